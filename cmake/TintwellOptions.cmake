@@ -1,0 +1,34 @@
+# One INTERFACE target that every target of the project links: the language standard, the
+# warnings and Qt's safety defines live here and nowhere else.
+add_library(tintwell_options INTERFACE)
+target_compile_features(tintwell_options INTERFACE cxx_std_20)
+set_target_properties(tintwell_options PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+target_include_directories(tintwell_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(MSVC)
+    target_compile_options(tintwell_options INTERFACE /W4 /permissive- /utf-8)
+    if(TINTWELL_WERROR)
+        target_compile_options(tintwell_options INTERFACE /WX)
+    endif()
+else()
+    target_compile_options(tintwell_options INTERFACE -Wall -Wextra -Wpedantic -Wold-style-cast)
+    if(TINTWELL_WERROR)
+        target_compile_options(tintwell_options INTERFACE -Werror)
+    endif()
+endif()
+
+# Harmless where Qt is not linked; where it is, they forbid implicit conversions from char*,
+# connects without a context object and narrowing in connected arguments.
+target_compile_definitions(tintwell_options INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CONTEXTLESS_CONNECT
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+
+# Sanitizers for the fuzz build (clang): every library is instrumented, not only the targets.
+if(TINTWELL_FUZZ)
+    target_compile_options(tintwell_options INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1)
+    target_link_options(tintwell_options INTERFACE -fsanitize=address,undefined)
+endif()

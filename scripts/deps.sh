@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the program and the tests need, only those missing.
+# Runs apt-get through sudo when not root.
+set -euo pipefail
+
+packages=(
+    # toolchain and build
+    build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
+    # libraries
+    qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev
+    # Qt's image plugins (the cursor and icons are .ico/.cur) and the X11 platform plugin
+    qt6-image-formats-plugins qt6-qpa-plugins
+    # the desktop tests: a real X server, a window manager, a user's hands and eyes
+    xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
