@@ -1,2 +1,2 @@
 target_sources(tintwell_ui PRIVATE
-    form7.cpp form7.h)
+    form7.cpp form7.h form7context.h)
