@@ -1,0 +1,45 @@
+#include "clip/cliptext.h"
+
+#include "clip/clipboard.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tintwell::clip {
+
+ClipBase clipBase(std::string_view ClipScale)
+{
+    // Only the ASCII letters D, E and C lower-case to "dec", so an ASCII comparison is exact
+    // for any byte text, UTF-8 included.
+    constexpr std::string_view decimal = "dec";
+    const bool isDecimal = std::ranges::equal(ClipScale, decimal, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    });
+    return isDecimal ? ClipBase::Decimal : ClipBase::Hexadecimal;
+}
+
+std::string composeClipText(const ClipSettings &settings, const ChannelTexts &decimal,
+                            const ChannelTexts &hexadecimal)
+{
+    const ChannelTexts &channels =
+            clipBase(settings.ClipScale) == ClipBase::Decimal ? decimal : hexadecimal;
+    const auto &format = settings.ClipFormat;
+
+    std::string text;
+    text.reserve(format[0].size() + format[1].size() + format[2].size() + format[3].size()
+                 + channels[0].size() + channels[1].size() + channels[2].size());
+    text.append(format[0]).append(channels[0]);
+    text.append(format[1]).append(channels[1]);
+    text.append(format[2]).append(channels[2]);
+    text.append(format[3]);
+    return text;
+}
+
+void copyClipText(Clipboard &clipboard, const ClipSettings &settings, const ChannelTexts &decimal,
+                  const ChannelTexts &hexadecimal)
+{
+    clipboard.clear();
+    clipboard.putText(composeClipText(settings, decimal, hexadecimal));
+}
+
+} // namespace tintwell::clip
