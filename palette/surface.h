@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tintwell::palette {
+
+/// A colour as the palettes draw it: red + 256 x green + 65536 x blue, the top byte zero.
+using PackedColor = std::uint32_t;
+
+constexpr PackedColor packColor(int red, int green, int blue)
+{
+    return static_cast<PackedColor>(red) + 256u * static_cast<PackedColor>(green)
+            + 65536u * static_cast<PackedColor>(blue);
+}
+
+constexpr PackedColor kBlack = packColor(0, 0, 0);
+constexpr PackedColor kWhite = packColor(255, 255, 255);
+
+/// The persistent image of a palette surface: what is drawn stays until it is drawn over, so
+/// the window only ever paints this image as it is.
+///
+/// Pixels are held row by row from the top, left to right within a row, one PackedColor each;
+/// pixel (x, y) is pixels()[y * width() + x]. In memory on a little-endian machine each pixel
+/// reads red, green, blue, 0, which is an RGBX 8888 image with no conversion.
+class Surface
+{
+public:
+    Surface(int width, int height, PackedColor background = kWhite);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    std::span<const PackedColor> pixels() const { return m_pixels; }
+
+    /// The colour at (x, y), which must lie on the surface.
+    PackedColor pixel(int x, int y) const;
+
+    /// Fills the box between two corners, both included, in either order. What lies off the
+    /// surface is clipped.
+    void fillBox(int x1, int y1, int x2, int y2, PackedColor color);
+    /// Draws the one-pixel outline of the same box as fillBox, corners included.
+    void boxOutline(int x1, int y1, int x2, int y2, PackedColor color);
+
+private:
+    void fillClipped(int left, int top, int right, int bottom, PackedColor color);
+
+    int m_width;
+    int m_height;
+    std::vector<PackedColor> m_pixels;
+};
+
+} // namespace tintwell::palette
