@@ -1,11 +1,34 @@
+// Tintwell: a small colour picker.
+//
+// main() is the program's start-up: it finds the program folder and prepares the two files
+// (app/startup), then opens the main window (ui/form7), which loads the settings, runs the
+// colour editor (core/), the palettes (palette/) and the clip text (clip/), and saves everything
+// when it closes (persist/). The end of the desktop session closes the window the same way
+// (app/sessionend).
+
+#include "app/module1.h"
+#include "app/sessionend.h"
+#include "app/startup.h"
 #include "ui/form7.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    tintwell::ui::Form7 form7;
+    QCoreApplication::setApplicationName(QStringLiteral("tintwell"));
+
+    const QString executableFolder =
+            QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const QString userConfigFolder = QDir::toNativeSeparators(
+            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    tintwell::app::Module1 module1 =
+            tintwell::app::startUp(executableFolder.toStdString(), userConfigFolder.toStdString());
+
+    tintwell::ui::Form7 form7({ module1.IniPath, module1.DatPath, module1.clip, module1.WasOnTop });
+    const tintwell::app::SessionEnd sessionEnd([&form7] { form7.close(); });
     form7.show();
     return QApplication::exec();
 }
