@@ -1,0 +1,106 @@
+#include "ui/picturebox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace tintwell::ui {
+
+PictureBox::PictureBox(Border border, QWidget *parent)
+    : QWidget(parent), m_border(border), m_backColor(palette().color(QPalette::Base))
+{
+    // Everything is painted, so nothing of the parent needs to show through first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::setBackColor(const QColor &color)
+{
+    if (color == m_backColor)
+        return;
+    m_backColor = color;
+    update();
+}
+
+void PictureBox::setImage(const QImage &image)
+{
+    m_image = image;
+    update();
+}
+
+int PictureBox::borderWidth() const
+{
+    switch (m_border) {
+    case Border::None:
+        return 0;
+    case Border::Sunken3D:
+        return 2;
+    case Border::FlatSingle:
+        return 1;
+    }
+    return 0;
+}
+
+int PictureBox::buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int PictureBox::shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0)
+            + (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0)
+            + (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int inset = borderWidth();
+    const QRect inside = rect().adjusted(inset, inset, -inset, -inset);
+    painter.fillRect(inside, m_backColor);
+    if (!m_image.isNull()) {
+        painter.setClipRect(inside);
+        painter.drawImage(inside.topLeft(), m_image);
+        painter.setClipping(false);
+    }
+    switch (m_border) {
+    case Border::None:
+        break;
+    case Border::Sunken3D:
+        qDrawWinPanel(&painter, rect(), palette(), true);
+        break;
+    case Border::FlatSingle:
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        break;
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = true;
+    const QPointF at = event->position() - QPointF(borderWidth(), borderWidth());
+    emit mouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
+                   static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_leftPressed)
+        return;
+    m_leftPressed = false;
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+} // namespace tintwell::ui
