@@ -1,0 +1,31 @@
+#pragma once
+
+// The clip format file twl.dat: the four clip format texts, one per line, each ended by CR LF.
+
+#include "clip/clipsettings.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tintwell::persist {
+
+using ClipTexts = std::array<std::string, 4>;
+
+/// Reads up to four lines of the file into clip.ClipFormat. A text without a line in the file
+/// (or every text, when the file cannot be read) keeps the value it had.
+void loadClipFormat(const std::string &datPath, clip::ClipSettings &clip);
+
+/// Replaces the file by the four texts of clip.ClipFormat, each followed by CR LF. A failure
+/// leaves the previous file whole and is not reported.
+void saveClipFormat(const std::string &datPath, const clip::ClipSettings &clip);
+
+/// The reading rule on the file's bytes: a line ends at CR (an LF right after it belongs to the
+/// line end) or at a lone LF; a last line without a line end counts; lines after the fourth
+/// are ignored.
+void readClipFormatText(std::string_view bytes, ClipTexts &texts);
+
+/// The bytes the save writes: each text verbatim followed by CR LF.
+std::string clipFormatText(const ClipTexts &texts);
+
+} // namespace tintwell::persist

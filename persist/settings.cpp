@@ -1,0 +1,111 @@
+#include "persist/settings.h"
+
+#include "persist/conversions.h"
+#include "persist/settingsfile.h"
+
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace tintwell::persist {
+
+namespace {
+
+constexpr std::string_view kProperties = "Properties";
+constexpr std::string_view kUserPalette = "UserPalette";
+constexpr std::string_view kSlotDefault = "808080";
+constexpr std::string_view kUserDefault = "FFFFFF";
+
+/// The user palette key of a cell: its number in three digits, "000" to "035".
+std::string cellKey(int cell)
+{
+    std::string key = std::to_string(cell);
+    key.insert(0, 3 - key.size(), '0');
+    return key;
+}
+
+/// Left or Top: the stored pixels times the screen's factor. A product no float can hold is a
+/// failed step like a text that is no number.
+void loadEdge(const SettingsFile &file, std::string_view key, float twipsPerPixel, float &target)
+{
+    const std::optional<float> pixels = toNumber(file.ReadSetting(kProperties, key, "-1"));
+    if (!pixels)
+        return;
+    const float twips = *pixels * twipsPerPixel;
+    if (std::isfinite(twips))
+        target = twips;
+}
+
+void loadWholeByte(const SettingsFile &file, std::string_view key, std::string_view defaultValue,
+                   std::uint8_t &target)
+{
+    if (const std::optional<std::uint8_t> value =
+                toWholeByte(file.ReadSetting(kProperties, key, defaultValue)))
+        target = *value;
+}
+
+/// A colour triple of any other length than six is replaced by the default as a whole; a bad
+/// pair inside a triple of the right length loses only its own channel.
+void loadTriple(const SettingsFile &file, std::string_view section, const std::string &key,
+                std::string_view defaultValue, Rgb &target)
+{
+    std::string text = file.ReadSetting(section, key, defaultValue);
+    if (text.size() != 6)
+        text = defaultValue;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        if (const std::optional<std::int16_t> value = hexPair(text.substr(channel * 2, 2)))
+            target[channel] = *value;
+    }
+}
+
+void saveEdge(const SettingsFile &file, std::string_view key, float twips, float twipsPerPixel)
+{
+    if (const std::optional<std::int32_t> pixels = pixelPosition(twips, twipsPerPixel))
+        file.WriteSetting(kProperties, key, std::to_string(*pixels));
+}
+
+void saveTriple(const SettingsFile &file, std::string_view section, const std::string &key,
+                const Rgb &colour)
+{
+    file.WriteSetting(section, key,
+                      hexChannelText(colour[0]) + hexChannelText(colour[1])
+                              + hexChannelText(colour[2]));
+}
+
+} // namespace
+
+LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
+                            clip::ClipSettings &clip)
+{
+    const SettingsFile file(iniPath);
+    LoadedSettings loaded;
+    loadEdge(file, "Left", screen.TwipsPerPixelX, loaded.SavedLeft);
+    loadEdge(file, "Top", screen.TwipsPerPixelY, loaded.SavedTop);
+    clip.ClipScale = file.ReadSetting(kProperties, "CScale", "hex");
+    loadWholeByte(file, "TopMost", "1", loaded.TopMostSetting);
+    loadTriple(file, kProperties, "BackPal", kSlotDefault, loaded.BackPalColor);
+    loadTriple(file, kProperties, "ForePal", kSlotDefault, loaded.ForePalColor);
+    loadWholeByte(file, "StartPal", "0", loaded.CurrentSlot);
+    for (int cell = 0; cell < kUserColorCount; ++cell)
+        loadTriple(file, kUserPalette, cellKey(cell), kUserDefault, loaded.UserColors[cell]);
+    return loaded;
+}
+
+void saveSettings(const std::string &iniPath, const SaveInput &input,
+                  const clip::ClipSettings &clip)
+{
+    const SettingsFile file(iniPath);
+    saveEdge(file, "Left", input.Left, input.screen.TwipsPerPixelX);
+    saveEdge(file, "Top", input.Top, input.screen.TwipsPerPixelY);
+    file.WriteSetting(kProperties, "CScale", clip.ClipScale);
+    file.WriteSetting(kProperties, "TopMost", std::to_string(input.Check1));
+    saveTriple(file, kProperties, "BackPal", input.SlotColors[0]);
+    saveTriple(file, kProperties, "ForePal", input.SlotColors[1]);
+    file.WriteSetting(kProperties, "StartPal", std::to_string(input.CurrentSlot));
+    for (int cell = 0; cell < kUserColorCount; ++cell)
+        saveTriple(file, kUserPalette, cellKey(cell), input.UserColors[cell]);
+    // Each write above replaced the file atomically; one sync makes the end result durable.
+    file.flush();
+}
+
+} // namespace tintwell::persist

@@ -1,0 +1,70 @@
+#pragma once
+
+// Everything Tintwell remembers between runs, without any window.
+//
+//   settings.h        the 43 keys of twl.ini, loaded and saved in their fixed order (here)
+//   clipformatfile.h  the four lines of twl.dat
+//   settingsfile.h    ReadSetting / WriteSetting on twl.ini, with CutAtNul and CutAtSpace
+//   profile.h         the two profile calls (read one value, write one value) on a file path
+//   profiletext.h     finding and replacing one value in INI text, leaving every other line alone
+//   conversions.h     the text forms of the stored numbers and colours
+//   filebytes.h       whole-file reads and atomic replacement of a file
+//
+// Load and save run step by step: a step that fails is skipped, its target keeps the value it
+// had, and the next step runs. Nothing is ever reported to the caller.
+
+#include "clip/clipsettings.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tintwell::persist {
+
+/// Red, green and blue of one colour.
+using Rgb = std::array<std::int16_t, 3>;
+
+inline constexpr int kUserColorCount = 36;
+
+/// Twips per pixel of the screen, in each direction (15 at 96 dots per inch).
+struct ScreenMetrics
+{
+    float TwipsPerPixelX = 15.0F;
+    float TwipsPerPixelY = 15.0F;
+};
+
+/// What the load fills. Every member starts at 0, so a step that fails leaves 0 behind.
+struct LoadedSettings
+{
+    float SavedLeft = 0.0F; ///< twips; -1 pixel times the factor when no position is stored
+    float SavedTop = 0.0F; ///< twips
+    std::uint8_t TopMostSetting = 0; ///< any value but 0 means "Always on Top"
+    Rgb BackPalColor {}; ///< slot 0
+    Rgb ForePalColor {}; ///< slot 1
+    std::uint8_t CurrentSlot = 0; ///< as stored; the program itself writes only 0 or 1
+    std::array<Rgb, kUserColorCount> UserColors {};
+};
+
+/// What the save reads from the main window when it closes.
+struct SaveInput
+{
+    float Left = 0.0F; ///< the window's left edge, twips, as the window reports it
+    float Top = 0.0F; ///< the window's top edge, twips
+    ScreenMetrics screen;
+    std::int16_t Check1 = 0; ///< the "Always on Top" check box value: 0 unchecked, 1 checked
+    std::array<Rgb, 2> SlotColors {};
+    std::uint8_t CurrentSlot = 0;
+    std::array<Rgb, kUserColorCount> UserColors {};
+};
+
+/// Reads the 43 keys of the settings file; ClipScale goes into clip, the rest is returned.
+/// A missing file yields every default.
+LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
+                            clip::ClipSettings &clip);
+
+/// Writes all 43 keys, each write replacing the file on its own. A key that cannot be written
+/// keeps its old value in the file; the save goes on with the next key.
+void saveSettings(const std::string &iniPath, const SaveInput &input,
+                  const clip::ClipSettings &clip);
+
+} // namespace tintwell::persist
