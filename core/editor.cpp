@@ -1,0 +1,181 @@
+#include "core/editor.h"
+
+#include "core/channeltext.h"
+#include "core/packedcolor.h"
+#include "core/utf8text.h"
+
+#include <algorithm>
+
+namespace tintwell::core {
+
+/// Counts how deep change handlers nest, for the record that maxNestingDepth() reports.
+class Editor::NestingGuard
+{
+public:
+    explicit NestingGuard(Editor &editor) : m_editor(editor)
+    {
+        m_editor.m_maxDepth = std::max(m_editor.m_maxDepth, ++m_editor.m_depth);
+    }
+    ~NestingGuard() { --m_editor.m_depth; }
+    NestingGuard(const NestingGuard &) = delete;
+    NestingGuard &operator=(const NestingGuard &) = delete;
+
+private:
+    Editor &m_editor;
+};
+
+Editor::Editor()
+    : Text1(ControlId::Text1, "Text1",
+            { [this] { decimalChange(0); }, [this] { selectAll(Text1); }, {} }, &m_observers),
+      Text2(ControlId::Text2, "Text2",
+            { [this] { decimalChange(1); }, [this] { selectAll(Text2); }, {} }, &m_observers),
+      Text3(ControlId::Text3, "Text3",
+            { [this] { decimalChange(2); }, [this] { selectAll(Text3); }, {} }, &m_observers),
+      Text4(ControlId::Text4, "Text4",
+            { [this] { hexChange(0); }, [this] { selectAll(Text4); },
+              [this] { padHexField(Text4); } },
+            &m_observers),
+      Text5(ControlId::Text5, "Text5",
+            { [this] { hexChange(1); }, [this] { selectAll(Text5); },
+              [this] { padHexField(Text5); } },
+            &m_observers),
+      Text6(ControlId::Text6, "Text6",
+            { [this] { hexChange(2); }, [this] { selectAll(Text6); },
+              [this] { padHexField(Text6); } },
+            &m_observers),
+      HScroll1(
+              ControlId::HScroll1, [this] { sliderChange(0); }, &m_observers),
+      HScroll2(
+              ControlId::HScroll2, [this] { sliderChange(1); }, &m_observers),
+      HScroll3(
+              ControlId::HScroll3, [this] { sliderChange(2); }, &m_observers),
+      Picture1(ControlId::Picture1, &m_observers),
+      Picture4(ControlId::Picture4, &m_observers),
+      Picture7(ControlId::Picture7, &m_observers),
+      Picture6(ControlId::Picture6, &m_observers),
+      m_decimalFields { &Text1, &Text2, &Text3 },
+      m_hexFields { &Text4, &Text5, &Text6 },
+      m_sliders { &HScroll1, &HScroll2, &HScroll3 }
+{
+}
+
+void Editor::sliderChange(int channel)
+{
+    const NestingGuard nesting(*this);
+    decimalField(channel).setText(integerText(slider(channel).Value()));
+}
+
+void Editor::decimalChange(int channel)
+{
+    const NestingGuard nesting(*this);
+    // Each step reads the field afresh: the assignments before it may have run nested handlers.
+    TextBox &field = decimalField(channel);
+    ScrollBar &bar = slider(channel);
+    ClampText(field, bar.Min(), bar.Max());
+    // Typing always continues at the end, whatever the normalising did to the text.
+    field.setSelStart(field.length());
+    bar.setValue(integerOf(field.Text()));
+    hexField(channel).setText(HexPairText(field.Text()));
+    ApplyColor();
+}
+
+void Editor::hexChange(int channel)
+{
+    const NestingGuard nesting(*this);
+    TextBox &field = hexField(channel);
+    // Writing the field's own text back would be an equal assignment, and so a harmless one;
+    // the nested run that a real case change raises does the remaining steps itself.
+    field.setText(asciiUpper(field.Text()));
+    field.setSelStart(field.length());
+    const int length = field.length();
+    if (length == 2) {
+        const std::optional<int> value = HexPairValue(field.Text());
+        if (!value) {
+            // Not two hexadecimal digits: the field shows "00", and its change makes the
+            // channel 0.
+            field.setText("00");
+            return;
+        }
+        decimalField(channel).setText(integerText(*value));
+    } else if (length > 2) {
+        // The nested change raised by the cut converts the first two characters.
+        const std::string_view text = field.Text();
+        field.setText(std::string(text.substr(0, byteOffsetOfChar(text, 2))));
+    }
+    // Empty or a single character: the user is still typing; the channel keeps its value.
+}
+
+void Editor::selectAll(TextBox &field)
+{
+    field.setSelStart(0);
+    field.setSelLength(field.length());
+}
+
+void Editor::padHexField(TextBox &field)
+{
+    if (field.length() == 1)
+        field.setText("0" + field.Text());
+}
+
+void Editor::ApplyColor()
+{
+    if (CurrentSlot > 1)
+        return;
+    const int slot = CurrentSlot;
+    PictureBox &target = swatch(slot);
+    target.setBackColor(packedColor(channelValueOf(Text1.Text()), channelValueOf(Text2.Text()),
+                                    channelValueOf(Text3.Text())));
+    Picture7.setBackColor(target.BackColor());
+    if (SuppressStore != 0)
+        return;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        SlotColors.at(slot).at(channel) = channelValueOf(decimalField(channel).Text());
+    m_observers.slotStored(slot);
+}
+
+void Editor::SwapObject()
+{
+    int slot = 0;
+    if (CurrentSlot == 0) {
+        // Slot 1: a black centre in a white ring with a black border.
+        Picture6.fillBox(0, 0, 10, 10, kPackedWhite);
+        Picture6.fillBox(3, 3, 7, 7, kPackedBlack);
+        Picture6.boxOutline(0, 0, 10, 10, kPackedBlack);
+        slot = 1;
+    } else {
+        // Slot 0: a black ring round a white centre.
+        Picture6.fillBox(0, 0, 10, 10, kPackedBlack);
+        Picture6.fillBox(3, 3, 7, 7, kPackedWhite);
+    }
+    CurrentSlot = static_cast<std::uint8_t>(slot);
+    // Red and green are loaded without storing, so that the fields, which still hold channels
+    // of the old slot, never overwrite the new slot; blue is loaded with storing on. When blue
+    // is equal nothing is stored at all, and the slot keeps its values just the same.
+    SuppressStore = -1;
+    Text1.setText(integerText(SlotColors.at(slot).at(0)));
+    Text2.setText(integerText(SlotColors.at(slot).at(1)));
+    SuppressStore = 0;
+    Text3.setText(integerText(SlotColors.at(slot).at(2)));
+}
+
+void Editor::Picture1_Click()
+{
+    if (CurrentSlot == 1)
+        SwapObject();
+}
+
+void Editor::Picture4_Click()
+{
+    if (CurrentSlot == 0)
+        SwapObject();
+}
+
+bool Editor::Form_KeyDown(int KeyCode, int Shift)
+{
+    if (Shift != ShiftCtrl || KeyCode != KeyCodeX)
+        return false;
+    SwapObject();
+    return true;
+}
+
+} // namespace tintwell::core
