@@ -1,22 +1,16 @@
 #pragma once
 
+#include "core/packedcolor.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace tintwell::palette {
 
-/// A colour as the palettes draw it: red + 256 x green + 65536 x blue, the top byte zero.
+/// A colour as the palettes draw it: red + 256 x green + 65536 x blue (core::packedColor), the
+/// top byte zero.
 using PackedColor = std::uint32_t;
-
-constexpr PackedColor packColor(int red, int green, int blue)
-{
-    return static_cast<PackedColor>(red) + 256u * static_cast<PackedColor>(green)
-            + 65536u * static_cast<PackedColor>(blue);
-}
-
-constexpr PackedColor kBlack = packColor(0, 0, 0);
-constexpr PackedColor kWhite = packColor(255, 255, 255);
 
 /// The persistent image of a palette surface: what is drawn stays until it is drawn over, so
 /// the window only ever paints this image as it is.
@@ -27,7 +21,7 @@ constexpr PackedColor kWhite = packColor(255, 255, 255);
 class Surface
 {
 public:
-    Surface(int width, int height, PackedColor background = kWhite);
+    Surface(int width, int height, PackedColor background = core::kPackedWhite);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -8,8 +8,8 @@
 namespace tintwell::palette {
 namespace {
 
-constexpr PackedColor red = packColor(255, 0, 0);
-constexpr PackedColor blue = packColor(0, 0, 255);
+constexpr PackedColor red = core::packedColor(255, 0, 0);
+constexpr PackedColor blue = core::packedColor(0, 0, 255);
 
 /// The surface as rows of characters: '.' for white, '#' for red, 'b' for blue, '?' otherwise.
 std::vector<std::string> picture(const Surface &surface)
@@ -19,19 +19,11 @@ std::vector<std::string> picture(const Surface &surface)
         std::string row;
         for (int x = 0; x < surface.width(); ++x) {
             const PackedColor c = surface.pixel(x, y);
-            row += c == kWhite ? '.' : c == red ? '#' : c == blue ? 'b' : '?';
+            row += c == core::kPackedWhite ? '.' : c == red ? '#' : c == blue ? 'b' : '?';
         }
         rows.push_back(row);
     }
     return rows;
-}
-
-TEST(PackColor, RedIsTheLowByteBlueTheThird)
-{
-    EXPECT_EQ(packColor(255, 0, 0), 0x0000FFu);
-    EXPECT_EQ(packColor(0, 255, 0), 0x00FF00u);
-    EXPECT_EQ(packColor(0, 0, 255), 0xFF0000u);
-    EXPECT_EQ(packColor(102, 51, 102), 102u + 256u * 51u + 65536u * 102u);
 }
 
 TEST(Surface, StartsInItsBackgroundRowByRow)
