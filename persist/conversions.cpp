@@ -14,9 +14,11 @@ namespace {
 template<typename Number>
 std::optional<Number> parseNumber(std::string_view text)
 {
+    std::size_t start = 0;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    const std::size_t start = !text.empty() && text.front() == '-' ? 1 : 0;
+    else if (!text.empty() && text.front() == '-')
+        start = 1;
     if (start >= text.size()
         || !(std::isdigit(static_cast<unsigned char>(text[start])) != 0 || text[start] == '.'))
         return std::nullopt;

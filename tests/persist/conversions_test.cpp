@@ -1,0 +1,182 @@
+#include "persist/conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace tintwell::persist {
+namespace {
+
+struct NumberCase
+{
+    const char *name;
+    std::string text;
+    std::optional<float> expected;
+};
+
+class ToNumberTest : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+TEST_P(ToNumberTest, ReadsOnlyWholeNumbers)
+{
+    EXPECT_EQ(toNumber(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToNumberTest,
+                         ::testing::Values(NumberCase { "Whole", "40", 40.0F },
+                                           NumberCase { "Negative", "-6", -6.0F },
+                                           NumberCase { "PlusSign", "+6", 6.0F },
+                                           NumberCase { "Fraction", "697.5", 697.5F },
+                                           NumberCase { "FractionOnly", ".5", 0.5F },
+                                           NumberCase { "NegativeFraction", "-.5", -0.5F },
+                                           NumberCase { "Exponent", "1e3", 1000.0F },
+                                           NumberCase { "Empty", "", std::nullopt },
+                                           NumberCase { "SignAlone", "-", std::nullopt },
+                                           NumberCase { "TwoSigns", "+-6", std::nullopt },
+                                           NumberCase { "TrailingText", "12px", std::nullopt },
+                                           NumberCase { "Letters", "abc", std::nullopt },
+                                           NumberCase { "CommaIsNoDecimalPoint", "1,5",
+                                                        std::nullopt },
+                                           NumberCase { "TooLargeForFloat", "1e39", std::nullopt },
+                                           NumberCase { "Infinity", "inf", std::nullopt },
+                                           NumberCase { "NotANumber", "nan", std::nullopt },
+                                           NumberCase { "Hexadecimal", "0x10", std::nullopt }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ToNumberTest, IgnoresTheUsersLocale)
+{
+    // A locale whose decimal separator is a comma, if this machine has one.
+    const char *chosen = nullptr;
+    for (const char *name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8" }) {
+        if (std::setlocale(LC_ALL, name) != nullptr) {
+            chosen = name;
+            break;
+        }
+    }
+    if (chosen == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const std::optional<float> point = toNumber("2.5");
+    const std::optional<float> comma = toNumber("2,5");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(point, 2.5F) << chosen;
+    EXPECT_EQ(comma, std::nullopt) << chosen;
+}
+
+struct WholeByteCase
+{
+    const char *name;
+    std::string text;
+    std::optional<std::uint8_t> expected;
+};
+
+class ToWholeByteTest : public ::testing::TestWithParam<WholeByteCase>
+{
+};
+
+TEST_P(ToWholeByteTest, RoundsHalfToEvenWithinTheRange)
+{
+    EXPECT_EQ(toWholeByte(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, ToWholeByteTest,
+        ::testing::Values(WholeByteCase { "Zero", "0", 0 }, WholeByteCase { "Seven", "7", 7 },
+                          WholeByteCase { "Top", "255", 255 },
+                          WholeByteCase { "HalfDownToEven", "0.5", 0 },
+                          WholeByteCase { "HalfUpToEven", "1.5", 2 },
+                          WholeByteCase { "HalfBelowTop", "254.5", 254 },
+                          WholeByteCase { "HalfAboveTopRoundsOut", "255.5", std::nullopt },
+                          WholeByteCase { "NegativeHalfRoundsToZero", "-0.5", 0 },
+                          WholeByteCase { "Negative", "-1", std::nullopt },
+                          WholeByteCase { "TooLarge", "256", std::nullopt },
+                          WholeByteCase { "NotANumber", "on", std::nullopt },
+                          WholeByteCase { "Empty", "", std::nullopt }),
+        [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HexPairTest, ReadsTwoHexDigitsOfEitherCase)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<std::int16_t> expected;
+    } cases[] = { { "00", 0 },
+                  { "FF", 255 },
+                  { "ff", 255 },
+                  { "a0", 160 },
+                  { "0A", 10 },
+                  { "G0", std::nullopt },
+                  { "0 ", std::nullopt },
+                  { "-1", std::nullopt },
+                  { "+1", std::nullopt },
+                  { "1", std::nullopt },
+                  { "123", std::nullopt } };
+    for (const auto &c : cases)
+        EXPECT_EQ(hexPair(c.text), c.expected) << c.text;
+}
+
+TEST(HexChannelTextTest, GivesTwoUpperCaseDigits)
+{
+    const struct
+    {
+        std::int16_t channel;
+        const char *expected;
+    } cases[] = { { 0, "00" },   { 10, "0A" },   { 171, "AB" },
+                  { 255, "FF" }, { 256, "100" }, { -1, "FFFF" } };
+    for (const auto &c : cases)
+        EXPECT_EQ(hexChannelText(c.channel), c.expected) << c.channel;
+}
+
+TEST(RoundHalfEvenTest, TakesTheEvenNeighbourOfAHalf)
+{
+    const struct
+    {
+        double value;
+        double expected;
+    } cases[] = { { 0.5, 0.0 },   { 1.5, 2.0 }, { 2.5, 2.0 }, { -0.5, -0.0 }, { -1.5, -2.0 },
+                  { -2.5, -2.0 }, { 2.4, 2.0 }, { 2.6, 3.0 }, { -2.6, -3.0 }, { 7.0, 7.0 } };
+    for (const auto &c : cases)
+        EXPECT_EQ(roundHalfEven(c.value), c.expected) << c.value;
+}
+
+struct PixelCase
+{
+    const char *name;
+    float twips;
+    float twipsPerPixel;
+    std::optional<std::int32_t> expected;
+};
+
+class PixelPositionTest : public ::testing::TestWithParam<PixelCase>
+{
+};
+
+TEST_P(PixelPositionTest, RoundsBothThenTruncatesTheQuotient)
+{
+    EXPECT_EQ(pixelPosition(GetParam().twips, GetParam().twipsPerPixel), GetParam().expected);
+}
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, PixelPositionTest,
+        ::testing::Values(PixelCase { "Usual", 600.0F, 15.0F, 40 },
+                          PixelCase { "NegativeTruncatesTowardZero", -100.0F, 15.0F, -6 },
+                          PixelCase { "FractionalFactorRoundsToEight", 750.0F, 7.5F, 93 },
+                          PixelCase { "TwelveTwips", 1200.0F, 12.0F, 100 },
+                          PixelCase { "HalfTwipRoundsToEven", 22.5F, 15.0F, 1 },
+                          PixelCase { "TwelveAndAHalfRoundsToTwelve", 125.0F, 12.5F, 10 },
+                          PixelCase { "BeyondAWideScreen", 60000.0F, 15.0F, 4000 },
+                          PixelCase { "FactorRoundsToZero", 600.0F, 0.4F, std::nullopt },
+                          PixelCase { "TwipsBeyond32Bits", 3e9F, 15.0F, std::nullopt },
+                          PixelCase { "InfiniteTwips", kInfinity, 15.0F, std::nullopt },
+                          PixelCase { "NotANumber", std::nanf(""), 15.0F, std::nullopt },
+                          PixelCase { "OverflowingQuotient", -2147483648.0F, -1.0F, std::nullopt }),
+        [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tintwell::persist

@@ -1,0 +1,379 @@
+#include "persist/settings.h"
+
+#include "persist/settingsfile.h"
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace tintwell::persist {
+namespace {
+
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
+
+constexpr Rgb kGrey { 128, 128, 128 };
+constexpr Rgb kWhite { 255, 255, 255 };
+
+std::string userPaletteLines(const std::string &value)
+{
+    std::string lines = "[UserPalette]\r\n";
+    for (int cell = 0; cell < kUserColorCount; ++cell) {
+        const std::string number = std::to_string(cell);
+        lines += std::string(3 - number.size(), '0') + number + "=" + value + "\r\n";
+    }
+    return lines;
+}
+
+/// What a first run shows: the window centred (here at some place), everything else default.
+SaveInput defaultWindow()
+{
+    SaveInput input;
+    input.Left = 600.0F;
+    input.Top = 450.0F;
+    input.Check1 = 1;
+    input.SlotColors = { kGrey, kGrey };
+    input.CurrentSlot = 0;
+    input.UserColors.fill(kWhite);
+    return input;
+}
+
+clip::ClipSettings clipWithScale(std::string scale)
+{
+    clip::ClipSettings clip;
+    clip.ClipScale = std::move(scale);
+    return clip;
+}
+
+/// Loads a file holding just the given Properties lines.
+LoadedSettings loadProperties(const std::string &lines, const ScreenMetrics &screen = {},
+                              clip::ClipSettings *clipOut = nullptr)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    writeBytes(ini, "[Properties]\r\n" + lines);
+    clip::ClipSettings clip;
+    LoadedSettings loaded = loadSettings(ini, screen, clip);
+    if (clipOut != nullptr)
+        *clipOut = clip;
+    return loaded;
+}
+
+TEST(LoadSettingsTest, MissingFileYieldsEveryDefault)
+{
+    TempFolder folder;
+    clip::ClipSettings clip;
+    const LoadedSettings loaded = loadSettings(folder.file("twl.ini"), { 15.0F, 12.0F }, clip);
+    EXPECT_EQ(loaded.SavedLeft, -15.0F);
+    EXPECT_EQ(loaded.SavedTop, -12.0F);
+    EXPECT_EQ(clip.ClipScale, "hex");
+    EXPECT_EQ(loaded.TopMostSetting, 1);
+    EXPECT_EQ(loaded.BackPalColor, kGrey);
+    EXPECT_EQ(loaded.ForePalColor, kGrey);
+    EXPECT_EQ(loaded.CurrentSlot, 0);
+    for (const Rgb &cell : loaded.UserColors)
+        EXPECT_EQ(cell, kWhite);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("twl.ini"))) << "a load creates nothing";
+}
+
+struct EdgeCase
+{
+    const char *name;
+    std::string lines;
+    float twipsPerPixel;
+    float expectedLeft;
+};
+
+class LoadEdgeTest : public ::testing::TestWithParam<EdgeCase>
+{
+};
+
+TEST_P(LoadEdgeTest, MultipliesStoredPixelsByTheFactor)
+{
+    const EdgeCase &c = GetParam();
+    const LoadedSettings loaded = loadProperties(c.lines, { c.twipsPerPixel, 15.0F });
+    EXPECT_EQ(loaded.SavedLeft, c.expectedLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, LoadEdgeTest,
+        ::testing::Values(EdgeCase { "Stored", "Left=40\r\n", 15.0F, 600.0F },
+                          EdgeCase { "Negative", "Left=-6\r\n", 15.0F, -90.0F },
+                          EdgeCase { "FractionalFactor", "Left=93\r\n", 7.5F, 697.5F },
+                          EdgeCase { "Fraction", "Left=2.5\r\n", 12.0F, 30.0F },
+                          EdgeCase { "MissingCentres", "", 15.0F, -15.0F },
+                          EdgeCase { "EmptyCentres", "Left=\r\n", 12.0F, -12.0F },
+                          EdgeCase { "NotANumberGoesToTheEdge", "Left=abc\r\n", 15.0F, 0.0F },
+                          EdgeCase { "DecimalCommaIsNoNumber", "Left=2,5\r\n", 15.0F, 0.0F },
+                          EdgeCase { "InfinityIsNoPosition", "Left=inf\r\n", 15.0F, 0.0F },
+                          EdgeCase { "ProductTooLargeForFloat", "Left=3e38\r\n", 15.0F, 0.0F }),
+        [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LoadSettingsTest, TopUsesTheVerticalFactor)
+{
+    EXPECT_EQ(loadProperties("Top=10\r\n", { 15.0F, 12.0F }).SavedTop, 120.0F);
+}
+
+struct ByteKeyCase
+{
+    const char *name;
+    std::string lines;
+    std::uint8_t topMost;
+    std::uint8_t startPal;
+};
+
+class LoadByteKeysTest : public ::testing::TestWithParam<ByteKeyCase>
+{
+};
+
+TEST_P(LoadByteKeysTest, TakesWholeNumbersFrom0To255)
+{
+    const LoadedSettings loaded = loadProperties(GetParam().lines);
+    EXPECT_EQ(loaded.TopMostSetting, GetParam().topMost);
+    EXPECT_EQ(loaded.CurrentSlot, GetParam().startPal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, LoadByteKeysTest,
+        ::testing::Values(
+                ByteKeyCase { "MissingGiveDefaults", "", 1, 0 },
+                ByteKeyCase { "EmptyGiveDefaults", "TopMost=\r\nStartPal=\r\n", 1, 0 },
+                ByteKeyCase { "Stored", "TopMost=0\r\nStartPal=1\r\n", 0, 1 },
+                ByteKeyCase { "SevenIsOnAndTwoIsKept", "TopMost=7\r\nStartPal=2\r\n", 7, 2 },
+                ByteKeyCase { "HalvesRoundToEven", "TopMost=0.5\r\nStartPal=1.5\r\n", 0, 2 },
+                ByteKeyCase { "OutOfRangeLeavesZero", "TopMost=256\r\nStartPal=-1\r\n", 0, 0 },
+                ByteKeyCase { "NotANumberLeavesZero", "TopMost=yes\r\nStartPal=x\r\n", 0, 0 }),
+        [](const auto &info) { return std::string(info.param.name); });
+
+struct ColourCase
+{
+    const char *name;
+    std::string stored;
+    Rgb slot; ///< BackPal, whose default is grey
+    Rgb cell; ///< a user cell, whose default is white
+};
+
+class LoadColourTest : public ::testing::TestWithParam<ColourCase>
+{
+};
+
+TEST_P(LoadColourTest, ReadsTheTripleOrTheDefault)
+{
+    const ColourCase &c = GetParam();
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    writeBytes(ini,
+               "[Properties]\r\nBackPal=" + c.stored + "\r\n[UserPalette]\r\n007=" + c.stored
+                       + "\r\n");
+    clip::ClipSettings clip;
+    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    EXPECT_EQ(loaded.BackPalColor, c.slot);
+    EXPECT_EQ(loaded.UserColors[7], c.cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, LoadColourTest,
+        ::testing::Values(
+                ColourCase { "UpperCase", "A0B1C2", { 160, 177, 194 }, { 160, 177, 194 } },
+                ColourCase { "LowerCase", "a0b1c2", { 160, 177, 194 }, { 160, 177, 194 } },
+                ColourCase { "MixedCase", "fF00aB", { 255, 0, 171 }, { 255, 0, 171 } },
+                ColourCase { "FourCharactersTakeDefault", "A0B1", kGrey, kWhite },
+                ColourCase { "SevenCharactersTakeDefault", "A0B1C2D", kGrey, kWhite },
+                ColourCase { "EmptyTakesDefault", "", kGrey, kWhite },
+                ColourCase {
+                        "BadGreenLeavesGreenZero", "12ZZ56", { 0x12, 0, 0x56 }, { 0x12, 0, 0x56 } },
+                ColourCase { "EveryPairBad", "GGHHII", { 0, 0, 0 }, { 0, 0, 0 } },
+                ColourCase { "CommentAfterASpaceIgnored",
+                             "A0B1C2 ; sky",
+                             { 160, 177, 194 },
+                             { 160, 177, 194 } }),
+        [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LoadSettingsTest, ForePalIsReadOnItsOwn)
+{
+    const LoadedSettings loaded = loadProperties("BackPal=010203\r\nForePal=0a0B0c\r\n");
+    EXPECT_EQ(loaded.BackPalColor, (Rgb { 1, 2, 3 }));
+    EXPECT_EQ(loaded.ForePalColor, (Rgb { 10, 11, 12 }));
+}
+
+TEST(LoadSettingsTest, ClipScaleIsTakenAsStored)
+{
+    clip::ClipSettings clip;
+    loadProperties("CScale=DEC\r\n", {}, &clip);
+    EXPECT_EQ(clip.ClipScale, "DEC");
+}
+
+TEST(SaveSettingsTest, FirstSaveWritesTheFortyThreeKeysInOrder)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    saveSettings(ini, defaultWindow(), clipWithScale("hex"));
+    EXPECT_EQ(readBytes(ini),
+              "[Properties]\r\nLeft=40\r\nTop=30\r\nCScale=hex\r\nTopMost=1\r\nBackPal=808080\r\n"
+              "ForePal=808080\r\nStartPal=0\r\n"
+                      + userPaletteLines("FFFFFF"));
+    EXPECT_EQ(test::listing(folder.path()), "twl.ini\n");
+}
+
+struct SaveEdgeCase
+{
+    const char *name;
+    float left;
+    float twipsPerPixel;
+    std::string expectedLine;
+};
+
+class SaveEdgeTest : public ::testing::TestWithParam<SaveEdgeCase>
+{
+};
+
+TEST_P(SaveEdgeTest, StoresPixels)
+{
+    const SaveEdgeCase &c = GetParam();
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    writeBytes(ini, "[Properties]\r\nLeft=old\r\n");
+    SaveInput input = defaultWindow();
+    input.Left = c.left;
+    input.screen.TwipsPerPixelX = c.twipsPerPixel;
+    saveSettings(ini, input, clipWithScale("hex"));
+    EXPECT_EQ(SettingsFile(ini).ReadSetting("Properties", "Left", "missing"), c.expectedLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveEdgeTest,
+                         ::testing::Values(SaveEdgeCase { "Usual", 600.0F, 15.0F, "40" },
+                                           SaveEdgeCase { "NegativeTruncatesTowardZero", -100.0F,
+                                                          15.0F, "-6" },
+                                           SaveEdgeCase { "FractionalFactor", 750.0F, 7.5F, "93" },
+                                           SaveEdgeCase { "TwelveTwips", -1200.0F, 12.0F, "-100" },
+                                           // A divisor of 0 fails the step; the old value stays.
+                                           SaveEdgeCase { "FactorRoundingToZeroKeepsOldValue",
+                                                          600.0F, 0.25F, "old" }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SaveSettingsTest, FractionalFactorDoesNotRoundTrip)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    SaveInput input = defaultWindow();
+    input.Left = 750.0F;
+    input.screen = { 7.5F, 7.5F };
+    saveSettings(ini, input, clipWithScale("hex"));
+    clip::ClipSettings clip;
+    EXPECT_EQ(loadSettings(ini, input.screen, clip).SavedLeft, 697.5F);
+}
+
+TEST(SaveSettingsTest, StoredTopMostSevenComesBackAsOne)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    writeBytes(ini, "[Properties]\r\nTopMost=7\r\n");
+    clip::ClipSettings clip;
+    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    ASSERT_NE(loaded.TopMostSetting, 0) << "7 turns Always on Top on";
+    SaveInput input = defaultWindow();
+    input.Check1 = loaded.TopMostSetting != 0 ? 1 : 0; // what the check box then shows
+    saveSettings(ini, input, clip);
+    EXPECT_EQ(SettingsFile(ini).ReadSetting("Properties", "TopMost", ""), "1");
+}
+
+TEST(SaveSettingsTest, LowerCaseColoursAndCommentsAreWrittenBackClean)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    writeBytes(ini,
+               "[Properties]\r\nBackPal=a0b1c2 my sky\r\nForePal=0a0b0c\r\n"
+               "[UserPalette]\r\n000=ff00ee\r\n");
+    clip::ClipSettings clip;
+    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    SaveInput input = defaultWindow();
+    input.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
+    input.UserColors = loaded.UserColors;
+    saveSettings(ini, input, clip);
+    const std::string saved = readBytes(ini);
+    EXPECT_NE(saved.find("\r\nBackPal=A0B1C2\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nForePal=0A0B0C\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\n000=FF00EE\r\n"), std::string::npos) << saved;
+}
+
+TEST(SaveSettingsTest, KeysTheProgramDoesNotWriteAreLeftAlone)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    writeBytes(ini, "[Properties]\r\nMine=1\r\n[UserPalette]\r\n036=123456\r\n[Other]\r\nx=y\r\n");
+    saveSettings(ini, defaultWindow(), clipWithScale("dec"));
+    const std::string saved = readBytes(ini);
+    EXPECT_TRUE(saved.starts_with("[Properties]\r\nMine=1\r\nLeft=40\r\n")) << saved;
+    EXPECT_NE(saved.find("[UserPalette]\r\n036=123456\r\n000=FFFFFF\r\n"), std::string::npos)
+            << saved;
+    EXPECT_TRUE(saved.ends_with("035=FFFFFF\r\n[Other]\r\nx=y\r\n")) << saved;
+}
+
+TEST(SaveSettingsTest, SavedFileLoadsBackToTheSameValuesAndSavesIdentically)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    SaveInput input;
+    input.Left = -90.0F;
+    input.Top = 2400.0F;
+    input.Check1 = 0;
+    input.SlotColors = { Rgb { 1, 2, 3 }, Rgb { 250, 128, 0 } };
+    input.CurrentSlot = 1;
+    for (int cell = 0; cell < kUserColorCount; ++cell)
+        input.UserColors[cell] = { static_cast<std::int16_t>(cell * 7), 0,
+                                   static_cast<std::int16_t>(255 - cell) };
+    saveSettings(ini, input, clipWithScale("dec"));
+    const std::string first = readBytes(ini);
+
+    clip::ClipSettings clip;
+    const LoadedSettings loaded = loadSettings(ini, input.screen, clip);
+    EXPECT_EQ(loaded.SavedLeft, input.Left);
+    EXPECT_EQ(loaded.SavedTop, input.Top);
+    EXPECT_EQ(clip.ClipScale, "dec");
+    EXPECT_EQ(loaded.TopMostSetting, 0);
+    EXPECT_EQ(loaded.BackPalColor, input.SlotColors[0]);
+    EXPECT_EQ(loaded.ForePalColor, input.SlotColors[1]);
+    EXPECT_EQ(loaded.CurrentSlot, 1);
+    EXPECT_EQ(loaded.UserColors, input.UserColors);
+
+    SaveInput again = input;
+    again.Left = loaded.SavedLeft;
+    again.Top = loaded.SavedTop;
+    again.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
+    again.UserColors = loaded.UserColors;
+    saveSettings(ini, again, clip);
+    EXPECT_EQ(readBytes(ini), first);
+}
+
+TEST(LoadSettingsTest, HandWrittenWindowsFile)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    writeBytes(ini,
+               "; Tintwell settings, edited by hand\r\n"
+               "[PROPERTIES]\r\n"
+               "left = 100\r\n"
+               "TOP=\"50\"\r\n"
+               "cscale = \"dec\"\r\n"
+               "TopMost=0\r\n"
+               "backpal=ff8000\r\n"
+               "\r\n"
+               "[userpalette]\r\n"
+               "035 = 00ff00   ; green\r\n");
+    clip::ClipSettings clip;
+    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    EXPECT_EQ(loaded.SavedLeft, 1500.0F);
+    EXPECT_EQ(loaded.SavedTop, 750.0F);
+    EXPECT_EQ(clip.ClipScale, "dec");
+    EXPECT_EQ(loaded.TopMostSetting, 0);
+    EXPECT_EQ(loaded.BackPalColor, (Rgb { 255, 128, 0 }));
+    EXPECT_EQ(loaded.ForePalColor, kGrey);
+    EXPECT_EQ(loaded.UserColors[35], (Rgb { 0, 255, 0 }));
+    EXPECT_EQ(loaded.UserColors[34], kWhite);
+}
+
+} // namespace
+} // namespace tintwell::persist
