@@ -1,0 +1,359 @@
+#include "ui/form1.h"
+
+#include "tests/ui/modal/modalhost.h"
+#include "ui/pickercursor.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QScreen>
+#include <QtTest>
+
+#include <utility>
+#include <vector>
+
+using tintwell::ui::Form1;
+using tintwell::ui::PickDigits;
+using tintwell::ui::PickerCursor;
+using tintwell::ui::test::ModalHost;
+using tintwell::ui::test::whenModalOpens;
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Writes = std::vector<std::pair<int, std::string>>;
+
+/// The colours a user is most likely to get wrong by one digit, side by side in stripes
+/// `stripe` logical pixels wide.
+const QColor stripes[] = { QColor(0, 0, 0), QColor(255, 0, 0), QColor(255, 128, 0), QColor(0, 1, 0),
+                           QColor(255, 255, 255) };
+
+QImage stripedSnapshot(QScreen *screen, int stripe)
+{
+    const qreal ratio = screen->devicePixelRatio();
+    QImage image(screen->geometry().size() * ratio, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QPainter painter(&image);
+    for (int i = 0; i < 5; ++i)
+        painter.fillRect(QRectF(i * stripe * ratio, 0, stripe * ratio, image.height()), stripes[i]);
+    painter.end();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+void pressAt(QWidget &widget, QPointF logical, Qt::MouseButton button)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, logical, widget.mapToGlobal(logical), button,
+                      button, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void digitRule_data();
+    void digitRule();
+    void leftClickWritesTheHexFields_data();
+    void leftClickWritesTheHexFields();
+    void pickIsTheDevicePixelUnderTheTip_data();
+    void pickIsTheDevicePixelUnderTheTip();
+    void otherButtonsCloseWithoutPicking_data();
+    void otherButtonsCloseWithoutPicking();
+    void escapeClosesOtherKeysDoNot();
+    void coversTheScreenBorderlessAndTopmost();
+    void snapshotShowsTheScreenAtTheClick();
+    void topmostRestoredHoweverItCloses_data();
+    void topmostRestoredHoweverItCloses();
+    void pipetteCursor();
+    void unreadableCursorFallsBackToACross();
+};
+
+void TestForm1::digitRule_data()
+{
+    QTest::addColumn<uint>("packed");
+    QTest::addColumn<QStringList>("fields");
+
+    QTest::newRow("black") << 0x000000u << QStringList { u"00"_s, u"00"_s, u"00"_s };
+    QTest::newRow("red") << 0x0000FFu << QStringList { u"FF"_s, u"00"_s, u"00"_s };
+    QTest::newRow("orange") << 0x0080FFu << QStringList { u"FF"_s, u"80"_s, u"00"_s };
+    QTest::newRow("green 1") << 0x000100u << QStringList { u"00"_s, u"01"_s, u"00"_s };
+    QTest::newRow("white") << 0xFFFFFFu << QStringList { u"FF"_s, u"FF"_s, u"FF"_s };
+    QTest::newRow("blue only") << 0x0A0000u << QStringList { u"00"_s, u"00"_s, u"0A"_s };
+    QTest::newRow("red 1") << 0x000001u << QStringList { u"01"_s, u"00"_s, u"00"_s };
+    QTest::newRow("more than six digits keep the last six")
+            << 0x1234567u << QStringList { u"67"_s, u"45"_s, u"23"_s };
+    QTest::newRow("eight digits") << 0xFF00AB0Cu << QStringList { u"0C"_s, u"AB"_s, u"00"_s };
+}
+
+void TestForm1::digitRule()
+{
+    QFETCH(uint, packed);
+    QFETCH(QStringList, fields);
+    const auto pairs = PickDigits(packed);
+    for (std::size_t i = 0; i < 3; ++i)
+        QCOMPARE(QString::fromStdString(pairs[i]), fields[static_cast<qsizetype>(i)]);
+}
+
+void TestForm1::leftClickWritesTheHexFields_data()
+{
+    QTest::addColumn<int>("stripe");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("0,0,0") << 0 << QStringList { u"00"_s, u"00"_s, u"00"_s };
+    QTest::newRow("255,0,0") << 1 << QStringList { u"FF"_s, u"00"_s, u"00"_s };
+    QTest::newRow("255,128,0") << 2 << QStringList { u"FF"_s, u"80"_s, u"00"_s };
+    QTest::newRow("0,1,0") << 3 << QStringList { u"00"_s, u"01"_s, u"00"_s };
+    QTest::newRow("255,255,255") << 4 << QStringList { u"FF"_s, u"FF"_s, u"FF"_s };
+}
+
+void TestForm1::leftClickWritesTheHexFields()
+{
+    QFETCH(int, stripe);
+    QFETCH(QStringList, fields);
+    ModalHost host;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    Writes writes;
+    Form1 picker(host.owner(), screen, stripedSnapshot(screen, 20),
+                 [&writes](int channel, const std::string &text) {
+                     writes.emplace_back(channel, text);
+                 });
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(stripe * 20 + 10, 30));
+    // Red, green, blue in that order: each write runs the cascade of its own channel.
+    const Writes expected { { 0, fields[0].toStdString() },
+                            { 1, fields[1].toStdString() },
+                            { 2, fields[2].toStdString() } };
+    QVERIFY(writes == expected);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+    QVERIFY(!picker.holdsSnapshot());
+}
+
+void TestForm1::pickIsTheDevicePixelUnderTheTip_data()
+{
+    QTest::addColumn<QPointF>("logical");
+    QTest::addColumn<QPoint>("device");
+    QTest::newRow("origin") << QPointF(0, 0) << QPoint(0, 0);
+    QTest::newRow("whole point") << QPointF(3, 2) << QPoint(6, 4);
+    QTest::newRow("half point right") << QPointF(3.5, 2) << QPoint(7, 4);
+    QTest::newRow("half point down") << QPointF(3, 2.5) << QPoint(6, 5);
+    QTest::newRow("just short of the next pixel") << QPointF(3.49, 2.99) << QPoint(6, 5);
+    QTest::newRow("last pixel") << QPointF(7.5, 7.5) << QPoint(15, 15);
+}
+
+void TestForm1::pickIsTheDevicePixelUnderTheTip()
+{
+    QFETCH(QPointF, logical);
+    QFETCH(QPoint, device);
+    // Every device pixel has its own colour: red = x, green = y, blue = 7.
+    QImage snapshot(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            snapshot.setPixel(x, y, qRgb(x, y, 7));
+    snapshot.setDevicePixelRatio(2.0);
+
+    ModalHost host;
+    Writes writes;
+    Form1 picker(host.owner(), nullptr, snapshot, [&writes](int channel, const std::string &text) {
+        writes.emplace_back(channel, text);
+    });
+    pressAt(picker, logical, Qt::LeftButton);
+    const auto expected =
+            PickDigits(static_cast<std::uint32_t>(device.x() + 256 * device.y() + 65536 * 7));
+    QCOMPARE(writes.size(), std::size_t(3));
+    for (std::size_t i = 0; i < 3; ++i)
+        QCOMPARE(writes[i].second, expected[i]);
+}
+
+void TestForm1::otherButtonsCloseWithoutPicking_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+    QTest::newRow("back") << Qt::BackButton;
+}
+
+void TestForm1::otherButtonsCloseWithoutPicking()
+{
+    QFETCH(Qt::MouseButton, button);
+    ModalHost host;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    Writes writes;
+    Form1 picker(host.owner(), screen, stripedSnapshot(screen, 20),
+                 [&writes](int channel, const std::string &text) {
+                     writes.emplace_back(channel, text);
+                 });
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    pressAt(picker, QPointF(30, 30), button);
+    QVERIFY(writes.empty());
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(QDialog::Rejected));
+    QVERIFY(!picker.holdsSnapshot());
+}
+
+void TestForm1::escapeClosesOtherKeysDoNot()
+{
+    ModalHost host;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    Writes writes;
+    Form1 picker(host.owner(), screen, stripedSnapshot(screen, 20),
+                 [&writes](int channel, const std::string &text) {
+                     writes.emplace_back(channel, text);
+                 });
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A, Qt::Key_F4 }) {
+        QTest::keyClick(&picker, key);
+        QVERIFY2(picker.isVisible(), qPrintable(QString::number(key)));
+    }
+    QVERIFY(picker.holdsSnapshot());
+    QTest::keyClick(&picker, Qt::Key_Escape);
+    QVERIFY(!picker.isVisible());
+    QVERIFY(writes.empty());
+    QVERIFY(!picker.holdsSnapshot());
+}
+
+void TestForm1::coversTheScreenBorderlessAndTopmost()
+{
+    ModalHost host;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    Form1 picker(host.owner(), screen, stripedSnapshot(screen, 20),
+                 [](int, const std::string &) {});
+    picker.setOnTop(-1);
+    QCOMPARE(picker.OnTop(), std::int16_t(-1));
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QCOMPARE(picker.geometry(), screen->geometry());
+    QCOMPARE(picker.frameGeometry(), screen->geometry());
+    QVERIFY(picker.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(picker.windowFlags() & Qt::WindowStaysOnTopHint);
+    // A tool window stays out of the taskbar.
+    QCOMPARE(picker.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    QCOMPARE(picker.cursor().shape(), Qt::BitmapCursor);
+
+    // What the picker shows is the snapshot, pixel for pixel.
+    const QImage shown = picker.grab().toImage();
+    QCOMPARE(shown.pixelColor(QPoint(10, 10) * shown.devicePixelRatio()), stripes[0]);
+    QCOMPARE(shown.pixelColor(QPoint(50, 10) * shown.devicePixelRatio()), stripes[2]);
+    QCOMPARE(shown.pixelColor(QPoint(70, 10) * shown.devicePixelRatio()), stripes[3]);
+}
+
+void TestForm1::snapshotShowsTheScreenAtTheClick()
+{
+    // The main window is on the snapshot as it was at the click.
+    if (QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0)
+        QSKIP("the offscreen platform composes its screen grab without the scale factor; the "
+              "desktop tests cover this case at a ratio of 2");
+    ModalHost host;
+    host.window.setAutoFillBackground(true);
+    QPalette palette = host.window.palette();
+    palette.setColor(QPalette::Window, QColor(255, 128, 0));
+    host.window.setPalette(palette);
+    host.window.setGeometry(100, 100, 120, 80);
+    host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+
+    Writes writes;
+    whenModalOpens([](QWidget &picker) {
+        QCOMPARE(picker.objectName(), QStringLiteral("Form1"));
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(160, 140));
+    });
+    tintwell::ui::showScreenPicker(host.owner(), [&writes](int channel, const std::string &text) {
+        writes.emplace_back(channel, text);
+    });
+    const Writes expected { { 0, "FF" }, { 1, "80" }, { 2, "00" } };
+    QVERIFY(writes == expected);
+}
+
+void TestForm1::topmostRestoredHoweverItCloses_data()
+{
+    QTest::addColumn<int>("closeBy"); // 0 left click, 1 right click, 2 Escape
+    QTest::addColumn<bool>("wasTopmost");
+    for (bool topmost : { true, false }) {
+        const char *state = topmost ? "topmost" : "normal";
+        QTest::addRow("%s, left click", state) << 0 << topmost;
+        QTest::addRow("%s, right click", state) << 1 << topmost;
+        QTest::addRow("%s, Escape", state) << 2 << topmost;
+    }
+}
+
+void TestForm1::topmostRestoredHoweverItCloses()
+{
+    QFETCH(int, closeBy);
+    QFETCH(bool, wasTopmost);
+    ModalHost host;
+    host.onTop = wasTopmost ? -1 : 0;
+    host.WasOnTop = wasTopmost ? 0 : -1; // stale from an earlier opening
+    const tintwell::ui::ModalOwner owner = host.owner();
+    for (int round = 0; round < 2; ++round) {
+        std::int16_t whileOpen = 1, pickerOnTop = 0;
+        whenModalOpens([&](QWidget &picker) {
+            whileOpen = host.onTop;
+            pickerOnTop = static_cast<Form1 &>(picker).OnTop();
+            if (closeBy == 2)
+                QTest::keyClick(&picker, Qt::Key_Escape);
+            else
+                QTest::mouseClick(&picker, closeBy == 0 ? Qt::LeftButton : Qt::RightButton, {},
+                                  QPoint(5, 5));
+        });
+        tintwell::ui::showScreenPicker(owner, [](int, const std::string &) {});
+        QCOMPARE(whileOpen, std::int16_t(0));
+        QCOMPARE(pickerOnTop, std::int16_t(-1));
+        QCOMPARE(host.onTop, std::int16_t(wasTopmost ? -1 : 0));
+        QCOMPARE(host.WasOnTop, std::int16_t(wasTopmost ? -1 : 0));
+    }
+    QCOMPARE(host.onTopCalls,
+             wasTopmost ? (std::vector<std::int16_t> { 0, -1, 0, -1 })
+                        : std::vector<std::int16_t> {});
+}
+
+void TestForm1::pipetteCursor()
+{
+    const PickerCursor &pipette = PickerCursor::pipette();
+    const QImage &image = pipette.image();
+    QCOMPARE(image.size(), QSize(32, 32));
+    QCOMPARE(pipette.hotSpot(), QPoint(0, 0));
+    // The tip sits on the hot spot; the far corner is see-through.
+    QCOMPARE(image.pixel(0, 0), qRgba(0, 0, 0, 255));
+    QCOMPARE(qAlpha(image.pixel(31, 0)), 0);
+    QCOMPARE(qAlpha(image.pixel(0, 31)), 0);
+    // Outlined in black, filled with white (and a grey bulb): nothing else of the palette.
+    int white = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 0)
+                continue;
+            QVERIFY(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255)
+                    || pixel == qRgb(128, 128, 128));
+            white += pixel == qRgb(255, 255, 255);
+        }
+    }
+    QVERIFY(white > 40);
+
+    // The file itself is the 16-colour kind: 4 bits per pixel in its image header.
+    QFile file(QStringLiteral(":/tintwell/picker/pipette.cur"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(int(bytes[8]), 16); // colours in the directory entry
+    QCOMPARE(int(bytes[22 + 14]), 4); // bits per pixel of the image
+}
+
+void TestForm1::unreadableCursorFallsBackToACross()
+{
+    for (const QByteArray &bytes :
+         { QByteArray(), QByteArray("not a cursor at all, but long enough"),
+           QByteArray::fromHex("000001000100202010000000000016000000") }) {
+        const PickerCursor cursor = PickerCursor::fromCurFile(bytes);
+        QVERIFY(cursor.image().isNull());
+        QCOMPARE(cursor.cursor().shape(), Qt::CrossCursor);
+    }
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,0 +1,173 @@
+#include "ui/form1.h"
+
+#include "ui/pickercursor.h"
+#include "ui/screengrab.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tintwell::ui {
+
+std::array<std::string, 3> PickDigits(std::uint32_t packed)
+{
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(packed));
+    const std::string h(hex);
+    // Digit i is the (i + 1)-th character from the end, "0" before the start.
+    const auto digit = [&h](std::size_t i) { return i < h.size() ? h[h.size() - 1 - i] : '0'; };
+    return { std::string { digit(1), digit(0) }, std::string { digit(3), digit(2) },
+             std::string { digit(5), digit(4) } };
+}
+
+namespace {
+
+/// Mouse buttons as the picker's handler numbers them: 1 left, 2 right, 4 middle; any other
+/// button is none of these.
+int buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int shiftNumber(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) + (modifiers & Qt::ControlModifier ? 2 : 0)
+            + (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+constexpr Qt::WindowFlags pickerFlags()
+{
+#ifdef TINTWELL_DEBUG_PICKER
+    // An ordinary window, so a debugger can be brought up over the picker.
+    return Qt::Window;
+#else
+    return Qt::Tool | Qt::FramelessWindowHint;
+#endif
+}
+
+} // namespace
+
+Form1::Form1(const ModalOwner &owner, QScreen *screen, QImage snapshot,
+             HexFieldWriter writeHexField)
+    : QDialog(owner.window, pickerFlags()),
+      m_owner(owner),
+      m_snapshot(std::move(snapshot)),
+      m_writeHexField(std::move(writeHexField)),
+      m_OnTop(*this)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setAccessibleName(QStringLiteral("ColorPicker"));
+    // The snapshot covers every pixel, so nothing needs clearing before a paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setCursor(PickerCursor::pipette().cursor());
+    if (screen)
+        setScreen(screen);
+    MoveToOrigin();
+    // The picker covers the screen it copied, exactly.
+    if (screen)
+        setFixedSize(screen->geometry().size());
+}
+
+void Form1::MoveToOrigin()
+{
+    move(screen() ? screen()->geometry().topLeft() : QPoint(0, 0));
+}
+
+void Form1::setOnTop(std::int16_t settop)
+{
+#ifdef TINTWELL_DEBUG_PICKER
+    // Under a debugger the picker must not cover it.
+    settop = 0;
+#endif
+    m_OnTop.set(settop);
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (m_snapshot.isNull())
+        painter.fillRect(event->rect(), Qt::black);
+    else
+        painter.drawImage(event->rect(), m_snapshot,
+                          QRectF(QPointF(event->rect().topLeft()) * m_snapshot.devicePixelRatio(),
+                                 QSizeF(event->rect().size()) * m_snapshot.devicePixelRatio()));
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        reject();
+    // Every other key is ignored, Enter included.
+}
+
+void Form1::mousePressEvent(QMouseEvent *event)
+{
+    Form_MouseDown(buttonNumber(event->button()), shiftNumber(event->modifiers()),
+                   event->position());
+}
+
+void Form1::Form_MouseDown(int Button, int /*Shift*/, QPointF position)
+{
+    if (Button == 1 && !m_snapshot.isNull()) {
+        // The pixel under the hot spot is the device pixel the logical point falls in.
+        const qreal ratio = m_snapshot.devicePixelRatio();
+        const int x = std::clamp(static_cast<int>(std::floor(position.x() * ratio)), 0,
+                                 m_snapshot.width() - 1);
+        const int y = std::clamp(static_cast<int>(std::floor(position.y() * ratio)), 0,
+                                 m_snapshot.height() - 1);
+        const QRgb rgb = m_snapshot.pixel(x, y);
+        const auto packed =
+                static_cast<std::uint32_t>(qRed(rgb)) + 256u * qGreen(rgb) + 65536u * qBlue(rgb);
+        const std::array<std::string, 3> pairs = PickDigits(packed);
+        for (int channel = 0; channel < 3; ++channel)
+            m_writeHexField(channel, pairs[static_cast<std::size_t>(channel)]);
+        accept();
+        return;
+    }
+    reject();
+}
+
+void Form1::done(int result)
+{
+    QDialog::done(result);
+    Form_Unload();
+}
+
+void Form1::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_snapshot = QImage();
+    m_owner.restoreTopmostBand();
+}
+
+void showScreenPicker(const ModalOwner &owner, HexFieldWriter writeHexField)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    // The copy comes first, while the main window is still on the screen as the user saw it.
+    QImage snapshot = grabScreen(screen);
+    owner.leaveTopmostBand();
+    Form1 picker(owner, screen, std::move(snapshot), std::move(writeHexField));
+    picker.setOnTop(-1);
+    picker.exec();
+}
+
+} // namespace tintwell::ui

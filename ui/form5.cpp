@@ -1,0 +1,252 @@
+#include "ui/form5.h"
+
+#include "clip/clipsettings.h"
+#include "clip/cliptext.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+namespace tintwell::ui {
+
+namespace {
+
+/// A control's design place and size in twips, relative to its container.
+struct DesignRect
+{
+    int left, top, width, height;
+};
+
+constexpr DesignRect Frame1Design { 60, -60, 4875, 1095 };
+constexpr DesignRect Option1Design { 120, 180, 1515, 255 };
+constexpr DesignRect Option2Design { 120, 420, 1515, 255 };
+constexpr DesignRect Text1Design { 120, 720, 2055, 270 };
+constexpr DesignRect Label2Design { 2160, 765, 255, 255 };
+constexpr DesignRect Text2Design { 2400, 720, 375, 270 };
+constexpr DesignRect Label3Design { 2760, 765, 255, 255 };
+constexpr DesignRect Text3Design { 3000, 720, 375, 270 };
+constexpr DesignRect Label4Design { 3360, 765, 255, 255 };
+constexpr DesignRect Text4Design { 3600, 720, 1155, 270 };
+constexpr DesignRect Label5Design { 1740, 210, 735, 255 };
+constexpr DesignRect Text6Design { 2460, 210, 2295, 270 };
+constexpr DesignRect Command1Design { 2460, 1140, 1215, 375 };
+constexpr DesignRect Command2Design { 3720, 1140, 1215, 375 };
+
+/// Rounds to the nearest whole number, halves to even, the way the window positions are rounded.
+double roundHalfEven(double value)
+{
+    return std::nearbyint(value); // the default floating-point rounding mode is to-nearest-even
+}
+
+/// The integer half of a length in twips: rounded to a whole twip, then halved, remainder dropped.
+double integerHalf(double twips)
+{
+    return std::trunc(roundHalfEven(twips) / 2.0);
+}
+
+template<typename Widget>
+Widget *makeControl(QWidget *container, const char *name, const QString &accessibleName)
+{
+    auto *widget = new Widget(container);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+} // namespace
+
+Form5::Form5(const ModalOwner &owner, clip::ClipSettings &clip)
+    : QDialog(owner.window,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                      | Qt::MSWindowsFixedSizeDialogHint),
+      m_owner(owner),
+      m_clip(clip)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Configuration"));
+    setAccessibleName(windowTitle());
+    setWindowIcon(QIcon(QStringLiteral(":/tintwell/tintwell.ico")));
+
+    Frame1 = makeControl<QGroupBox>(this, "Frame1", QStringLiteral("Clip format"));
+    Option1 = makeControl<QRadioButton>(Frame1, "Option1", QStringLiteral("Decimal"));
+    Option1->setText(QStringLiteral("Decimal"));
+    Option2 = makeControl<QRadioButton>(Frame1, "Option2", QStringLiteral("Hexadecimal"));
+    Option2->setText(QStringLiteral("Hexadecimal"));
+    Text1 = makeControl<QLineEdit>(Frame1, "Text1", QStringLiteral("Prefix"));
+    Label2 = makeControl<QLabel>(Frame1, "Label2", QStringLiteral("R"));
+    Text2 = makeControl<QLineEdit>(Frame1, "Text2", QStringLiteral("Separator 1"));
+    Label3 = makeControl<QLabel>(Frame1, "Label3", QStringLiteral("G"));
+    Text3 = makeControl<QLineEdit>(Frame1, "Text3", QStringLiteral("Separator 2"));
+    Label4 = makeControl<QLabel>(Frame1, "Label4", QStringLiteral("B"));
+    Text4 = makeControl<QLineEdit>(Frame1, "Text4", QStringLiteral("Suffix"));
+    Label5 = makeControl<QLabel>(Frame1, "Label5", QStringLiteral("Sample :"));
+    Text6 = makeControl<QLineEdit>(Frame1, "Text6", QStringLiteral("Sample"));
+    Command1 = makeControl<QPushButton>(this, "Command1", QStringLiteral("OK"));
+    Command1->setText(QStringLiteral("OK"));
+    Command2 = makeControl<QPushButton>(this, "Command2", QStringLiteral("Cancel"));
+    Command2->setText(QStringLiteral("Cancel"));
+
+    for (auto [label, caption] :
+         { std::pair { Label2, "R" }, std::pair { Label3, "G" }, std::pair { Label4, "B" } }) {
+        label->setText(QString::fromLatin1(caption));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    Label5->setText(QStringLiteral("Sample :"));
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // The sample is a read-only line on the dialog's face, skipped by Tab.
+    Text6->setReadOnly(true);
+    Text6->setFrame(false);
+    Text6->setFocusPolicy(Qt::ClickFocus);
+    QPalette face = Text6->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    Text6->setPalette(face);
+
+    Command1->setDefault(true);
+
+    setTabOrder(Option1, Option2);
+    setTabOrder(Option2, Text1);
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Text3);
+    setTabOrder(Text3, Text4);
+    setTabOrder(Text4, Command1);
+    setTabOrder(Command1, Command2);
+
+    for (QLineEdit *field : { Text1, Text2, Text3, Text4 }) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, &Form5::UpdateSample);
+    }
+    connect(Option1, &QRadioButton::toggled, this, &Form5::UpdateSample);
+    connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form5::reject);
+
+    SetupDialog();
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+QPointF Form5::twipsPerPixel(const QWidget *widget)
+{
+    const QScreen *screen = widget ? widget->screen() : nullptr;
+    if (!screen)
+        return { 15.0, 15.0 };
+    return { 1440.0 / screen->logicalDotsPerInchX(), 1440.0 / screen->logicalDotsPerInchY() };
+}
+
+QPointF Form5::centredOver(const QRectF &ownerTwips, double widthTwips, double heightTwips)
+{
+    return { ownerTwips.left() + integerHalf(ownerTwips.width()) - integerHalf(widthTwips),
+             ownerTwips.top() + integerHalf(ownerTwips.height()) - integerHalf(heightTwips) };
+}
+
+void Form5::SetupDialog()
+{
+    const QPointF tpp = twipsPerPixel(m_owner.window ? m_owner.window : this);
+    // Frames and fields keep their design size in twips; the buttons are placed in pixels.
+    const auto place = [tpp](QWidget *control, const DesignRect &design) {
+        control->setGeometry(qRound(design.left / tpp.x()), qRound(design.top / tpp.y()),
+                             qRound(design.width / tpp.x()), qRound(design.height / tpp.y()));
+    };
+    place(Frame1, Frame1Design);
+    place(Option1, Option1Design);
+    place(Option2, Option2Design);
+    place(Text1, Text1Design);
+    place(Label2, Label2Design);
+    place(Text2, Text2Design);
+    place(Label3, Label3Design);
+    place(Text3, Text3Design);
+    place(Label4, Label4Design);
+    place(Text4, Text4Design);
+    place(Label5, Label5Design);
+    place(Text6, Text6Design);
+    place(Command1, Command1Design);
+    place(Command2, Command2Design);
+
+    Command1->move(164, Frame1->y() + Frame1->height() + 5);
+    Command2->move(248, Command1->y());
+
+    // The client area ends 4 pixels right of and below Cancel; the border stays as it is.
+    const QSize client(Command2->x() + Command2->width() + 4,
+                       Command2->y() + Command2->height() + 4);
+    setFixedSize(client);
+
+    // Before the first show the window manager has not told us our frame, so the dialog is
+    // assumed to wear the same decoration as its owner.
+    QSize decoration(0, 0);
+    if (m_owner.window)
+        decoration = m_owner.window->frameGeometry().size() - m_owner.window->size();
+    const QSize frame = client + decoration;
+    if (m_owner.frameTwips) {
+        const QPointF leftTop = centredOver(m_owner.frameTwips(), frame.width() * tpp.x(),
+                                            frame.height() * tpp.y());
+        move(qRound(leftTop.x() / tpp.x()), qRound(leftTop.y() / tpp.y()));
+    }
+
+    if (clip::clipBase(m_clip.ClipScale) == clip::ClipBase::Decimal)
+        Option1->setChecked(true);
+    else
+        Option2->setChecked(true);
+
+    QLineEdit *const fields[] = { Text1, Text2, Text3, Text4 };
+    for (std::size_t i = 0; i < 4; ++i)
+        fields[i]->setText(QString::fromStdString(m_clip.ClipFormat[i]));
+
+    UpdateSample();
+}
+
+void Form5::UpdateSample()
+{
+    const QString filler = Option1->isChecked() ? QStringLiteral("255") : QStringLiteral("FF");
+    Text6->setText(Text1->text() + filler + Text2->text() + filler + Text3->text() + filler
+                   + Text4->text());
+}
+
+void Form5::Command1_Click()
+{
+    m_clip.ClipScale = Option1->isChecked() ? "dec" : "hex";
+    QLineEdit *const fields[] = { Text1, Text2, Text3, Text4 };
+    for (std::size_t i = 0; i < 4; ++i)
+        m_clip.ClipFormat[i] = fields[i]->text().toStdString();
+    accept();
+}
+
+void Form5::done(int result)
+{
+    QDialog::done(result);
+    Form_Unload();
+}
+
+void Form5::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_owner.restoreTopmostBand();
+}
+
+bool Form5::eventFilter(QObject *watched, QEvent *event)
+{
+    // A field selects its whole text whenever it gains the focus, so typing replaces it. A
+    // mouse press places the caret after the focus arrives, hence the deferred selection.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *field = qobject_cast<QLineEdit *>(watched))
+            QTimer::singleShot(0, field, [field] { field->selectAll(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void showConfiguration(const ModalOwner &owner, clip::ClipSettings &clip)
+{
+    owner.leaveTopmostBand();
+    Form5 dialog(owner, clip);
+    dialog.exec();
+}
+
+} // namespace tintwell::ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ui/modalowner.h"
+
+#include <QDialog>
+
+#include <QPointF>
+#include <QRectF>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tintwell::clip {
+struct ClipSettings;
+}
+
+namespace tintwell::ui {
+
+class Form7;
+
+/// The "Configuration" dialog: edits the clip number base and the four texts around the
+/// channels, with a sample of a copy at full white. OK stores into the shared ClipSettings;
+/// Cancel, Escape and the close box store nothing. The dialog writes no file.
+class Form5 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// Loads the dialog (SetupDialog): laid out, centred over the owner's frame and filled from
+    /// `clip`. Show it with exec().
+    Form5(const ModalOwner &owner, clip::ClipSettings &clip);
+
+    /// Where the dialog's frame goes, in twips: centred over the owner's frame by integer
+    /// halves of both widths and heights, with no correction towards the screen.
+    static QPointF centredOver(const QRectF &ownerTwips, double widthTwips, double heightTwips);
+
+    /// Twips per pixel of the screen the widget is on (1440 / logical DPI, 15 at 96 DPI).
+    static QPointF twipsPerPixel(const QWidget *widget);
+
+protected:
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void SetupDialog();
+    void UpdateSample();
+    void Command1_Click();
+    void Form_Unload();
+
+    ModalOwner m_owner;
+    clip::ClipSettings &m_clip;
+    bool m_unloaded = false;
+
+    QGroupBox *Frame1;
+    QRadioButton *Option1;
+    QRadioButton *Option2;
+    QLineEdit *Text1;
+    QLabel *Label2;
+    QLineEdit *Text2;
+    QLabel *Label3;
+    QLineEdit *Text3;
+    QLabel *Label4;
+    QLineEdit *Text4;
+    QLabel *Label5;
+    QLineEdit *Text6;
+    QPushButton *Command1;
+    QPushButton *Command2;
+};
+
+/// What the Configuration button does: the main window leaves the topmost band if it is in it,
+/// then the dialog is shown modally; its unload puts the main window back. Returns when the
+/// dialog has closed.
+void showConfiguration(const ModalOwner &owner, clip::ClipSettings &clip);
+
+} // namespace tintwell::ui
