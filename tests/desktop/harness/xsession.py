@@ -1,0 +1,218 @@
+"""A private desktop for one test file: its own Xvfb display, openbox on it, and a private home.
+
+Every process started here runs in a session of its own and is killed with its whole group when
+the session stops; the kernel also kills it should the test process itself die first (ctest's
+timeout, a crash), so no server or program outlives its test.
+"""
+
+import ctypes
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+HARNESS_DIR = Path(__file__).resolve().parent
+
+_PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _die_with_parent():
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+class XUnavailable(Exception):
+    """The X server cannot run here at all (not installed)."""
+
+
+class XSession:
+    """Xvfb + openbox on a free display, with a private HOME and XDG folders."""
+
+    def __init__(self, width=1280, height=1024, openbox_config=HARNESS_DIR / "openbox-rc.xml"):
+        self.openbox_config = openbox_config
+        self.width = width
+        self.height = height
+        self.display = None
+        self.root = None
+        self.env = None
+        self._processes = []
+        self._folders = 0
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    # -- life cycle -----------------------------------------------------------------------------
+
+    def start(self):
+        if shutil.which("Xvfb") is None:
+            raise XUnavailable("Xvfb is not installed")
+        self.root = Path(tempfile.mkdtemp(prefix="tintwell-desktop-"))
+        home = self.root / "home"
+        runtime = self.root / "runtime"
+        for folder in (home / ".config", home / ".local/share", home / ".cache"):
+            folder.mkdir(parents=True)
+        runtime.mkdir(mode=0o700)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": str(home),
+            "XDG_CONFIG_HOME": str(home / ".config"),
+            "XDG_DATA_HOME": str(home / ".local/share"),
+            "XDG_CACHE_HOME": str(home / ".cache"),
+            "XDG_RUNTIME_DIR": str(runtime),
+            "LANG": "C.UTF-8",
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        for passed in ("LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if passed in os.environ:
+                self.env[passed] = os.environ[passed]
+        try:
+            self._start_xvfb()
+            self._start_openbox()
+        except BaseException:
+            self.stop()
+            raise
+
+    def stop(self):
+        """Ends everything started on this display, newest first, then removes the private files."""
+        for process in reversed(self._processes):
+            self.end_process(process)
+        self._processes.clear()
+        if self.root is not None and not os.environ.get("TINTWELL_DESKTOP_KEEP"):
+            shutil.rmtree(self.root, ignore_errors=True)
+        self.root = None
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        try:
+            # 96 dots per inch make 15 twips per pixel, the density the window's layout is set for.
+            xvfb = self.spawn(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 f"{self.width}x{self.height}x24", "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), log="xvfb.log", with_display=False)
+        finally:
+            os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        try:
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    raise RuntimeError("Xvfb did not report its display in time: " + self.log("xvfb.log"))
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise RuntimeError(f"Xvfb ended ({xvfb.poll()}): " + self.log("xvfb.log"))
+                number += chunk
+        finally:
+            os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.env["DISPLAY"] = self.display
+
+    def _start_openbox(self):
+        self.spawn(["openbox", "--config-file", str(self.openbox_config), "--sm-disable"],
+                   log="openbox.log")
+        self.wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
+                                                       check=False),
+                      timeout=20, what="openbox to manage the display")
+
+    # -- processes ------------------------------------------------------------------------------
+
+    def spawn(self, args, cwd=None, log=None, pass_fds=(), with_display=True):
+        """Starts a process on this display; it is ended with the session at the latest."""
+        out = open(self.root / log, "ab") if log else subprocess.DEVNULL
+        try:
+            process = subprocess.Popen(
+                [str(a) for a in args], cwd=cwd or self.root, env=self.env if with_display else
+                {k: v for k, v in self.env.items() if k != "DISPLAY"},
+                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                start_new_session=True, preexec_fn=_die_with_parent, pass_fds=pass_fds)
+        finally:
+            if log:
+                out.close()
+        self._processes.append(process)
+        return process
+
+    def end_process(self, process, grace=3.0):
+        """SIGTERM to the process group, SIGKILL after the grace time; returns the exit status."""
+        if process.poll() is None:
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+                process.wait(grace)
+            except ProcessLookupError:
+                pass
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait(5)
+        try:
+            os.killpg(process.pid, signal.SIGKILL)  # anything the process left in its group
+        except (ProcessLookupError, PermissionError):
+            pass
+        return process.returncode
+
+    def run(self, *args, check=True, timeout=15, binary=False, input=None):
+        """Runs a short command on this display and returns its output."""
+        result = subprocess.run([str(a) for a in args], env=self.env, cwd=self.root, input=input,
+                                capture_output=True, timeout=timeout, text=not binary,
+                                preexec_fn=_die_with_parent)
+        if check and result.returncode != 0:
+            err = result.stderr if not binary else result.stderr.decode(errors="replace")
+            raise RuntimeError(f"{' '.join(map(str, args))} failed ({result.returncode}): {err}")
+        return result.stdout
+
+    def log(self, name):
+        path = self.root / name
+        return path.read_text(errors="replace") if path.exists() else ""
+
+    def new_folder(self, prefix):
+        self._folders += 1
+        folder = self.root / f"{prefix}-{self._folders}"
+        folder.mkdir()
+        return folder
+
+    @staticmethod
+    def wait_for(predicate, timeout=10.0, interval=0.05, what="a condition"):
+        """Polls predicate until it returns a true value, which is returned."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
+            time.sleep(interval)
+
+    # -- what a user has at hand on any desktop -------------------------------------------------
+
+    def xdotool(self, *args):
+        return self.run("xdotool", *args)
+
+    def clipboard(self):
+        """The clipboard's text as another program pastes it, or None when nothing owns it."""
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                capture_output=True, timeout=10, preexec_fn=_die_with_parent)
+        return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
+
+    def set_clipboard(self, text):
+        """Gives the clipboard to another program, holding text (xclip serves it in the background)."""
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
+                       input=text.encode(), timeout=10, check=True, preexec_fn=_die_with_parent)
+
+    def root_screenshot(self):
+        from screenshot import Screenshot
+        return Screenshot.from_xwd(self.run("xwd", "-root", "-silent", binary=True))
+
+    def open_cover_window(self, x, y, width, height):
+        """Opens an ordinary window of another program over the given frame-relative place."""
+        process = self.spawn(["xmessage", "-geometry", f"{width}x{height}+{x}+{y}", "-bg", "#00ff00",
+                              "-fg", "#00ff00", "cover"])
+        ids = self.wait_for(lambda: self.run("xdotool", "search", "--onlyvisible", "--pid",
+                                             process.pid, check=False).split(),
+                            what="the covering window")
+        return process, ids[0]
