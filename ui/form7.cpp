@@ -1,13 +1,615 @@
 #include "ui/form7.h"
 
+#include "ui/form1.h"
+#include "ui/form5.h"
+#include "ui/picturebox.h"
+
+#include "clip/cliptext.h"
+#include "core/channeltext.h"
+#include "core/packedcolor.h"
+#include "persist/clipformatfile.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
 #include <utility>
 
 namespace tintwell::ui {
 
-Form7::Form7(Form7Context context, QWidget *parent) : QWidget(parent), m_context(std::move(context))
+namespace {
+
+QColor colorOf(std::uint32_t packed)
 {
+    return QColor(core::redOf(packed), core::greenOf(packed), core::blueOf(packed));
+}
+
+QString qtText(const std::string &utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The editor counts carets in characters, QLineEdit in UTF-16 units: they differ only past a
+// character outside the Basic Multilingual Plane, which a paste can bring.
+int utf16Position(const QString &text, int characters)
+{
+    int units = 0;
+    for (int counted = 0; counted < characters && units < text.size(); ++counted)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return units;
+}
+
+int characterPosition(const QString &text, int units)
+{
+    int characters = 0;
+    for (int at = 0; at < units && at < text.size(); ++characters)
+        at += text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    return characters;
+}
+
+// A focus change that only follows the window's activation (another program or one of our
+// modal windows came to the front, or went away) is not a move of the focus within this
+// window: the field keeps its caret and selection, and its focus handlers do not run.
+bool movesFocusWithinWindow(const QFocusEvent *event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason
+            && event->reason() != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+Form7::Form7(Form7Context context, QWidget *parent)
+    : QWidget(parent), m_context(std::move(context)), m_palettes(m_editor), m_onTop(*this)
+{
+    // Fixed single border: minimise and close, no maximise, not resizable.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Tintwell 1.04"));
-    setFixedSize(333, 195);
+    setWindowIcon(QIcon(QStringLiteral(":/tintwell/tintwell.ico")));
+    // The layout is measured in pixels for an 8-point face; a larger desktop font would not
+    // fit the 18-pixel fields.
+    QFont face = font();
+    face.setPixelSize(11);
+    setFont(face);
+    setFixedSize(333, 193); // the design client area, until SetupWindow fits it
+
+    createControls();
+    connectControls();
+    m_editor.addObserver(*this);
+    m_palettes.setDrawListener([this](const palette::Surface &surface) {
+        (&surface == &m_palettes.Picture2() ? Picture2 : Picture3)->update();
+    });
+    Form_Load();
+}
+
+Form7::~Form7()
+{
+    m_editor.removeObserver(*this);
+    m_palettes.setDrawListener({});
+}
+
+void Form7::createControls()
+{
+    // Created in the order of their tab index, so the focus chain and the stacking follow the
+    // design: Picture4 comes after Picture1 and lies above it.
+    auto place = [this](QWidget *control, const char *name, int left, int top, int width,
+                        int height) {
+        control->setParent(this);
+        control->setObjectName(QString::fromLatin1(name));
+        control->setGeometry(left, top, width, height);
+    };
+
+    Picture1 = new PictureBox(PictureBox::Border::Sunken3D);
+    place(Picture1, "Picture1", 4, 4, 57, 57);
+    Picture1->setAccessibleName(QStringLiteral("Background colour"));
+    Picture1->setBackColor(colorOf(m_editor.Picture1.BackColor()));
+
+    const std::array<const char *, 3> labelNames { "Label1", "Label2", "Label3" };
+    const std::array<const char *, 3> letters { "R", "G", "B" };
+    const std::array<const char *, 3> sliderNames { "HScroll1", "HScroll2", "HScroll3" };
+    const std::array<const char *, 6> fieldNames { "Text1", "Text2", "Text3",
+                                                   "Text4", "Text5", "Text6" };
+    const std::array<QString, 3> channels { QStringLiteral("Red"), QStringLiteral("Green"),
+                                            QStringLiteral("Blue") };
+    std::array<QLabel *, 3> labels {};
+    for (int channel = 0; channel < 3; ++channel) {
+        labels[channel] = new QLabel(QString::fromLatin1(letters[channel]));
+        place(labels[channel], labelNames[channel], 80, 7 + 20 * channel, 9, 17);
+    }
+    for (int channel = 0; channel < 3; ++channel) {
+        auto *slider = new QScrollBar(Qt::Horizontal);
+        place(slider, sliderNames[channel], 90, 4 + 20 * channel, 175, 18);
+        slider->setAccessibleName(channels[channel] + QStringLiteral(" slider"));
+        // Only released or stepped values count, never the positions passed during a drag.
+        slider->setTracking(false);
+        slider->setFocusPolicy(Qt::StrongFocus);
+        m_sliderViews[channel] = slider;
+    }
+    for (int field = 0; field < 6; ++field) {
+        const int channel = field % 3;
+        auto *edit = new QLineEdit;
+        if (field < 3) {
+            place(edit, fieldNames[field], 268, 4 + 20 * channel, 33, 18);
+            edit->setAccessibleName(channels[channel]);
+        } else {
+            place(edit, fieldNames[field], 300, 4 + 20 * channel, 29, 18);
+            edit->setAccessibleName(channels[channel] + QStringLiteral(" hexadecimal"));
+        }
+        m_fieldViews[field] = edit;
+    }
+    for (int field = 0; field < 3; ++field) {
+        m_fieldViews[field]->setText(qtText(m_editor.decimalField(field).Text()));
+        m_fieldViews[field + 3]->setText(qtText(m_editor.hexField(field).Text()));
+    }
+    std::tie(Label1, Label2, Label3) = std::tuple(labels[0], labels[1], labels[2]);
+    std::tie(HScroll1, HScroll2, HScroll3) =
+            std::tuple(m_sliderViews[0], m_sliderViews[1], m_sliderViews[2]);
+    std::tie(Text1, Text2, Text3, Text4, Text5, Text6) =
+            std::tuple(m_fieldViews[0], m_fieldViews[1], m_fieldViews[2], m_fieldViews[3],
+                       m_fieldViews[4], m_fieldViews[5]);
+    for (int channel = 0; channel < 3; ++channel)
+        rangeChanged(m_editor.slider(channel));
+
+    Check1 = new QCheckBox(QStringLiteral("Always on Top"));
+    place(Check1, "Check1", 4, 168, 97, 17);
+
+    Command3 = new QPushButton;
+    place(Command3, "Command3", 132, 164, 25, 25);
+    Command3->setIcon(QIcon(QStringLiteral(":/tintwell/configuration.xpm")));
+    Command3->setIconSize(QSize(15, 15));
+    Command3->setAccessibleName(QStringLiteral("Configuration"));
+
+    Command1 = new QPushButton(QStringLiteral("&Clip"));
+    place(Command1, "Command1", 164, 164, 81, 25);
+    Command1->setAccessibleName(QStringLiteral("Clip"));
+
+    Command2 = new QPushButton(QStringLiteral("Close"));
+    place(Command2, "Command2", 248, 164, 81, 25);
+    Command2->setAccessibleName(QStringLiteral("Close"));
+    for (QPushButton *button : { Command3, Command1, Command2 })
+        button->setAutoDefault(false);
+
+    Picture2 = new PictureBox(PictureBox::Border::None);
+    place(Picture2, "Picture2", 4, 68, 325, 71);
+    Picture2->setAccessibleName(QStringLiteral("CommonPalette"));
+    Picture2->setImage(PictureBox::packedImage(m_palettes.Picture2().pixels().data(),
+                                               m_palettes.Picture2().width(),
+                                               m_palettes.Picture2().height()));
+
+    Picture3 = new PictureBox(PictureBox::Border::None);
+    place(Picture3, "Picture3", 4, 140, 325, 17);
+    Picture3->setAccessibleName(QStringLiteral("UserPalette"));
+    Picture3->setImage(PictureBox::packedImage(m_palettes.Picture3().pixels().data(),
+                                               m_palettes.Picture3().width(),
+                                               m_palettes.Picture3().height()));
+
+    Picture4 = new PictureBox(PictureBox::Border::None);
+    place(Picture4, "Picture4", 24, 24, 17, 17);
+    Picture4->setAccessibleName(QStringLiteral("Foreground colour"));
+    Picture4->setBackColor(colorOf(m_editor.Picture4.BackColor()));
+
+    Picture6 = new PictureBox(PictureBox::Border::None);
+    place(Picture6, "Picture6", 64, 49, 11, 11);
+    Picture6->setAccessibleName(QStringLiteral("SwapObject"));
+    Picture6->setImage(PictureBox::packedImage(m_editor.Picture6.pixels().data(),
+                                               core::Indicator::Size, core::Indicator::Size));
+
+    Picture7 = new PictureBox(PictureBox::Border::FlatSingle);
+    place(Picture7, "Picture7", 64, 36, 11, 11);
+    Picture7->setAccessibleName(QStringLiteral("CurrentColor"));
+    Picture7->setBackColor(colorOf(m_editor.Picture7.BackColor()));
+
+    Image1 = new PictureBox(PictureBox::Border::None);
+    place(Image1, "Image1", 108, 168, 16, 16);
+    Image1->setAccessibleName(QStringLiteral("ColorPicker"));
+    Image1->setBackColor(palette().color(QPalette::Window));
+    Image1->setImage(QImage(QStringLiteral(":/tintwell/picker.xpm")));
+
+    // Only controls that take keys are focus stops; the picture boxes answer the mouse alone.
+    QWidget *previous = nullptr;
+    for (QWidget *stop : std::initializer_list<QWidget *> {
+                 HScroll1, HScroll2, HScroll3, Text1, Text2, Text3, Text4, Text5, Text6, Check1,
+                 Command3, Command1, Command2 }) {
+        if (previous)
+            setTabOrder(previous, stop);
+        previous = stop;
+    }
+}
+
+void Form7::connectControls()
+{
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
+    for (int field = 0; field < 6; ++field) {
+        QLineEdit *edit = m_fieldViews[field];
+        connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) {
+            fieldModel(edit).edit(text.toStdString(),
+                                  characterPosition(text, edit->cursorPosition()));
+        });
+    }
+    for (int channel = 0; channel < 3; ++channel) {
+        connect(m_sliderViews[channel], &QScrollBar::valueChanged, this,
+                [this, channel](int value) { m_editor.slider(channel).setValue(value); });
+    }
+    connect(Picture1, &PictureBox::clicked, this, [this] { m_editor.Picture1_Click(); });
+    connect(Picture4, &PictureBox::clicked, this, [this] { m_editor.Picture4_Click(); });
+    connect(Picture6, &PictureBox::clicked, this, [this] { m_editor.Picture6_Click(); });
+    connect(Picture2, &PictureBox::mouseDown, this,
+            [this](int Button, int Shift, float X, float Y) {
+                m_palettes.Picture2_MouseDown(static_cast<std::int16_t>(Button),
+                                              static_cast<std::int16_t>(Shift), X, Y);
+            });
+    connect(Picture3, &PictureBox::mouseDown, this,
+            [this](int Button, int Shift, float X, float Y) {
+                m_palettes.Picture3_MouseDown(static_cast<std::int16_t>(Button),
+                                              static_cast<std::int16_t>(Shift), X, Y);
+            });
+    // A check box set from code clicks like a user's click: stateChanged comes for both.
+    connect(Check1, &QCheckBox::stateChanged, this, [this] { Check1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Image1, &PictureBox::clicked, this, [this] { Image1_Click(); });
+}
+
+void Form7::Form_Load()
+{
+    m_loaded = persist::loadSettings(m_context.IniPath, screenMetrics(), m_context.clip);
+    m_palettes.setUserColors(m_loaded.UserColors);
+    m_editor.CurrentSlot = m_loaded.CurrentSlot;
+    persist::loadClipFormat(m_context.DatPath, m_context.clip);
+    SetupWindow();
+}
+
+void Form7::SetupWindow()
+{
+    Picture2->setGeometry(4, 68, 325, 79);
+    Picture2->setToolTip(QStringLiteral("CommonPalette"));
+    Picture3->setGeometry(4, Picture2->y() + Picture2->height(), 325, 14);
+    Picture3->setToolTip(QStringLiteral("UserPalette / Set : Shift+R-Button"));
+    m_editor.SuppressStore = 0;
+    Picture6->setToolTip(QStringLiteral("SwapObject"));
+    Picture7->setToolTip(QStringLiteral("CurrentColor"));
+    Command1->move(164, Picture3->y() + Picture3->height() + 5);
+    Command2->move(248, Command1->y());
+    Command3->move(132, Command1->y());
+    Command3->setText(QString());
+    Command3->setToolTip(QStringLiteral("Configuration"));
+    Check1->move(4, Command1->y() + 4);
+    Image1->move(108, Command1->y() + 4);
+    Image1->setToolTip(QStringLiteral("ColorPicker"));
+
+    // The frame keeps its size; the client area becomes Command2's right and bottom edges plus
+    // four pixels.
+    setFixedSize(Command2->x() + Command2->width() + 4, Command2->y() + Command2->height() + 4);
+    placeWindow(frameGeometry().size());
+
+    for (int channel = 0; channel < 3; ++channel) {
+        core::ScrollBar &slider = m_editor.slider(channel);
+        slider.setMin(0);
+        slider.setMax(255);
+        slider.setSmallChange(1);
+        slider.setLargeChange(10);
+    }
+
+    // Both slots are filled through the decimal fields, the stored current slot first, so the
+    // second swap comes back to it with its colour in the fields.
+    const persist::Rgb &current =
+            m_editor.CurrentSlot == 0 ? m_loaded.BackPalColor : m_loaded.ForePalColor;
+    const persist::Rgb &other =
+            m_editor.CurrentSlot == 0 ? m_loaded.ForePalColor : m_loaded.BackPalColor;
+    for (const persist::Rgb *colour : { &current, &other }) {
+        for (int channel = 0; channel < 3; ++channel)
+            m_editor.decimalField(channel).setText(core::integerText((*colour)[channel]));
+        m_editor.SwapObject();
+    }
+
+    m_palettes.LayoutCommonPalette();
+    m_palettes.FillCommonPalette();
+    m_palettes.LayoutUserPalette();
+    m_palettes.DrawUserPalette();
+
+    Check1->setCheckState(m_loaded.TopMostSetting != 0 ? Qt::Checked : Qt::Unchecked);
+}
+
+double Form7::placeAxis(double saved, double screenTwips, double windowTwips)
+{
+    const double room = screenTwips - windowTwips;
+    if (saved < 0 || room < saved)
+        return static_cast<double>(static_cast<long long>(std::nearbyint(room)) / 2);
+    return saved;
+}
+
+void Form7::placeWindow(QSize frameSize)
+{
+    const persist::ScreenMetrics metrics = screenMetrics();
+    const QSize screenSize = screen()->geometry().size();
+    const double left = placeAxis(m_loaded.SavedLeft, screenSize.width() * metrics.TwipsPerPixelX,
+                                  frameSize.width() * metrics.TwipsPerPixelX);
+    const double top = placeAxis(m_loaded.SavedTop, screenSize.height() * metrics.TwipsPerPixelY,
+                                 frameSize.height() * metrics.TwipsPerPixelY);
+    // move() places the frame, not the client area, wherever the frame is already known.
+    move(static_cast<int>(std::lround(left / metrics.TwipsPerPixelX)),
+         static_cast<int>(std::lround(top / metrics.TwipsPerPixelY)));
+    m_placedFrameSize = frameSize;
+    m_awaitingFrame = !isVisible();
+}
+
+void Form7::placeAgainWithRealFrame()
+{
+    // The first geometry the window manager reports after mapping carries the frame; decide
+    // once with it and then leave the window where it is, so a later move by the user is never
+    // undone.
+    m_awaitingFrame = false;
+    const QSize frameSize = frameGeometry().size();
+    if (frameSize != m_placedFrameSize)
+        placeWindow(frameSize);
+}
+
+void Form7::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    const QRectF frame = frameTwips();
+    persist::SaveInput input;
+    input.Left = static_cast<float>(frame.left());
+    input.Top = static_cast<float>(frame.top());
+    input.screen = screenMetrics();
+    input.Check1 = check1Value();
+    input.SlotColors = m_editor.SlotColors;
+    input.CurrentSlot = m_editor.CurrentSlot;
+    input.UserColors = m_palettes.UserColors();
+    persist::saveSettings(m_context.IniPath, input, m_context.clip);
+    persist::saveClipFormat(m_context.DatPath, m_context.clip);
+}
+
+QRectF Form7::frameTwips() const
+{
+    const persist::ScreenMetrics metrics = screenMetrics();
+    const QRect frame = frameGeometry();
+    return QRectF(frame.x() * metrics.TwipsPerPixelX, frame.y() * metrics.TwipsPerPixelY,
+                  frame.width() * metrics.TwipsPerPixelX, frame.height() * metrics.TwipsPerPixelY);
+}
+
+persist::ScreenMetrics Form7::screenMetrics() const
+{
+    const QScreen *where = screen();
+    return { static_cast<float>(1440.0 / where->logicalDotsPerInchX()),
+             static_cast<float>(1440.0 / where->logicalDotsPerInchY()) };
+}
+
+std::int16_t Form7::check1Value() const
+{
+    switch (Check1->checkState()) {
+    case Qt::Unchecked:
+        return 0;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    }
+    return 0;
+}
+
+void Form7::Check1_Click()
+{
+    switch (check1Value()) {
+    case 0:
+        setOnTop(0);
+        break;
+    case 1:
+        setOnTop(-1);
+        break;
+    default: // grayed: the choice is left as it is
+        break;
+    }
+}
+
+void Form7::Command1_Click()
+{
+    const clip::ChannelTexts decimal { m_editor.Text1.Text(), m_editor.Text2.Text(),
+                                       m_editor.Text3.Text() };
+    const clip::ChannelTexts hexadecimal { m_editor.Text4.Text(), m_editor.Text5.Text(),
+                                           m_editor.Text6.Text() };
+    clip::copyClipText(m_clipboard, m_context.clip, decimal, hexadecimal);
+}
+
+void Form7::Command2_Click()
+{
+    close();
+}
+
+void Form7::Command3_Click()
+{
+    showConfiguration(modalOwner(), m_context.clip);
+}
+
+void Form7::Image1_Click()
+{
+    // The picker hands its colour over as the three hexadecimal fields, written like any other
+    // assignment, so the editing cascade takes it from there.
+    showScreenPicker(modalOwner(), [this](int channel, const std::string &text) {
+        m_editor.hexField(channel).setText(text);
+    });
+}
+
+ModalOwner Form7::modalOwner()
+{
+    return ModalOwner { this, [this] { return OnTop(); },
+                        [this](std::int16_t settop) { setOnTop(settop); },
+                        [this] { return frameTwips(); }, m_context.WasOnTop };
+}
+
+void Form7::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+bool Form7::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        if (previewKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_awaitingFrame && isVisible() && frameGeometry().size() != size())
+            placeAgainWithRealFrame();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool Form7::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        return previewKey(static_cast<QKeyEvent *>(event));
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        const auto *focus = static_cast<QFocusEvent *>(event);
+        const bool isField =
+                std::find(m_fieldViews.begin(), m_fieldViews.end(), watched) != m_fieldViews.end();
+        if (isField && movesFocusWithinWindow(focus)) {
+            core::TextBox &field = fieldModel(watched);
+            if (event->type() == QEvent::FocusIn)
+                field.focusIn();
+            else
+                field.focusOut();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Form7::previewKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers =
+            event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool isCtrlX = event->key() == Qt::Key_X && modifiers == Qt::ControlModifier;
+    const bool isAltC = event->key() == Qt::Key_C && modifiers == Qt::AltModifier;
+    const bool isEscape = event->key() == Qt::Key_Escape;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claiming these keys here keeps them from the focused control's own shortcuts (a
+        // field's Cut) and from the button's mnemonic, so each reaches the key press below
+        // exactly once.
+        if (isCtrlX || isAltC || isEscape) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+
+    // Form_KeyDown sees every key first; its key codes agree with Qt's for letters and digits.
+    const int key = event->key();
+    const int KeyCode =
+            (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z) ? key
+                                                                                             : 0;
+    const bool switched = m_editor.Form_KeyDown(KeyCode, PictureBox::shiftCode(modifiers));
+    // The switch consumes Ctrl+X: a field that also cut its selection would empty a channel of
+    // the slot just switched to.
+    if (switched || isCtrlX)
+        return true;
+    if (isEscape) {
+        Command2->click(); // "Close" is the window's cancel button
+        return true;
+    }
+    if (isAltC) {
+        Command1->click();
+        return true;
+    }
+    return false;
+}
+
+QLineEdit *Form7::fieldView(const core::TextBox &field) const
+{
+    return m_fieldViews.at(static_cast<std::size_t>(field.id())
+                           - static_cast<std::size_t>(core::ControlId::Text1));
+}
+
+core::TextBox &Form7::fieldModel(const QObject *view)
+{
+    const auto found = std::find(m_fieldViews.begin(), m_fieldViews.end(), view);
+    const int field = static_cast<int>(found - m_fieldViews.begin());
+    return field < 3 ? m_editor.decimalField(field) : m_editor.hexField(field - 3);
+}
+
+void Form7::textChanged(const core::TextBox &field)
+{
+    QLineEdit *edit = fieldView(field);
+    const QSignalBlocker quiet(edit);
+    const QString text = qtText(field.Text());
+    if (edit->text() != text)
+        edit->setText(text);
+    selectionChanged(field);
+}
+
+void Form7::selectionChanged(const core::TextBox &field)
+{
+    QLineEdit *edit = fieldView(field);
+    const QSignalBlocker quiet(edit);
+    const QString text = edit->text();
+    const int start = utf16Position(text, field.SelStart());
+    if (field.SelLength() > 0)
+        edit->setSelection(start,
+                           utf16Position(text, field.SelStart() + field.SelLength()) - start);
+    else
+        edit->setCursorPosition(start);
+}
+
+void Form7::valueChanged(const core::ScrollBar &slider)
+{
+    QScrollBar *view = m_sliderViews.at(static_cast<std::size_t>(slider.id())
+                                        - static_cast<std::size_t>(core::ControlId::HScroll1));
+    const QSignalBlocker quiet(view);
+    view->setValue(slider.Value());
+}
+
+void Form7::rangeChanged(const core::ScrollBar &slider)
+{
+    QScrollBar *view = m_sliderViews.at(static_cast<std::size_t>(slider.id())
+                                        - static_cast<std::size_t>(core::ControlId::HScroll1));
+    const QSignalBlocker quiet(view);
+    view->setRange(slider.Min(), slider.Max());
+    view->setSingleStep(slider.SmallChange());
+    view->setPageStep(slider.LargeChange());
+    view->setValue(slider.Value());
+}
+
+void Form7::painted(const core::PictureBox &box)
+{
+    PictureBox *view = box.id() == core::ControlId::Picture1 ? Picture1
+            : box.id() == core::ControlId::Picture4          ? Picture4
+                                                             : Picture7;
+    view->setBackColor(colorOf(box.BackColor()));
+}
+
+void Form7::indicatorDrawn(const core::Indicator &)
+{
+    Picture6->update();
 }
 
 } // namespace tintwell::ui

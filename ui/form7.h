@@ -1,22 +1,159 @@
 #pragma once
 
-#include "ui/form7context.h"
+// The main window of Tintwell.
+//
+// Form7 is a view over the windowless colour editor (core::Editor) and the two palettes
+// (palette::Palettes): every widget shows a model control and hands the user's input back to
+// it, and the editor tells Form7 of each change through its observer. Form7 itself owns the
+// window's life: Form_Load (settings, clip format, SetupWindow) runs in the constructor and
+// Form_Unload (settings, then clip format) when the window closes, however it is closed.
+//
+//   picturebox.h   the swatches, the indicator, both palettes and the picker icon
+//   ontop.h        the OnTop property over the window system's always-on-top band
+//   qtclipboard.h  the clipboard the "&Clip" button writes to
+//
+// Every control carries its own name as objectName ("Text1", "HScroll2", "Picture6",
+// "Command1", "Check1", "Image1", ...), which the widget and desktop tests rely on; keep them.
 
+#include "ui/form7context.h"
+#include "ui/modalowner.h"
+#include "ui/ontop.h"
+#include "ui/qtclipboard.h"
+
+#include "core/editor.h"
+#include "core/editorobserver.h"
+#include "palette/palettes.h"
+#include "persist/settings.h"
+
+#include <QRectF>
+#include <QSize>
 #include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
 
 namespace tintwell::ui {
 
-/// The main window: the colour editor, both palettes and the bottom row of buttons.
-/// Construction runs Form_Load (settings, clip format, SetupWindow); closing runs Form_Unload.
-class Form7 : public QWidget
+class PictureBox;
+
+class Form7 : public QWidget, private core::EditorObserver
 {
     Q_OBJECT
 
 public:
+    /// Loads the window: reads the settings and the clip format, then sets everything up and
+    /// places the window. Show it afterwards.
     explicit Form7(Form7Context context, QWidget *parent = nullptr);
+    ~Form7() override;
+
+    /// -1 while the window is in the always-on-top band, 0 (or whatever was last set) when not.
+    std::int16_t OnTop() const { return m_onTop.get(); }
+    /// -1 enters the always-on-top band, any other value leaves it; the window stays put.
+    void setOnTop(std::int16_t settop) { m_onTop.set(settop); }
+
+    /// The colour editor; the screen picker writes its colour into Text4 to Text6.
+    core::Editor &editor() { return m_editor; }
+    const palette::Palettes &palettes() const { return m_palettes; }
+    clip::ClipSettings &clipSettings() { return m_context.clip; }
+    std::int16_t &WasOnTop() { return m_context.WasOnTop; }
+
+    /// The window as the Configuration dialog and the screen picker see it.
+    ModalOwner modalOwner();
+
+    /// Left, Top, Width and Height of the window's frame, in twips.
+    QRectF frameTwips() const;
+    /// Twips per pixel of the window's screen in each direction (1440 / logical DPI).
+    persist::ScreenMetrics screenMetrics() const;
+
+    /// Check1's value as the settings store it: 0 unchecked, 1 checked, 2 grayed.
+    std::int16_t check1Value() const;
+
+    /// One axis of the window's placement, in twips: the saved edge when the whole window fits
+    /// between the screen's edges there (both bounds included), else centred, the room
+    /// rounded half to even and then halved toward zero.
+    static double placeAxis(double saved, double screenTwips, double windowTwips);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createControls();
+    void connectControls();
+
+    void Form_Load();
+    void SetupWindow();
+    void Form_Unload();
+
+    /// Steps 12 and 13 of the set-up, for a frame of the given size in pixels.
+    void placeWindow(QSize frameSize);
+    /// X11 window managers tell a window its frame only after it is mapped: once the real frame
+    /// is known, the placement is decided again with it.
+    void placeAgainWithRealFrame();
+
+    /// The window's key preview. Returns true when the key is consumed.
+    bool previewKey(QKeyEvent *event);
+
+    void Check1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Image1_Click();
+
+    // What the editor tells the views.
+    void textChanged(const core::TextBox &field) override;
+    void selectionChanged(const core::TextBox &field) override;
+    void valueChanged(const core::ScrollBar &slider) override;
+    void rangeChanged(const core::ScrollBar &slider) override;
+    void painted(const core::PictureBox &box) override;
+    void indicatorDrawn(const core::Indicator &indicator) override;
+
+    QLineEdit *fieldView(const core::TextBox &field) const;
+    core::TextBox &fieldModel(const QObject *view);
+
     Form7Context m_context;
+    core::Editor m_editor;
+    palette::Palettes m_palettes;
+    QtClipboard m_clipboard;
+    ui::OnTop m_onTop;
+    persist::LoadedSettings m_loaded; ///< SavedLeft, SavedTop, TopMostSetting, slot colours...
+    bool m_unloaded = false;
+    bool m_awaitingFrame = false;
+    QSize m_placedFrameSize;
+
+    PictureBox *Picture1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QScrollBar *HScroll1 = nullptr;
+    QScrollBar *HScroll2 = nullptr;
+    QScrollBar *HScroll3 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QLineEdit *Text4 = nullptr;
+    QLineEdit *Text5 = nullptr;
+    QLineEdit *Text6 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    PictureBox *Picture2 = nullptr;
+    PictureBox *Picture3 = nullptr;
+    PictureBox *Picture4 = nullptr;
+    PictureBox *Picture6 = nullptr;
+    PictureBox *Picture7 = nullptr;
+    PictureBox *Image1 = nullptr;
+
+    std::array<QLineEdit *, 6> m_fieldViews {}; ///< Text1 .. Text6
+    std::array<QScrollBar *, 3> m_sliderViews {}; ///< HScroll1 .. HScroll3
 };
 
 } // namespace tintwell::ui

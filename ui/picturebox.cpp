@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include <bit>
+
 namespace tintwell::ui {
 
 PictureBox::PictureBox(Border border, QWidget *parent)
@@ -38,6 +40,15 @@ int PictureBox::borderWidth() const
         return 1;
     }
     return 0;
+}
+
+QImage PictureBox::packedImage(const std::uint32_t *pixels, int width, int height)
+{
+    // In memory a packed colour reads red, green, blue, 0: RGBX 8888, shown without a copy.
+    static_assert(std::endian::native == std::endian::little,
+                  "packed colours are RGBX 8888 only on a little-endian machine");
+    return QImage(reinterpret_cast<const uchar *>(pixels), width, height,
+                  width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGBX8888);
 }
 
 int PictureBox::buttonCode(Qt::MouseButton button)

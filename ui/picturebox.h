@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
+
 namespace tintwell::ui {
 
 /// A picture box of the main window: a view that paints its model's colour, and its model's
@@ -36,6 +38,10 @@ public:
 
     /// The width of the border on each side, in pixels.
     int borderWidth() const;
+
+    /// An image over a model's persistent pixels, packed as red + 256 x green + 65536 x blue,
+    /// row by row. It shares them, so it shows every later drawing once the box is updated.
+    static QImage packedImage(const std::uint32_t *pixels, int width, int height);
 
     /// The Button code of a Qt mouse button: 1, 2 or 4, and 0 for any other button.
     static int buttonCode(Qt::MouseButton button);
