@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 class RecordingClipboard : public Clipboard
 {
 public:
-    void clear() override { calls.push_back("clear"); }
+    void clear() override { calls.emplace_back("clear"); }
     void putText(std::string_view text) override { calls.push_back("put:" + std::string(text)); }
 
     std::vector<std::string> calls;

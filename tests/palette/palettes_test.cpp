@@ -35,8 +35,9 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 /// The centre of cell i of a grid that starts at the surface's origin.
 std::pair<float, float> centreOf(int cell)
 {
-    return { 9.0f * static_cast<float>(cell % 36) + 4.5f,
-             13.0f * static_cast<float>(cell / 36) + 6.5f };
+    const int column = cell % 36;
+    const int row = cell / 36;
+    return { 9.0f * static_cast<float>(column) + 4.5f, 13.0f * static_cast<float>(row) + 6.5f };
 }
 
 /// What the rules say a common cell shows: red by row, green by group of six columns, blue by
