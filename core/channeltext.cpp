@@ -69,7 +69,8 @@ double ReadNumber(std::string_view text)
     bool negative = false;
     if (reader.peek() == '+' || reader.peek() == '-') {
         negative = reader.peek() == '-';
-        number += '-';
+        if (negative)
+            number += '-';
         reader.next();
     }
 

@@ -1,0 +1,240 @@
+#include "core/channeltext.h"
+#include "core/textbox.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tintwell::core {
+namespace {
+
+struct NumberCase
+{
+    const char *name;
+    std::string text;
+    double expected;
+};
+
+class ReadNumberTest : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+TEST_P(ReadNumberTest, ReadsTheLeadingNumber)
+{
+    const NumberCase &row = GetParam();
+    const double value = ReadNumber(row.text);
+    if (std::isinf(row.expected)) {
+        EXPECT_EQ(value, row.expected);
+    } else {
+        EXPECT_DOUBLE_EQ(value, row.expected);
+    }
+}
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+        Grammar, ReadNumberTest,
+        ::testing::Values(
+                NumberCase { "decimal", "12.7", 12.7 }, NumberCase { "negative", "-3", -3 },
+                NumberCase { "letters", "abc", 0 }, NumberCase { "empty", "", 0 },
+                NumberCase { "exponent", "1e3", 1000 }, NumberCase { "upperExponent", "2E2", 200 },
+                NumberCase { "negativeExponent", "5e-1", 0.5 },
+                NumberCase { "trailingLetters", "12abc", 12 },
+                NumberCase { "innerSpace", "4 2", 42 },
+                NumberCase { "tabsAndLineFeeds", "\t-\n5 .\t5", -5.5 },
+                NumberCase { "blanksInExponent", "1 e + 3", 1000 },
+                NumberCase { "carriageReturnIsNoBlank", "\r5", 0 },
+                NumberCase { "commaEnds", "1,5", 1 }, NumberCase { "plus", "+7", 7 },
+                NumberCase { "leadingPoint", ".9", 0.9 }, NumberCase { "loneMinus", "-", 0 },
+                NumberCase { "lonePoint", ".", 0 }, NumberCase { "bareExponent", "1e", 1 },
+                NumberCase { "exponentSignOnly", "1e+", 1 },
+                NumberCase { "exponentWithoutMantissa", "e5", 0 },
+                NumberCase { "pointThenExponent", "1.e2", 100 },
+                NumberCase { "secondPoint", "1.5.3", 1.5 }, NumberCase { "doubleSign", "+-3", 0 },
+                NumberCase { "leadingZeros", "007", 7 }));
+
+INSTANTIATE_TEST_SUITE_P(
+        BeyondTheGrammar, ReadNumberTest,
+        ::testing::Values(
+                NumberCase { "overflow", "1e400", inf },
+                NumberCase { "negativeOverflow", "-1e400", -inf },
+                NumberCase { "underflow", "1e-400", 0 },
+                NumberCase { "hugeExponent", "1e99999999999999999999999", inf },
+                NumberCase { "hugeNegativeExponent", "7e-99999999999999999999999", 0 },
+                NumberCase { "zeroWithHugeExponent", "0e99999999999999999999", 0 },
+                NumberCase { "manyDigitsSmallExponent", "1" + std::string(500, '0') + "e-499", 10 },
+                NumberCase { "manyZerosThenTiny", "0." + std::string(400, '0') + "1e400", 0.1 },
+                NumberCase { "basicHexPrefix", "&H10", 0 }, NumberCase { "cHexPrefix", "0x1F", 0 },
+                NumberCase { "infinityWord", "inf", 0 }, NumberCase { "nanWord", "nan", 0 },
+                NumberCase { "dExponent", "1d3", 1 }));
+
+TEST(ReadNumber, IgnoresTheLocaleDecimalSeparator)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const double point = ReadNumber("12.7");
+    const double comma = ReadNumber("12,7");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_DOUBLE_EQ(point, 12.7);
+    EXPECT_DOUBLE_EQ(comma, 12);
+}
+
+struct TruncatedCase
+{
+    const char *name;
+    double value;
+    std::string expected;
+};
+
+class TruncatedTextTest : public ::testing::TestWithParam<TruncatedCase>
+{
+};
+
+TEST_P(TruncatedTextTest, TruncatesTowardZero)
+{
+    EXPECT_EQ(truncatedText(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Values, TruncatedTextTest,
+        ::testing::Values(TruncatedCase { "down", 12.7, "12" },
+                          TruncatedCase { "nearlyUp", 12.9, "12" },
+                          TruncatedCase { "negative", -3.5, "-3" },
+                          TruncatedCase { "negativeZero", -0.5, "0" },
+                          TruncatedCase { "zero", 0, "0" }, TruncatedCase { "whole", 1000, "1000" },
+                          TruncatedCase { "notANumber", std::nan(""), "0" },
+                          TruncatedCase { "beyond64Bits", 1e20, "100000000000000000000" }));
+
+TEST(TruncatedText, LargeNumbersReadBackAsThemselves)
+{
+    const double max = std::numeric_limits<double>::max();
+    for (const double value : { 1e300, -1e300, 9.3e18, max })
+        EXPECT_EQ(ReadNumber(truncatedText(value)), value) << value;
+    // An infinity has no digits; it is written as the largest double, still beyond any bound.
+    EXPECT_EQ(ReadNumber(truncatedText(inf)), max);
+    EXPECT_EQ(ReadNumber(truncatedText(-inf)), -max);
+}
+
+struct HexTextCase
+{
+    const char *name;
+    const char *decimal;
+    const char *pair;
+};
+
+class HexPairTextTest : public ::testing::TestWithParam<HexTextCase>
+{
+};
+
+TEST_P(HexPairTextTest, WritesTwoUpperCaseDigits)
+{
+    EXPECT_EQ(HexPairText(GetParam().decimal), GetParam().pair);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HexPairTextTest,
+                         ::testing::Values(HexTextCase { "zero", "0", "00" },
+                                           HexTextCase { "five", "5", "05" },
+                                           HexTextCase { "twelve", "12", "0C" },
+                                           HexTextCase { "sixteen", "16", "10" },
+                                           HexTextCase { "letters", "171", "AB" },
+                                           HexTextCase { "top", "255", "FF" },
+                                           HexTextCase { "beyondAPair", "4095", "FFF" },
+                                           HexTextCase { "negative", "-5", "-05" }));
+
+struct HexValueCase
+{
+    const char *name;
+    const char *pair;
+    std::optional<int> expected;
+};
+
+class HexPairValueTest : public ::testing::TestWithParam<HexValueCase>
+{
+};
+
+TEST_P(HexPairValueTest, ReadsExactlyTwoDigits)
+{
+    EXPECT_EQ(HexPairValue(GetParam().pair), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HexPairValueTest,
+                         ::testing::Values(HexValueCase { "letters", "AB", 171 },
+                                           HexValueCase { "leadingZero", "0F", 15 },
+                                           HexValueCase { "top", "FF", 255 },
+                                           HexValueCase { "zero", "00", 0 },
+                                           HexValueCase { "lowerCase", "ab", 171 },
+                                           HexValueCase { "notHex", "GZ", std::nullopt },
+                                           HexValueCase { "lowNotHex", "0G", std::nullopt },
+                                           HexValueCase { "sign", "-1", std::nullopt },
+                                           HexValueCase { "space", " 1", std::nullopt },
+                                           HexValueCase { "single", "A", std::nullopt },
+                                           HexValueCase { "empty", "", std::nullopt },
+                                           HexValueCase { "three", "ABC", std::nullopt }));
+
+/// A field whose change handler only records, so ClampText's own assignments can be counted.
+struct RecordingField
+{
+    std::vector<std::string> changes;
+    TextBox field { ControlId::Text1, "", { [this] { changes.push_back(field.Text()); }, {}, {} } };
+};
+
+struct ClampCase
+{
+    const char *name;
+    const char *text;
+    std::string expected;
+    std::vector<std::string> changes;
+};
+
+class ClampTextTest : public ::testing::TestWithParam<ClampCase>
+{
+};
+
+TEST_P(ClampTextTest, NormalisesWithinTheBounds)
+{
+    const ClampCase &row = GetParam();
+    RecordingField recording;
+    recording.field.edit(row.text, 0);
+    recording.changes.clear();
+    ClampText(recording.field, 0, 255);
+    EXPECT_EQ(recording.field.Text(), row.expected);
+    EXPECT_EQ(recording.changes, row.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Bounds0To255, ClampTextTest,
+        ::testing::Values(ClampCase { "alreadyNormal", "12", "12", {} },
+                          ClampCase { "truncated", "12.7", "12", { "12" } },
+                          ClampCase { "truncatedNotRounded", "12.9", "12", { "12" } },
+                          ClampCase { "empty", "", "0", { "0" } },
+                          ClampCase { "negativeToMin", "-3", "0", { "0" } },
+                          ClampCase { "negativeFractionToMin", "-3.5", "0", { "-3", "0" } },
+                          ClampCase { "aboveMax", "999", "255", { "255" } },
+                          ClampCase { "truncatedThenMax", "999.5", "255", { "999", "255" } },
+                          ClampCase { "equalToMax", "255", "255", {} },
+                          ClampCase { "equalToMin", "0", "0", {} },
+                          ClampCase { "exponent", "1e3", "255", { "1000", "255" } },
+                          ClampCase {
+                                  "overflow",
+                                  "-1e400",
+                                  "0",
+                                  { truncatedText(-std::numeric_limits<double>::max()), "0" } }));
+
+TEST(ClampText, UsesTheBoundsItIsGiven)
+{
+    RecordingField recording;
+    recording.field.edit("-40", 0);
+    ClampText(recording.field, -32, 32);
+    EXPECT_EQ(recording.field.Text(), "-32");
+    recording.field.edit("31.99", 0);
+    ClampText(recording.field, -32, 32);
+    EXPECT_EQ(recording.field.Text(), "31");
+}
+
+} // namespace
+} // namespace tintwell::core
