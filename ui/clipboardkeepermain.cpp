@@ -1,0 +1,106 @@
+// tintwell-clipboard-keeper: keeps Tintwell's copied text on the X11 clipboard after the
+// program has exited, for desktops without a clipboard manager.
+//
+// The program starts it at exit with the text on standard input. It reads the text, takes the
+// CLIPBOARD selection and then exits with status 0 while a detached child of it goes on
+// serving the text; so the program waits for that status and knows the clipboard is held
+// before its own ownership ends. The child ends as soon as another program takes the
+// clipboard, or the X server goes away. Exit statuses: 0 held, 1 no text or too large a text,
+// 2 no display or the selection was not given, 3 could not detach.
+
+#include "ui/clipboardkeeperserver.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+/// Drops every descriptor but the standard three: the program's own (its X connection, its
+/// files) must not stay open in a process that outlives it.
+void closeInheritedDescriptors()
+{
+    if (close_range(3, UINT_MAX, 0) == 0)
+        return;
+    const long last = sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (last > 0 ? last : 1024); ++fd)
+        close(fd);
+}
+
+/// Reads standard input to its end; false when it fails or holds more than the keeper takes.
+bool readAll(std::string &text)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (text.size() + static_cast<std::size_t>(got) > tintwell::ui::kClipboardKeeperMaxText)
+            return false;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void detachFromTerminalAndFolders()
+{
+    // Hold no folder busy (the program's may be unmounted) and keep nothing of the terminal.
+    if (chdir("/") != 0)
+        return;
+    const int null = open("/dev/null", O_RDWR);
+    if (null < 0)
+        return;
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    if (null > STDERR_FILENO)
+        close(null);
+}
+
+} // namespace
+
+int main()
+{
+    closeInheritedDescriptors();
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGHUP, SIG_IGN); // the terminal the program ran in may close long before we end
+
+    std::string text;
+    if (!readAll(text)) {
+        std::fputs("tintwell-clipboard-keeper: no text, or a text too large to keep\n", stderr);
+        return 1;
+    }
+    // Keep descriptor 0 taken (by /dev/null), or the X connection would get it and be
+    // overwritten when the child detaches from the standard descriptors.
+    const int null = open("/dev/null", O_RDONLY);
+    if (null >= 0 && null != STDIN_FILENO) {
+        dup2(null, STDIN_FILENO);
+        close(null);
+    }
+
+    tintwell::ui::ClipboardKeeperServer server(std::move(text));
+    if (!server.acquire()) {
+        std::fputs("tintwell-clipboard-keeper: cannot take the clipboard\n", stderr);
+        return 2;
+    }
+
+    const pid_t child = fork();
+    if (child < 0)
+        return 3;
+    if (child > 0)
+        _exit(0); // the connection and the selection now belong to the child alone
+
+    setsid();
+    detachFromTerminalAndFolders();
+    server.serve();
+    return 0;
+}
