@@ -164,6 +164,7 @@ void Form7::createControls()
 
     Check1 = new QCheckBox(QStringLiteral("Always on Top"));
     place(Check1, "Check1", 4, 168, 97, 17);
+    Check1->setAccessibleName(QStringLiteral("Always on Top"));
 
     Command3 = new QPushButton;
     place(Command3, "Command3", 132, 164, 25, 25);

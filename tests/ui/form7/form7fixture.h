@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ui/form7.h"
+
+#include "clip/clipsettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdint>
+#include <memory>
+
+namespace tintwell::ui::test {
+
+/// A main window over its own program folder in a temporary directory: write the files it
+/// should find, open it, drive it, close it, read what it saved.
+struct Form7Fixture
+{
+    QTemporaryDir folder;
+    clip::ClipSettings clip;
+    std::int16_t WasOnTop = 0;
+    std::unique_ptr<Form7> form;
+
+    QString iniPath() const { return folder.filePath(QStringLiteral("twl.ini")); }
+    QString datPath() const { return folder.filePath(QStringLiteral("twl.dat")); }
+
+    /// Writes the settings file; lines are joined with CR LF as the program writes them.
+    void writeIni(const QStringList &lines) const
+    {
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    }
+
+    QString readIni() const
+    {
+        QFile file(iniPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    /// The value of a key as the program wrote it, or a null text when it is missing.
+    QString iniValue(const QString &key) const
+    {
+        for (const QString &line : readIni().split(QStringLiteral("\r\n"))) {
+            if (line.startsWith(key + QLatin1Char('=')))
+                return line.mid(key.size() + 1);
+        }
+        return {};
+    }
+
+    Form7 &open()
+    {
+        form = std::make_unique<Form7>(
+                Form7Context { iniPath().toStdString(), datPath().toStdString(), clip, WasOnTop });
+        return *form;
+    }
+
+    /// Opens, shows and activates the window, so keys and focus behave as for a user.
+    Form7 &openActive()
+    {
+        open();
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the main window did not become active");
+        return *form;
+    }
+
+    template<typename T = QWidget>
+    T *control(const char *name) const
+    {
+        auto *found = form->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+};
+
+} // namespace tintwell::ui::test
