@@ -63,12 +63,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tintwell developers")
 set(CPACK_PACKAGE_CONTACT "The Tintwell developers <tintwell@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop colour picker")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tintwell edits a colour as red, green and blue, each with a slider, a decimal field and a \
-hexadecimal field that always agree, in two slots: a background and a foreground colour. \
-Colours come from the 216 web-safe colours, from a row of 36 colours of your own, or from any \
-pixel of the screen. One click copies the colour as text in a format of your own, and the text \
-stays on the clipboard after the program ends.")
+# Lines of the long description stay within 80 columns; CPack indents them for the control file.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Tintwell edits a colour as red, green and blue, each with a slider, a decimal"
+    "field and a hexadecimal field that always agree, in two slots: a background"
+    "and a foreground colour. Colours come from the 216 web-safe colours, from a"
+    "row of 36 colours of your own, or from any pixel of the screen."
+    ""
+    "One click copies the colour as text in a format of your own, such as #FF8000"
+    "or 255, 128, 0, and the text stays on the clipboard after the program ends."
+    "The window can stay above all others.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/tintwell/Tintwell")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

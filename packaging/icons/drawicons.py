@@ -69,14 +69,14 @@ def svg(size=48, line=1.5):
         "  <defs>",
         f'    <clipPath id="r">{circle("red", inner)}</clipPath>',
         f'    <clipPath id="g">{circle("green", inner)}</clipPath>',
-        f'    <clipPath id="rg" clip-path="url(#r)">{circle("green", inner)}</clipPath>',
         "  </defs>",
         '  <g fill="#000000">',
         "    " + circle("red", radius), "    " + circle("green", radius), "    " + circle("blue", radius),
         "  </g>",
         "  " + fill("red", "#ff0000"), "  " + fill("green", "#00ff00"), "  " + fill("blue", "#0000ff"),
         "  " + fill("green", "#ffff00", "r"), "  " + fill("blue", "#ff00ff", "r"),
-        "  " + fill("blue", "#00ffff", "g"), "  " + fill("blue", "#ffffff", "rg"),
+        "  " + fill("blue", "#00ffff", "g"),
+        '  <g clip-path="url(#r)">' + fill("blue", "#ffffff", "g") + "</g>",
         "</svg>", ""])
 
 
