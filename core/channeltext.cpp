@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace tintwell::core {
@@ -58,10 +59,30 @@ std::int64_t saturatedInt64(double value)
     return static_cast<std::int64_t>(value);
 }
 
+/// The texts the cascade reads again and again are plain integers; they need no gathering.
+std::optional<double> readPlainInteger(std::string_view text)
+{
+    const bool signed_ = !text.empty() && (text[0] == '-' || text[0] == '+');
+    const std::string_view digits = signed_ ? text.substr(1) : text;
+    // 15 digits stay exact in a double and far from overflowing 64 bits.
+    if (digits.empty() || digits.size() > 15)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char digit : digits) {
+        if (!isDigit(static_cast<unsigned char>(digit)))
+            return std::nullopt;
+        value = value * 10 + (digit - '0');
+    }
+    return static_cast<double>(signed_ && text[0] == '-' ? -value : value);
+}
+
 } // namespace
 
 double ReadNumber(std::string_view text)
 {
+    if (const std::optional<double> plain = readPlainInteger(text))
+        return *plain;
+
     // The number is gathered in the one form std::from_chars reads, which is correctly rounded and
     // ignores the locale: [-]digits[.digits][e[-]digits].
     BlankSkippingReader reader(text);

@@ -156,6 +156,18 @@ void Editor::SwapObject()
     Text2.setText(integerText(SlotColors.at(slot).at(1)));
     SuppressStore = 0;
     Text3.setText(integerText(SlotColors.at(slot).at(2)));
+
+    // The cascade paints only when a field changes. When all three fields already held the new
+    // slot's values (at start-up, with black slots), the new swatch would keep a colour it never
+    // had; paint it then, without storing. After any real change this finds nothing to do.
+    const std::uint32_t shown =
+            packedColor(channelValueOf(Text1.Text()), channelValueOf(Text2.Text()),
+                        channelValueOf(Text3.Text()));
+    PictureBox &target = swatch(slot);
+    if (target.BackColor() != shown || Picture7.BackColor() != shown) {
+        target.setBackColor(shown);
+        Picture7.setBackColor(shown);
+    }
 }
 
 void Editor::Picture1_Click()

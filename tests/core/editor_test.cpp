@@ -575,6 +575,20 @@ TEST(EditorFirstFill, RestoresTheStoredSlotAndItsColour)
     }
 }
 
+TEST(EditorFirstFill, BlackSlotsAreStillPainted)
+{
+    // Filling a slot with the values its fields already hold raises no change at all, so the
+    // swatch has to be painted by the switch itself.
+    for (const std::uint8_t current :
+         { std::uint8_t { 0 }, std::uint8_t { 1 }, std::uint8_t { 2 } }) {
+        Editor editor;
+        setUpLikeMainWindow(editor, { 0, 0, 0 }, { 0, 0, 0 }, current);
+        EXPECT_EQ(editor.Picture1.BackColor(), kPackedBlack) << int { current };
+        EXPECT_EQ(editor.Picture4.BackColor(), kPackedBlack) << int { current };
+        EXPECT_EQ(editor.Picture7.BackColor(), kPackedBlack) << int { current };
+    }
+}
+
 TEST(EditorFirstFill, ASlotNumberOfTwoEndsWithABlackForeground)
 {
     Editor editor;
