@@ -1,0 +1,23 @@
+"""Finds the clipboard keepers serving one display, wherever they were started from."""
+
+import os
+
+KEEPER_NAME = "tintwell-clipboard-keeper"
+
+
+def keeper_processes(display):
+    """Process ids of the keepers whose DISPLAY is `display` (tests run displays in parallel)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.path.basename(os.readlink(f"/proc/{entry}/exe")) != KEEPER_NAME:
+                continue
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+        except OSError:
+            continue  # gone meanwhile, or not ours to read
+        if f"DISPLAY={display}".encode() in variables:
+            found.append(int(entry))
+    return sorted(found)
