@@ -135,6 +135,9 @@ void Form7::createControls()
         // Only released or stepped values count, never the positions passed during a drag.
         slider->setTracking(false);
         slider->setFocusPolicy(Qt::StrongFocus);
+        // A scroll bar inverts its keys and wheel for scrolling content; as a channel slider the
+        // right arrow and the wheel turned up must raise the value.
+        slider->setInvertedControls(false);
         m_sliderViews[channel] = slider;
     }
     for (int field = 0; field < 6; ++field) {
@@ -484,8 +487,14 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
         return previewKey(static_cast<QKeyEvent *>(event));
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (previewKey(key))
+            return true;
+        auto *slider = qobject_cast<QScrollBar *>(watched);
+        return slider && stepSlider(*slider, *key);
+    }
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
         const auto *focus = static_cast<QFocusEvent *>(event);
@@ -543,6 +552,42 @@ bool Form7::previewKey(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+bool Form7::stepSlider(QScrollBar &slider, const QKeyEvent &key)
+{
+    // The keys of a desktop scroll bar: left and up step down, right and down step up, Page Up
+    // and Page Down by the large step, Home and End to the ends. Qt's own scroll bar turns the
+    // arrows round.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        action = QAbstractSlider::SliderPageStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = QAbstractSlider::SliderPageStepAdd;
+        break;
+    case Qt::Key_Home:
+        action = QAbstractSlider::SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = QAbstractSlider::SliderToMaximum;
+        break;
+    default:
+        return false;
+    }
+    slider.triggerAction(action);
+    return true;
 }
 
 QLineEdit *Form7::fieldView(const core::TextBox &field) const

@@ -33,6 +33,7 @@
 #include <cstdint>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -100,6 +101,10 @@ private:
 
     /// The window's key preview. Returns true when the key is consumed.
     bool previewKey(QKeyEvent *event);
+
+    /// A key on a focused slider, stepped the way a desktop scroll bar steps. Returns true when
+    /// the key moved it.
+    static bool stepSlider(QScrollBar &slider, const QKeyEvent &key);
 
     void Check1_Click();
     void Command1_Click();
