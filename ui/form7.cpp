@@ -469,7 +469,10 @@ bool Form7::event(QEvent *event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
-        if (previewKey(static_cast<QKeyEvent *>(event)))
+        // Keys of the controls were previewed by the event filter already and only reach the
+        // window again when the control ignored them.
+        if ((!focusWidget() || focusWidget() == this)
+            && previewKey(static_cast<QKeyEvent *>(event)))
             return true;
         break;
     case QEvent::Move:
