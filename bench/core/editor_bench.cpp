@@ -35,7 +35,7 @@ void sliderStep(benchmark::State &state)
     Editor editor;
     setUp(editor);
     int step = 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         // An arrow click, back and forth, so every iteration changes the value.
         editor.HScroll2.setValue(editor.HScroll2.Value() + step);
         step = -step;
@@ -48,7 +48,7 @@ void pastedFraction(benchmark::State &state)
 {
     Editor editor;
     setUp(editor);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         // The field shows 12 after each paste, so every paste of 12.7 is a change again.
         editor.Text1.edit("12.7", 4);
         benchmark::DoNotOptimize(editor.SlotColors);
@@ -61,7 +61,7 @@ void twoDigitHexEntry(benchmark::State &state)
     Editor editor;
     setUp(editor);
     bool high = false;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         // Select the field, type two digits; alternate between AF and 3C so each entry changes.
         editor.Text6.focusIn();
         editor.Text6.edit(high ? "a" : "3", 1);
@@ -76,7 +76,7 @@ void slotSwitch(benchmark::State &state)
 {
     Editor editor;
     setUp(editor);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         editor.SwapObject();
         benchmark::DoNotOptimize(editor.SlotColors);
     }
