@@ -72,6 +72,12 @@ class DesktopTestCase(unittest.TestCase):
         program.start()
         return program
 
+    def open_cover_window(self, x, y, width, height):
+        """Another program's window at this place, closed at the end of the test."""
+        process, wid = self.session.open_cover_window(x, y, width, height)
+        self.addCleanup(self.session.end_process, process)
+        return wid
+
     # -- waiting for what a user would see ------------------------------------------------------
 
     def wait_until(self, probe, expected, timeout=5.0, what=None):

@@ -68,10 +68,10 @@ class Form7Layout:
 
     @classmethod
     def slider_arrow(cls, channel, side):
-        """The middle of a slider's left or right arrow button (as wide as the bar is high)."""
+        """A point on a slider's left or right arrow button, 6 pixels in from the bar's end: the
+        buttons of the common styles are 13 to 18 pixels wide on an 18 pixel high bar."""
         left, top, width, height = cls.CONTROLS[cls.SLIDERS[channel]]
-        half = height // 2
-        return (left + half if side == "left" else left + width - 1 - half), top + half
+        return (left + 6 if side == "left" else left + width - 7), top + height // 2
 
     @classmethod
     def slider_trough(cls, channel, fraction):

@@ -15,6 +15,7 @@ class Window:
         self.session = session
         self.wid = str(wid)
         self.last_screenshot = None
+        self.last_frame = None  # the frame's place when last asked, still known after the close
 
     @classmethod
     def find(cls, session, title, pid=None, timeout=15.0, process=None):
@@ -72,7 +73,8 @@ class Window:
         """The whole window with its frame, as the user sees it on the screen."""
         x, y, width, height = self.geometry()
         left, right, top, bottom = self.frame_extents()
-        return x - left, y - top, width + left + right, height + top + bottom
+        self.last_frame = (x - left, y - top, width + left + right, height + top + bottom)
+        return self.last_frame
 
     def state(self):
         """The atoms of _NET_WM_STATE (_NET_WM_STATE_ABOVE for a window kept on top)."""

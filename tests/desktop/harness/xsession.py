@@ -209,10 +209,13 @@ class XSession:
         return Screenshot.from_xwd(self.run("xwd", "-root", "-silent", binary=True))
 
     def open_cover_window(self, x, y, width, height):
-        """Opens an ordinary window of another program over the given frame-relative place."""
-        process = self.spawn(["xmessage", "-geometry", f"{width}x{height}+{x}+{y}", "-bg", "#00ff00",
-                              "-fg", "#00ff00", "cover"])
-        ids = self.wait_for(lambda: self.run("xdotool", "search", "--onlyvisible", "--pid",
-                                             process.pid, check=False).split(),
+        """Opens an ordinary window of another program (green) at this place on the screen;
+        returns its process and window id."""
+        self._folders += 1
+        title = f"cover {self._folders}"
+        process = self.spawn(["xmessage", "-title", title, "-geometry", f"{width}x{height}+{x}+{y}",
+                              "-bg", "#00ff00", "-fg", "#00ff00", "cover"])
+        ids = self.wait_for(lambda: self.run("xdotool", "search", "--onlyvisible", "--name",
+                                             f"^{title}$", check=False).split(),
                             what="the covering window")
         return process, ids[0]
