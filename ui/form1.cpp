@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "ui/form7.h"
 #include "ui/pickercursor.h"
 #include "ui/screengrab.h"
 
@@ -119,8 +120,11 @@ void Form1::keyPressEvent(QKeyEvent *event)
 
 void Form1::mousePressEvent(QMouseEvent *event)
 {
+    // Qt rounds a widget's event position to whole logical pixels, which at a ratio of 2 would
+    // land on the neighbouring device pixel half the time; the position in the window keeps
+    // the fraction, and the picker is its own window.
     Form_MouseDown(buttonNumber(event->button()), shiftNumber(event->modifiers()),
-                   event->position());
+                   event->scenePosition());
 }
 
 void Form1::Form_MouseDown(int Button, int /*Shift*/, QPointF position)
@@ -168,6 +172,13 @@ void showScreenPicker(const ModalOwner &owner, HexFieldWriter writeHexField)
     Form1 picker(owner, screen, std::move(snapshot), std::move(writeHexField));
     picker.setOnTop(-1);
     picker.exec();
+}
+
+void showScreenPicker(Form7 &form7)
+{
+    showScreenPicker(ModalOwner::of(form7), [&form7](int channel, const std::string &text) {
+        form7.editor().hexField(channel).setText(text);
+    });
 }
 
 } // namespace tintwell::ui

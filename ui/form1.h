@@ -13,6 +13,8 @@
 
 namespace tintwell::ui {
 
+class Form7;
+
 /// The three hexadecimal field texts (red, green, blue) for a packed colour
 /// red + 256 * green + 65536 * blue: its upper-case hexadecimal digits, padded on the left with
 /// zeros to six, of which the last six read BBGGRR.
@@ -65,5 +67,8 @@ private:
 /// the snapshot. Returns when the picker has closed, with the main window's topmost state
 /// restored.
 void showScreenPicker(const ModalOwner &owner, HexFieldWriter writeHexField);
+/// The same for the main window itself: Image1_Click. The picked colour goes through the
+/// editor's Text4, Text5 and Text6.
+void showScreenPicker(Form7 &form7);
 
 } // namespace tintwell::ui

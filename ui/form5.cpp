@@ -2,6 +2,7 @@
 
 #include "clip/clipsettings.h"
 #include "clip/cliptext.h"
+#include "ui/form7.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -13,7 +14,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace tintwell::ui {
 
@@ -50,6 +53,22 @@ double roundHalfEven(double value)
 double integerHalf(double twips)
 {
     return std::trunc(roundHalfEven(twips) / 2.0);
+}
+
+/// Captions keep their design widths; where the system font is wider than the design's, the
+/// whole dialog steps down in size until every caption fits, rather than losing their ends.
+void fitCaptions(QWidget &dialog, std::initializer_list<QWidget *> captioned)
+{
+    QFont font = dialog.font();
+    const auto tooWide = [&captioned] {
+        return std::any_of(captioned.begin(), captioned.end(), [](QWidget *control) {
+            return control->sizeHint().width() > control->width();
+        });
+    };
+    while (tooWide() && font.pointSizeF() > 6.0) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        dialog.setFont(font);
+    }
 }
 
 template<typename Widget>
@@ -169,6 +188,8 @@ void Form5::SetupDialog()
     place(Command1, Command1Design);
     place(Command2, Command2Design);
 
+    fitCaptions(*this, { Option1, Option2, Label5 });
+
     Command1->move(164, Frame1->y() + Frame1->height() + 5);
     Command2->move(248, Command1->y());
 
@@ -247,6 +268,11 @@ void showConfiguration(const ModalOwner &owner, clip::ClipSettings &clip)
     owner.leaveTopmostBand();
     Form5 dialog(owner, clip);
     dialog.exec();
+}
+
+void showConfiguration(Form7 &form7)
+{
+    showConfiguration(ModalOwner::of(form7), form7.clipSettings());
 }
 
 } // namespace tintwell::ui

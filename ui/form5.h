@@ -74,5 +74,7 @@ private:
 /// then the dialog is shown modally; its unload puts the main window back. Returns when the
 /// dialog has closed.
 void showConfiguration(const ModalOwner &owner, clip::ClipSettings &clip);
+/// The same for the main window itself: Command3_Click.
+void showConfiguration(Form7 &form7);
 
 } // namespace tintwell::ui

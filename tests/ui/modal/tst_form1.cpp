@@ -41,11 +41,13 @@ QImage stripedSnapshot(QScreen *screen, int stripe)
     return image;
 }
 
+/// Presses a button at a logical point of a shown top-level widget the way the window system
+/// does: through its window, which is where Qt works out the widget's own event position.
 void pressAt(QWidget &widget, QPointF logical, Qt::MouseButton button)
 {
     QMouseEvent press(QEvent::MouseButtonPress, logical, widget.mapToGlobal(logical), button,
                       button, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &press);
+    QApplication::sendEvent(widget.windowHandle(), &press);
 }
 
 } // namespace
@@ -161,6 +163,9 @@ void TestForm1::pickIsTheDevicePixelUnderTheTip()
     Form1 picker(host.owner(), nullptr, snapshot, [&writes](int channel, const std::string &text) {
         writes.emplace_back(channel, text);
     });
+    picker.resize(8, 8);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
     pressAt(picker, logical, Qt::LeftButton);
     const auto expected =
             PickDigits(static_cast<std::uint32_t>(device.x() + 256 * device.y() + 65536 * 7));

@@ -1,0 +1,83 @@
+"""The two modal windows of the main window, found and driven as a user would, and a board of
+known colours for the picker to pick from."""
+
+from form7layout import Form7Layout as L
+from window import Window
+
+# Client pixels of the Configuration dialog's controls (the frame's children sit 4 pixels in
+# and 4 pixels up, since the frame starts above the client area).
+DIALOG = {
+    "Option1": (40, 16), "Option2": (40, 32),
+    "Text1": (80, 53), "Text2": (176, 53), "Text3": (216, 53), "Text4": (282, 53),
+    "Command1": (204, 86), "Command2": (288, 86),
+}
+DIALOG_CLIENT = (333, 103)
+
+
+def open_configuration(session, program):
+    """Clicks the Configuration button; returns the dialog's Window once it is up and active."""
+    program.window.click(*L.centre("Command3"))
+    dialog = Window.find(session, "Configuration", pid=program.process.pid)
+    session.wait_for(dialog.is_active, 5, what="the dialog to take the focus")
+    return dialog
+
+
+def picker_windows(session, program):
+    """The program's visible windows that cover the whole screen."""
+    found = session.run("xdotool", "search", "--all", "--onlyvisible", "--pid",
+                        program.process.pid, "--class", "tintwell", check=False).split()
+    windows = []
+    for wid in found:
+        window = Window(session, wid)
+        try:
+            geometry = window.geometry()
+        except Exception:  # gone between the search and the look
+            continue
+        if geometry == (0, 0, session.width, session.height):
+            windows.append(window)
+    return windows
+
+
+def open_picker(session, program, scale=1):
+    """Clicks the picker icon; returns the picker's Window once it covers the screen, active."""
+    x, y = L.centre("Image1")
+    program.window.click(x * scale, y * scale)
+    picker = session.wait_for(lambda: (picker_windows(session, program) or [None])[0], 10,
+                              what="the picker to cover the screen")
+    session.wait_for(picker.is_active, 5, what="the picker to take the focus")
+    return picker
+
+
+def wait_picker_closed(session, program):
+    session.wait_for(lambda: not picker_windows(session, program), 5,
+                     what="the picker to close")
+
+
+class ColourBoard:
+    """Plain windows of one solid colour each, 100 x 100 client pixels, side by side."""
+
+    def __init__(self, session, colours, left=40, top=60, step=130):
+        self.session = session
+        self.squares = []  # (colour, client rectangle on the screen)
+        for i, colour in enumerate(colours):
+            hex_colour = "#%02x%02x%02x" % colour
+            title = f"colour board {hex_colour}"
+            session.spawn(
+                ["xmessage", "-title", title, "-geometry", f"100x100+{left + i * step}+{top}",
+                 "-buttons", "", "-xrm", "*borderWidth: 0", "-bg", hex_colour, "-fg", hex_colour,
+                 ""])
+            # xmessage sets no _NET_WM_PID, so it is found by its title.
+            wid = session.wait_for(
+                lambda: session.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$",
+                                    check=False).split(), what="a colour window")[0]
+            window = Window(session, wid)
+            session.wait_for(lambda: window._property("_NET_FRAME_EXTENTS").count(",") == 3, 5,
+                             what="the colour window's frame")
+            self.squares.append((colour, window.geometry()))
+
+    def wait_shown(self, test):
+        """Waits until every square shows its colour on the screen, edge to edge."""
+        for colour, (x, y, width, height) in self.squares:
+            for point in ((x, y), (x + width - 1, y + height - 1)):
+                test.wait_until(lambda: self.session.root_screenshot().pixel(*point), colour,
+                                what=f"colour window pixel at {point}")
