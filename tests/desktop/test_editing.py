@@ -76,6 +76,12 @@ class Editing(desktoptestcase.DesktopTestCase):
         self.assert_colour(window, "400A00", L.BACKGROUND_SWATCH)
         self.type_into(window, "Text2", "300")
         self.assert_colour(window, "40FF00", L.BACKGROUND_SWATCH)
+        # One hexadecimal digit counts once the field loses the focus, as 0 and that digit.
+        self.type_into(window, "Text4", "a")
+        window.settle(0.3)
+        self.assertEqual(window.pixel(*L.BACKGROUND_SWATCH), rgb("40FF00"), "one digit waits")
+        window.key("Tab")
+        self.assert_colour(window, "0AFF00", L.BACKGROUND_SWATCH)
 
         # Escape in a field closes the window and saves.
         window.click(*L.centre("Text3"))
@@ -83,7 +89,7 @@ class Editing(desktoptestcase.DesktopTestCase):
         self.assertEqual(program.wait_exit(), 0)
         properties = program.ini().section("Properties")
         self.assertEqual((properties["BackPal"], properties["ForePal"], properties["StartPal"]),
-                         ("40FF00", "808080", "0"))
+                         ("0AFF00", "808080", "0"))
 
     def test_sliders_step_page_and_swatches_switch_slots(self):
         program = self.start_program()
