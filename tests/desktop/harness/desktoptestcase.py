@@ -111,10 +111,11 @@ def main():
         print(f"the desktop tests need {', '.join(missing)} (see scripts/deps.sh)", flush=True)
         sys.exit(1)
 
-    # ctest ends a test that runs too long with a signal: turn it into an exit, so the sessions'
-    # clean-up runs and no display is left behind.
+    # ctest ends a test that runs too long with a signal. unittest would take the exit for a
+    # test's error and go on, so the displays are stopped here and the process ends at once.
     def leave(signum, _frame):
-        raise SystemExit(128 + signum)
+        XSession.stop_all()
+        os._exit(128 + signum)
 
     for signum in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(signum, leave)

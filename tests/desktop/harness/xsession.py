@@ -32,6 +32,8 @@ class XUnavailable(Exception):
 class XSession:
     """Xvfb + openbox on a free display, with a private HOME and XDG folders."""
 
+    live = set()  # sessions started and not yet stopped, for an emergency stop
+
     def __init__(self, width=1280, height=1024, openbox_config=HARNESS_DIR / "openbox-rc.xml"):
         self.openbox_config = openbox_config
         self.width = width
@@ -48,6 +50,11 @@ class XSession:
 
     def __exit__(self, *exc):
         self.stop()
+
+    @classmethod
+    def stop_all(cls):
+        for session in list(cls.live):
+            session.stop()
 
     # -- life cycle -----------------------------------------------------------------------------
 
@@ -73,6 +80,7 @@ class XSession:
         for passed in ("LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if passed in os.environ:
                 self.env[passed] = os.environ[passed]
+        XSession.live.add(self)
         try:
             self._start_xvfb()
             self._start_openbox()
@@ -85,6 +93,7 @@ class XSession:
         for process in reversed(self._processes):
             self.end_process(process)
         self._processes.clear()
+        XSession.live.discard(self)
         if self.root is not None and not os.environ.get("TINTWELL_DESKTOP_KEEP"):
             shutil.rmtree(self.root, ignore_errors=True)
         self.root = None
