@@ -509,9 +509,22 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
                 field.focusIn();
             else
                 field.focusOut();
+            // A click gives the focus before the field handles the press, which then drops the
+            // selection for a caret under the pointer; the model's select-all is shown again
+            // once the button comes up.
+            m_selectOnRelease =
+                    event->type() == QEvent::FocusIn && focus->reason() == Qt::MouseFocusReason
+                    ? watched
+                    : nullptr;
         }
         break;
     }
+    case QEvent::MouseButtonRelease:
+        if (watched == m_selectOnRelease) {
+            m_selectOnRelease = nullptr;
+            selectionChanged(fieldModel(watched));
+        }
+        break;
     default:
         break;
     }

@@ -130,6 +130,7 @@ private:
     ui::OnTop m_onTop;
     persist::LoadedSettings m_loaded; ///< SavedLeft, SavedTop, TopMostSetting, slot colours...
     bool m_unloaded = false;
+    QObject *m_selectOnRelease = nullptr; ///< a field just focused by a click
     bool m_awaitingFrame = false;
     QSize m_placedFrameSize;
 
