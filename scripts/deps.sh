@@ -7,11 +7,11 @@ packages=(
     # toolchain and build
     build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
     # libraries
-    qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev
+    qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev
     # Qt's image plugins (the cursor and icons are .ico/.cur) and the X11 platform plugin
     qt6-image-formats-plugins qt6-qpa-plugins
     # the desktop tests: a real X server, a window manager, a user's hands and eyes
-    xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick
+    xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick python3
 )
 
 missing=()
