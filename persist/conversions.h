@@ -12,7 +12,7 @@
 namespace tintwell::persist {
 
 /// A number as a 32-bit float: optional sign, digits, optional fraction and exponent. Text that
-/// is not wholly a number, and a number too large for a float, give nothing; so do "inf" and
+/// is not wholly a number, and a number outside a float's range, give nothing; so do "inf" and
 /// "nan", which no position can be.
 std::optional<float> toNumber(std::string_view text);
 

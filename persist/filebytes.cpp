@@ -142,7 +142,9 @@ bool rewriteInPlace(const fs::path &target, std::string_view bytes, Durability d
 ReadResult readFileBytes(const std::string &path, std::string &bytes)
 {
     bytes.clear();
-    FileDescriptor fd(openRetrying(path.c_str(), O_RDONLY));
+    // Non-blocking, so that a FIFO in place of the file cannot hang the open; it is no regular
+    // file and is refused right after.
+    FileDescriptor fd(openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
     if (!fd.valid())
         return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     struct stat info

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -19,12 +20,17 @@ namespace {
 
 using namespace tintwell::persist;
 
-/// One scratch file per fuzzing process, so that the file-based path runs too.
-const std::string &scratchPath()
+/// One scratch file per fuzzing process, so that the file-based path runs too; removed at exit.
+char scratchFile[64];
+
+const char *scratchPath()
 {
-    static const std::string path =
-            "/tmp/tintwell-fuzz-profile-" + std::to_string(::getpid()) + ".ini";
-    return path;
+    if (scratchFile[0] == '\0') {
+        std::snprintf(scratchFile, sizeof scratchFile, "/tmp/tintwell-fuzz-profile-%d.ini",
+                      static_cast<int>(::getpid()));
+        std::atexit([] { std::remove(scratchFile); });
+    }
+    return scratchFile;
 }
 
 void check(bool condition)

@@ -43,6 +43,16 @@ TEST(ReadFileBytesTest, TellsMissingFromUnreadable)
     EXPECT_EQ(bytes, big);
 }
 
+TEST(ReadFileBytesTest, FifoInPlaceOfTheFileDoesNotHang)
+{
+    TempFolder folder;
+    const std::string path = folder.file("twl.ini");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    std::string bytes;
+    EXPECT_EQ(readFileBytes(path, bytes), ReadResult::Failed);
+    EXPECT_FALSE(replaceFileBytes(path, "new"));
+}
+
 TEST(ReplaceFileBytesTest, KeepsThePermissionBits)
 {
     TempFolder folder;
