@@ -19,6 +19,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tintwell"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tintwell.Tintwell"));
 
     const QString executableFolder =
             QDir::toNativeSeparators(QCoreApplication::applicationDirPath());

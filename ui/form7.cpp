@@ -1,5 +1,7 @@
 #include "ui/form7.h"
 
+#include "ui/clipboardkeeper.h"
+
 #include "ui/form1.h"
 #include "ui/form5.h"
 #include "ui/picturebox.h"
@@ -379,6 +381,8 @@ void Form7::Form_Unload()
     input.UserColors = m_palettes.UserColors();
     persist::saveSettings(m_context.IniPath, input, m_context.clip);
     persist::saveClipFormat(m_context.DatPath, m_context.clip);
+    // On X11 the copied text would leave with the program; hand it on while the event loop runs.
+    keepClipboardAfterExit();
 }
 
 QRectF Form7::frameTwips() const
