@@ -12,6 +12,8 @@ packages=(
     qt6-image-formats-plugins qt6-qpa-plugins
     # the desktop tests: a real X server, a window manager, a user's hands and eyes
     xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick python3
+    # the installed program: entry and metadata validators, the Debian package and its checks
+    desktop-file-utils appstream lintian dpkg-dev file
 )
 
 missing=()
