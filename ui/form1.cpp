@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -102,13 +104,26 @@ void Form1::setOnTop(std::int16_t settop)
 void Form1::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (m_snapshot.isNull())
+    if (m_snapshot.isNull()) {
         painter.fillRect(event->rect(), Qt::black);
-    else
-        painter.drawImage(event->rect(), m_snapshot,
-                          QRectF(QPointF(event->rect().topLeft()) * m_snapshot.devicePixelRatio(),
-                                 QSizeF(event->rect().size()) * m_snapshot.devicePixelRatio()));
+        return;
+    }
+    // One device pixel of the snapshot per device pixel of the window, as a plain copy. A
+    // backing store in premultiplied ARGB would make Qt convert every pixel of an RGB32
+    // snapshot (tens of milliseconds at 4K); on an opaque window its alpha bytes are never
+    // shown, so the snapshot's bytes are copied as they are.
+    QImage view = m_snapshot;
+    if (QPaintDevice *device = painter.paintEngine()->paintDevice(); device
+        && device->devType() == QInternal::Image
+        && static_cast<QImage *>(device)->format() == QImage::Format_ARGB32_Premultiplied
+        && m_snapshot.format() == QImage::Format_RGB32 && windowHandle()
+        && !windowHandle()->format().hasAlpha()) {
+        view = QImage(m_snapshot.constBits(), m_snapshot.width(), m_snapshot.height(),
+                      m_snapshot.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+        view.setDevicePixelRatio(m_snapshot.devicePixelRatio());
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), view);
 }
 
 void Form1::keyPressEvent(QKeyEvent *event)
