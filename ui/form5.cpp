@@ -126,7 +126,7 @@ Form5::Form5(const ModalOwner &owner, clip::ClipSettings &clip)
     Text6->setFrame(false);
     Text6->setFocusPolicy(Qt::ClickFocus);
     QPalette face = Text6->palette();
-    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    face.setColor(QPalette::Base, face.color(QPalette::Window));
     Text6->setPalette(face);
 
     Command1->setDefault(true);
