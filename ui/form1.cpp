@@ -3,6 +3,7 @@
 #include "ui/form7.h"
 #include "ui/pickercursor.h"
 #include "ui/screengrab.h"
+#include "ui/screengrabpixmap.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -87,6 +88,22 @@ Form1::Form1(const ModalOwner &owner, QScreen *screen, QImage snapshot,
         setFixedSize(screen->geometry().size());
 }
 
+Form1::~Form1() = default;
+
+void Form1::useServerSnapshot(std::unique_ptr<ScreenGrabPixmap> snapshot)
+{
+    m_serverSnapshot = std::move(snapshot);
+    m_snapshot = QImage();
+    setAttribute(Qt::WA_PaintOnScreen);
+    m_serverSnapshot->showAsBackgroundOf(winId());
+}
+
+QPaintEngine *Form1::paintEngine() const
+{
+    // The server draws the snapshot; a painter of ours would only draw over it.
+    return m_serverSnapshot ? nullptr : QDialog::paintEngine();
+}
+
 void Form1::MoveToOrigin()
 {
     move(screen() ? screen()->geometry().topLeft() : QPoint(0, 0));
@@ -103,6 +120,8 @@ void Form1::setOnTop(std::int16_t settop)
 
 void Form1::paintEvent(QPaintEvent *event)
 {
+    if (m_serverSnapshot)
+        return;
     QPainter painter(this);
     if (m_snapshot.isNull()) {
         painter.fillRect(event->rect(), Qt::black);
@@ -144,14 +163,15 @@ void Form1::mousePressEvent(QMouseEvent *event)
 
 void Form1::Form_MouseDown(int Button, int /*Shift*/, QPointF position)
 {
-    if (Button == 1 && !m_snapshot.isNull()) {
+    if (Button == 1 && holdsSnapshot()) {
         // The pixel under the hot spot is the device pixel the logical point falls in.
-        const qreal ratio = m_snapshot.devicePixelRatio();
-        const int x = std::clamp(static_cast<int>(std::floor(position.x() * ratio)), 0,
-                                 m_snapshot.width() - 1);
-        const int y = std::clamp(static_cast<int>(std::floor(position.y() * ratio)), 0,
-                                 m_snapshot.height() - 1);
-        const QRgb rgb = m_snapshot.pixel(x, y);
+        const qreal ratio = m_serverSnapshot ? devicePixelRatio() : m_snapshot.devicePixelRatio();
+        const int x = static_cast<int>(std::floor(position.x() * ratio));
+        const int y = static_cast<int>(std::floor(position.y() * ratio));
+        const QRgb rgb = m_serverSnapshot
+                ? m_serverSnapshot->pixel(x, y)
+                : m_snapshot.pixel(std::clamp(x, 0, m_snapshot.width() - 1),
+                                   std::clamp(y, 0, m_snapshot.height() - 1));
         const auto packed =
                 static_cast<std::uint32_t>(qRed(rgb)) + 256u * qGreen(rgb) + 65536u * qBlue(rgb);
         const std::array<std::string, 3> pairs = PickDigits(packed);
@@ -175,6 +195,7 @@ void Form1::Form_Unload()
         return;
     m_unloaded = true;
     m_snapshot = QImage();
+    m_serverSnapshot.reset();
     m_owner.restoreTopmostBand();
 }
 
@@ -182,9 +203,13 @@ void showScreenPicker(const ModalOwner &owner, HexFieldWriter writeHexField)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     // The copy comes first, while the main window is still on the screen as the user saw it.
-    QImage snapshot = grabScreen(screen);
+    // On X11 it stays on the server; elsewhere it is read into memory.
+    std::unique_ptr<ScreenGrabPixmap> onServer = screen ? ScreenGrabPixmap::grab(*screen) : nullptr;
+    QImage snapshot = onServer ? QImage() : grabScreen(screen);
     owner.leaveTopmostBand();
     Form1 picker(owner, screen, std::move(snapshot), std::move(writeHexField));
+    if (onServer)
+        picker.useServerSnapshot(std::move(onServer));
     picker.setOnTop(-1);
     picker.exec();
 }

@@ -9,11 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tintwell::ui {
 
 class Form7;
+class ScreenGrabPixmap;
 
 /// The three hexadecimal field texts (red, green, blue) for a packed colour
 /// red + 256 * green + 65536 * blue: its upper-case hexadecimal digits, padded on the left with
@@ -42,10 +44,16 @@ public:
     void setOnTop(std::int16_t settop);
 
     /// Whether the snapshot is still held (it is dropped as the picker closes).
-    bool holdsSnapshot() const { return !m_snapshot.isNull(); }
+    bool holdsSnapshot() const { return !m_snapshot.isNull() || m_serverSnapshot; }
+
+    /// Shows a snapshot kept on the X server instead of the one in memory: the server draws it
+    /// as the window's background, and Qt paints nothing over it.
+    void useServerSnapshot(std::unique_ptr<ScreenGrabPixmap> snapshot);
+    ~Form1() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QPaintEngine *paintEngine() const override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void done(int result) override;
@@ -57,6 +65,7 @@ private:
 
     ModalOwner m_owner;
     QImage m_snapshot;
+    std::unique_ptr<ScreenGrabPixmap> m_serverSnapshot;
     HexFieldWriter m_writeHexField;
     ui::OnTop m_OnTop;
     bool m_unloaded = false;

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-#ifdef TINTWELL_HAVE_XSHM
+#ifdef TINTWELL_HAVE_X11
 #    include <X11/Xlib.h>
 #    include <X11/Xutil.h>
 #    include <X11/extensions/XShm.h>
@@ -18,7 +18,7 @@ namespace tintwell::ui {
 
 namespace {
 
-#ifdef TINTWELL_HAVE_XSHM
+#ifdef TINTWELL_HAVE_X11
 
 int s_xError = 0;
 
@@ -104,7 +104,7 @@ QImage grabScreen(QScreen *screen)
     if (!screen)
         return {};
     QImage image;
-#ifdef TINTWELL_HAVE_XSHM
+#ifdef TINTWELL_HAVE_X11
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         image = grabWithSharedMemory(*screen);
 #endif

@@ -59,10 +59,11 @@ class ColourBoard:
     def __init__(self, session, colours, left=40, top=60, step=130):
         self.session = session
         self.squares = []  # (colour, client rectangle on the screen)
+        self.processes = []
         for i, colour in enumerate(colours):
             hex_colour = "#%02x%02x%02x" % colour
             title = f"colour board {hex_colour}"
-            session.spawn(
+            process = session.spawn(
                 ["xmessage", "-title", title, "-geometry", f"100x100+{left + i * step}+{top}",
                  "-buttons", "", "-xrm", "*borderWidth: 0", "-bg", hex_colour, "-fg", hex_colour,
                  ""])
@@ -74,6 +75,13 @@ class ColourBoard:
             session.wait_for(lambda: window._property("_NET_FRAME_EXTENTS").count(",") == 3, 5,
                              what="the colour window's frame")
             self.squares.append((colour, window.geometry()))
+            self.processes.append((process, window))
+
+    def close(self, index):
+        """Ends the program showing square `index`; waits until its window is gone."""
+        process, window = self.processes[index]
+        self.session.end_process(process)
+        window.wait_gone()
 
     def wait_shown(self, test):
         """Waits until every square shows its colour on the screen, edge to edge."""

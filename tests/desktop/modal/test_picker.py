@@ -97,6 +97,21 @@ class PickerCase(desktoptestcase.DesktopTestCase):
             self.after_close(program.window, True)
             self.clip(program, before)
 
+        # The picker shows, and picks from, the screen as it was at the click: a window that
+        # goes away while it is open is still there to see and to pick.
+        with self.subTest("still copy"):
+            colour, (x, y, width, height) = board.squares[1]
+            picker = open_picker(self.session, program, self.SCALE)
+            board.close(1)
+            middle = (x + width // 2, y + height // 2)
+            self.assertEqual(self.session.root_screenshot().pixel(*middle), colour)
+            self.session.xdotool("mousemove", *middle, "click", "1")
+            wait_picker_closed(self.session, program)
+            self.after_close(program.window, True)
+            self.clip(program, hex_of(colour))
+            self.assertNotEqual(self.session.root_screenshot().pixel(*middle), colour,
+                                "the square's window has gone from the live screen")
+
     def run_not_topmost(self):
         board, program = self.start(topmost=False)
         orange = board.squares[2][1]
