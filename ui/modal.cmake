@@ -11,13 +11,13 @@ qt_add_resources(tintwell_ui "picker_cursor"
     BASE resources
     FILES resources/pipette.cur)
 
-# On X11 the picker keeps its copy of the screen on the server (libX11), and where it has to be
-# read into memory, it comes through the MIT shared-memory extension (libXext), several times
-# faster than Qt's grab at large sizes. Elsewhere Qt's grab is used.
+# On X11 the picker keeps its copy of the screen on the server (libX11): no pixel travels to the
+# program and back, which keeps a 4K screen as quick to open as a small one. Elsewhere the copy
+# is Qt's grab, held in memory.
 target_sources(tintwell_ui PRIVATE screengrabpixmap.cpp screengrabpixmap.h)
 find_package(X11)
-if(X11_FOUND AND X11_Xext_FOUND)
-    target_link_libraries(tintwell_ui PRIVATE X11::X11 X11::Xext)
+if(X11_FOUND)
+    target_link_libraries(tintwell_ui PRIVATE X11::X11)
     target_compile_definitions(tintwell_ui PRIVATE TINTWELL_HAVE_X11)
 endif()
 
