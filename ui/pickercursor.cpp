@@ -51,8 +51,8 @@ const PickerCursor &PickerCursor::pipette()
 QCursor PickerCursor::cursor() const
 {
     if (m_image.isNull())
-        return QCursor(Qt::CrossCursor);
-    return QCursor(QPixmap::fromImage(m_image), m_hotSpot.x(), m_hotSpot.y());
+        return { Qt::CrossCursor };
+    return { QPixmap::fromImage(m_image), m_hotSpot.x(), m_hotSpot.y() };
 }
 
 } // namespace tintwell::ui
