@@ -52,7 +52,7 @@ QCursor PickerCursor::cursor() const
 {
     if (m_image.isNull())
         return { Qt::CrossCursor };
-    return { QPixmap::fromImage(m_image), m_hotSpot.x(), m_hotSpot.y() };
+    return QCursor(QPixmap::fromImage(m_image), m_hotSpot.x(), m_hotSpot.y());
 }
 
 } // namespace tintwell::ui
