@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include "ui/form7.h"
+#include "ui/mousecodes.h"
 #include "ui/pickercursor.h"
 #include "ui/screengrab.h"
 #include "ui/screengrabpixmap.h"
@@ -31,28 +32,6 @@ std::array<std::string, 3> PickDigits(std::uint32_t packed)
 }
 
 namespace {
-
-/// Mouse buttons as the picker's handler numbers them: 1 left, 2 right, 4 middle; any other
-/// button is none of these.
-int buttonNumber(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int shiftNumber(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) + (modifiers & Qt::ControlModifier ? 2 : 0)
-            + (modifiers & Qt::AltModifier ? 4 : 0);
-}
 
 constexpr Qt::WindowFlags pickerFlags()
 {
@@ -157,7 +136,7 @@ void Form1::mousePressEvent(QMouseEvent *event)
     // Qt rounds a widget's event position to whole logical pixels, which at a ratio of 2 would
     // land on the neighbouring device pixel half the time; the position in the window keeps
     // the fraction, and the picker is its own window.
-    Form_MouseDown(buttonNumber(event->button()), shiftNumber(event->modifiers()),
+    Form_MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
                    event->scenePosition());
 }
 
@@ -216,6 +195,8 @@ void showScreenPicker(const ModalOwner &owner, HexFieldWriter writeHexField)
 
 void showScreenPicker(Form7 &form7)
 {
+    // The colour arrives as the three hexadecimal fields, written like any other assignment, so
+    // the editing cascade takes it from there.
     showScreenPicker(ModalOwner::of(form7), [&form7](int channel, const std::string &text) {
         form7.editor().hexField(channel).setText(text);
     });

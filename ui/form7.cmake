@@ -2,6 +2,7 @@
 target_sources(tintwell_ui PRIVATE
     form7.cpp form7.h form7context.h
     ontop.cpp ontop.h
+    mousecodes.cpp mousecodes.h
     picturebox.cpp picturebox.h
     qtclipboard.cpp qtclipboard.h)
 

@@ -1,9 +1,9 @@
 #include "ui/form7.h"
 
 #include "ui/clipboardkeeper.h"
-
 #include "ui/form1.h"
 #include "ui/form5.h"
+#include "ui/mousecodes.h"
 #include "ui/picturebox.h"
 
 #include "clip/cliptext.h"
@@ -443,23 +443,12 @@ void Form7::Command2_Click()
 
 void Form7::Command3_Click()
 {
-    showConfiguration(modalOwner(), m_context.clip);
+    showConfiguration(*this);
 }
 
 void Form7::Image1_Click()
 {
-    // The picker hands its colour over as the three hexadecimal fields, written like any other
-    // assignment, so the editing cascade takes it from there.
-    showScreenPicker(modalOwner(), [this](int channel, const std::string &text) {
-        m_editor.hexField(channel).setText(text);
-    });
-}
-
-ModalOwner Form7::modalOwner()
-{
-    return ModalOwner { this, [this] { return OnTop(); },
-                        [this](std::int16_t settop) { setOnTop(settop); },
-                        [this] { return frameTwips(); }, m_context.WasOnTop };
+    showScreenPicker(*this);
 }
 
 void Form7::closeEvent(QCloseEvent *event)
@@ -558,7 +547,7 @@ bool Form7::previewKey(QKeyEvent *event)
     const int KeyCode =
             (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z) ? key
                                                                                              : 0;
-    const bool switched = m_editor.Form_KeyDown(KeyCode, PictureBox::shiftCode(modifiers));
+    const bool switched = m_editor.Form_KeyDown(KeyCode, shiftCode(modifiers));
     // The switch consumes Ctrl+X: a field that also cut its selection would empty a channel of
     // the slot just switched to.
     if (switched || isCtrlX)

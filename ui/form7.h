@@ -16,7 +16,6 @@
 // "Command1", "Check1", "Image1", ...), which the widget and desktop tests rely on; keep them.
 
 #include "ui/form7context.h"
-#include "ui/modalowner.h"
 #include "ui/ontop.h"
 #include "ui/qtclipboard.h"
 
@@ -63,9 +62,6 @@ public:
     const palette::Palettes &palettes() const { return m_palettes; }
     clip::ClipSettings &clipSettings() { return m_context.clip; }
     std::int16_t &WasOnTop() { return m_context.WasOnTop; }
-
-    /// The window as the Configuration dialog and the screen picker see it.
-    ModalOwner modalOwner();
 
     /// Left, Top, Width and Height of the window's frame, in twips.
     QRectF frameTwips() const;

@@ -1,5 +1,7 @@
 #include "ui/picturebox.h"
 
+#include "ui/mousecodes.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -49,27 +51,6 @@ QImage PictureBox::packedImage(const std::uint32_t *pixels, int width, int heigh
                   "packed colours are RGBX 8888 only on a little-endian machine");
     return QImage(reinterpret_cast<const uchar *>(pixels), width, height,
                   width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGBX8888);
-}
-
-int PictureBox::buttonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int PictureBox::shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0)
-            + (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0)
-            + (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

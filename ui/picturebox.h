@@ -43,11 +43,6 @@ public:
     /// row by row. It shares them, so it shows every later drawing once the box is updated.
     static QImage packedImage(const std::uint32_t *pixels, int width, int height);
 
-    /// The Button code of a Qt mouse button: 1, 2 or 4, and 0 for any other button.
-    static int buttonCode(Qt::MouseButton button);
-    /// The Shift code of Qt's keyboard modifiers: 1 Shift + 2 Ctrl + 4 Alt.
-    static int shiftCode(Qt::KeyboardModifiers modifiers);
-
 signals:
     void mouseDown(int Button, int Shift, float X, float Y);
     void clicked();
