@@ -10,8 +10,8 @@
 //             paint, so every request of the frame has been handled).
 // Medians are printed with the target: picker <= 3 x raw grab + 30 ms.
 
-#include "bench/startup/childprocess.h"
-#include "bench/startup/xserver.h"
+#include "bench/desktop/childprocess.h"
+#include "bench/desktop/xserver.h"
 #include "clip/clipsettings.h"
 #include "ui/form7.h"
 

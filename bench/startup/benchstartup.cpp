@@ -10,10 +10,10 @@
 // The first frame is seen from outside through the X DAMAGE extension (FirstFrameWatch), so the
 // program under test carries no measuring code.
 
-#include "bench/startup/childprocess.h"
+#include "bench/desktop/childprocess.h"
+#include "bench/desktop/xserver.h"
 #include "bench/startup/firstframewatch.h"
 #include "bench/startup/procstats.h"
-#include "bench/startup/xserver.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/startup/childprocess.h"
+#include "bench/desktop/childprocess.h"
 
 #include <filesystem>
 #include <memory>

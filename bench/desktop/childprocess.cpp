@@ -1,4 +1,4 @@
-#include "bench/startup/childprocess.h"
+#include "bench/desktop/childprocess.h"
 
 #include <fcntl.h>
 #include <signal.h>

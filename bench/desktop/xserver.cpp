@@ -1,4 +1,4 @@
-#include "bench/startup/xserver.h"
+#include "bench/desktop/xserver.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
