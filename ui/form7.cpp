@@ -14,9 +14,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -66,6 +68,15 @@ bool movesFocusWithinWindow(const QFocusEvent *event)
 {
     return event->reason() != Qt::ActiveWindowFocusReason
             && event->reason() != Qt::PopupFocusReason;
+}
+
+// Reads one of our XPM pictures with Qt's own reader. Left to guess, Qt would load every image
+// plug-in installed to ask it, which costs start-up several milliseconds.
+QImage builtInPicture(const QString &path)
+{
+    QImageReader reader(path, "xpm");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 } // namespace
@@ -173,7 +184,8 @@ void Form7::createControls()
 
     Command3 = new QPushButton;
     place(Command3, "Command3", 132, 164, 25, 25);
-    Command3->setIcon(QIcon(QStringLiteral(":/tintwell/configuration.xpm")));
+    Command3->setIcon(QIcon(
+            QPixmap::fromImage(builtInPicture(QStringLiteral(":/tintwell/configuration.xpm")))));
     Command3->setIconSize(QSize(15, 15));
     Command3->setAccessibleName(QStringLiteral("Configuration"));
 
@@ -221,7 +233,7 @@ void Form7::createControls()
     place(Image1, "Image1", 108, 168, 16, 16);
     Image1->setAccessibleName(QStringLiteral("ColorPicker"));
     Image1->setBackColor(palette().color(QPalette::Window));
-    Image1->setImage(QImage(QStringLiteral(":/tintwell/picker.xpm")));
+    Image1->setImage(builtInPicture(QStringLiteral(":/tintwell/picker.xpm")));
 
     // Only controls that take keys are focus stops; the picture boxes answer the mouse alone.
     QWidget *previous = nullptr;
