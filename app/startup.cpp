@@ -23,7 +23,11 @@ constexpr const char *kFileNames[] = { "twl.ini", "twl.dat" };
 
 bool isSeparator(char c)
 {
-    return c == '/' || c == kSeparator;
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
 }
 
 fs::path pathOf(const std::string &utf8)
@@ -115,11 +119,11 @@ std::string withOneSeparator(std::string folder)
 std::string chooseProgramFolder(const std::string &executableFolder,
                                 const std::string &userConfigFolder)
 {
-    const std::string programFolder = withOneSeparator(executableFolder);
+    std::string programFolder = withOneSeparator(executableFolder);
     if (acceptsFiles(pathOf(programFolder)) || userConfigFolder.empty())
         return programFolder;
 
-    const std::string configFolder = withOneSeparator(userConfigFolder);
+    std::string configFolder = withOneSeparator(userConfigFolder);
     const fs::path config = pathOf(configFolder);
     std::error_code failed;
     fs::create_directories(config, failed);

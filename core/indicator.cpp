@@ -15,14 +15,14 @@ std::uint32_t Indicator::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= Size || y >= Size)
         return kPackedButtonFace;
-    return m_pixels[static_cast<std::size_t>(y * Size + x)];
+    return m_pixels[indexOf(x, y)];
 }
 
 void Indicator::plot(int x, int y, std::uint32_t color)
 {
     if (x < 0 || y < 0 || x >= Size || y >= Size)
         return;
-    m_pixels[static_cast<std::size_t>(y * Size + x)] = color;
+    m_pixels[indexOf(x, y)] = color;
 }
 
 void Indicator::fillBox(int x1, int y1, int x2, int y2, std::uint32_t color)
