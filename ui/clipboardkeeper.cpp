@@ -16,13 +16,13 @@
 #    include <xcb/xcb.h>
 
 #    include <fcntl.h>
-#    include <signal.h>
 #    include <spawn.h>
 #    include <sys/wait.h>
 #    include <unistd.h>
 
 #    include <cerrno>
 #    include <chrono>
+#    include <csignal>
 #    include <cstdlib>
 #    include <cstring>
 #    include <memory>

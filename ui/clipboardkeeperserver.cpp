@@ -25,7 +25,7 @@ constexpr auto kStalledTransfer = std::chrono::seconds(15);
 
 /// The largest piece sent in one property. Well below the server's request limit, so that the
 /// property change and its header always fit in one request.
-constexpr std::size_t kMaxPiece = 256 * 1024;
+constexpr std::size_t kMaxPiece = std::size_t { 256 } * 1024;
 
 int ignoreXError(Display *, XErrorEvent *)
 {

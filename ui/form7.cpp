@@ -347,7 +347,7 @@ double Form7::placeAxis(double saved, double screenTwips, double windowTwips)
 {
     const double room = screenTwips - windowTwips;
     if (saved < 0 || room < saved)
-        return static_cast<double>(static_cast<long long>(std::nearbyint(room)) / 2);
+        return std::trunc(std::nearbyint(room) / 2); // halves to even, then halved toward zero
     return saved;
 }
 

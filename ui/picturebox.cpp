@@ -50,7 +50,8 @@ QImage PictureBox::packedImage(const std::uint32_t *pixels, int width, int heigh
     static_assert(std::endian::native == std::endian::little,
                   "packed colours are RGBX 8888 only on a little-endian machine");
     return QImage(reinterpret_cast<const uchar *>(pixels), width, height,
-                  width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGBX8888);
+                  static_cast<qsizetype>(width) * static_cast<qsizetype>(sizeof(std::uint32_t)),
+                  QImage::Format_RGBX8888);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)
