@@ -6,6 +6,8 @@
 #include "ui/screengrab.h"
 #include "ui/screengrabpixmap.h"
 
+#include "core/packedcolor.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -151,9 +153,8 @@ void Form1::Form_MouseDown(int Button, int /*Shift*/, QPointF position)
                 ? m_serverSnapshot->pixel(x, y)
                 : m_snapshot.pixel(std::clamp(x, 0, m_snapshot.width() - 1),
                                    std::clamp(y, 0, m_snapshot.height() - 1));
-        const auto packed =
-                static_cast<std::uint32_t>(qRed(rgb)) + 256u * qGreen(rgb) + 65536u * qBlue(rgb);
-        const std::array<std::string, 3> pairs = PickDigits(packed);
+        const std::array<std::string, 3> pairs =
+                PickDigits(core::packedColor(qRed(rgb), qGreen(rgb), qBlue(rgb)));
         for (int channel = 0; channel < 3; ++channel)
             m_writeHexField(channel, pairs[static_cast<std::size_t>(channel)]);
         accept();

@@ -3,6 +3,7 @@
 #include "clip/clipsettings.h"
 #include "clip/cliptext.h"
 #include "ui/form7.h"
+#include "ui/twips.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -11,11 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 namespace tintwell::ui {
@@ -42,18 +41,6 @@ constexpr DesignRect Label5Design { 1740, 210, 735, 255 };
 constexpr DesignRect Text6Design { 2460, 210, 2295, 270 };
 constexpr DesignRect Command1Design { 2460, 1140, 1215, 375 };
 constexpr DesignRect Command2Design { 3720, 1140, 1215, 375 };
-
-/// Rounds to the nearest whole number, halves to even, the way the window positions are rounded.
-double roundHalfEven(double value)
-{
-    return std::nearbyint(value); // the default floating-point rounding mode is to-nearest-even
-}
-
-/// The integer half of a length in twips: rounded to a whole twip, then halved, remainder dropped.
-double integerHalf(double twips)
-{
-    return std::trunc(roundHalfEven(twips) / 2.0);
-}
 
 /// Captions keep their design widths; where the system font is wider than the design's, the
 /// whole dialog steps down in size until every caption fits, rather than losing their ends.
@@ -149,14 +136,6 @@ Form5::Form5(const ModalOwner &owner, clip::ClipSettings &clip)
 
     SetupDialog();
     Text1->setFocus(Qt::OtherFocusReason);
-}
-
-QPointF Form5::twipsPerPixel(const QWidget *widget)
-{
-    const QScreen *screen = widget ? widget->screen() : nullptr;
-    if (!screen)
-        return { 15.0, 15.0 };
-    return { 1440.0 / screen->logicalDotsPerInchX(), 1440.0 / screen->logicalDotsPerInchY() };
 }
 
 QPointF Form5::centredOver(const QRectF &ownerTwips, double widthTwips, double heightTwips)

@@ -37,9 +37,6 @@ public:
     /// halves of both widths and heights, with no correction towards the screen.
     static QPointF centredOver(const QRectF &ownerTwips, double widthTwips, double heightTwips);
 
-    /// Twips per pixel of the screen the widget is on (1440 / logical DPI, 15 at 96 DPI).
-    static QPointF twipsPerPixel(const QWidget *widget);
-
 protected:
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,7 +4,8 @@ target_sources(tintwell_ui PRIVATE
     ontop.cpp ontop.h
     mousecodes.cpp mousecodes.h
     picturebox.cpp picturebox.h
-    qtclipboard.cpp qtclipboard.h)
+    qtclipboard.cpp qtclipboard.h
+    twips.cpp twips.h)
 
 # Our own art, drawn by resources/drawpictures.py; the window icon also serves the
 # Configuration dialog (":/tintwell/tintwell.ico").

@@ -5,6 +5,7 @@
 #include "ui/form5.h"
 #include "ui/mousecodes.h"
 #include "ui/picturebox.h"
+#include "ui/twips.h"
 
 #include "clip/cliptext.h"
 #include "core/channeltext.h"
@@ -347,7 +348,7 @@ double Form7::placeAxis(double saved, double screenTwips, double windowTwips)
 {
     const double room = screenTwips - windowTwips;
     if (saved < 0 || room < saved)
-        return std::trunc(std::nearbyint(room) / 2); // halves to even, then halved toward zero
+        return integerHalf(room);
     return saved;
 }
 
@@ -407,9 +408,8 @@ QRectF Form7::frameTwips() const
 
 persist::ScreenMetrics Form7::screenMetrics() const
 {
-    const QScreen *where = screen();
-    return { static_cast<float>(1440.0 / where->logicalDotsPerInchX()),
-             static_cast<float>(1440.0 / where->logicalDotsPerInchY()) };
+    const QPointF perPixel = twipsPerPixel(this);
+    return { static_cast<float>(perPixel.x()), static_cast<float>(perPixel.y()) };
 }
 
 std::int16_t Form7::check1Value() const

@@ -1,4 +1,5 @@
 #include "ui/form5.h"
+#include "ui/twips.h"
 
 #include "clip/clipsettings.h"
 #include "tests/ui/modal/modalhost.h"
@@ -12,6 +13,7 @@
 
 using tintwell::clip::ClipSettings;
 using tintwell::ui::Form5;
+using tintwell::ui::twipsPerPixel;
 using tintwell::ui::test::ModalHost;
 using tintwell::ui::test::whenModalOpens;
 
@@ -111,7 +113,7 @@ void TestForm5::layout()
     ModalHost host;
     ClipSettings clip;
     Form5 dialog(host.owner(), clip);
-    QCOMPARE(Form5::twipsPerPixel(&dialog), QPointF(15.0, 15.0));
+    QCOMPARE(twipsPerPixel(&dialog), QPointF(15.0, 15.0));
     QCOMPARE(control(dialog, name.toLatin1().constData())->geometry(), geometry);
     QCOMPARE(dialog.size(), QSize(333, 103));
 }
