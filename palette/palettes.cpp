@@ -4,8 +4,6 @@
 #include "core/editor.h"
 #include "core/packedcolor.h"
 
-#include <string>
-
 namespace tintwell::palette {
 
 namespace {
@@ -146,9 +144,9 @@ void Palettes::Picture3_MouseDown(std::int16_t Button, std::int16_t Shift, float
 void Palettes::pick(int red, int green, int blue)
 {
     // Each write runs the editor's cascade before the next one starts.
-    m_editor.Text1.setText(std::to_string(red));
-    m_editor.Text2.setText(std::to_string(green));
-    m_editor.Text3.setText(std::to_string(blue));
+    m_editor.Text1.setText(core::integerText(red));
+    m_editor.Text2.setText(core::integerText(green));
+    m_editor.Text3.setText(core::integerText(blue));
 }
 
 void Palettes::storeUserCell(int cell)
