@@ -221,10 +221,28 @@ class XSession:
         """Opens an ordinary window of another program (green) at this place on the screen;
         returns its process and window id."""
         self._folders += 1
-        title = f"cover {self._folders}"
-        process = self.spawn(["xmessage", "-title", title, "-geometry", f"{width}x{height}+{x}+{y}",
-                              "-bg", "#00ff00", "-fg", "#00ff00", "cover"])
-        ids = self.wait_for(lambda: self.run("xdotool", "search", "--onlyvisible", "--name",
-                                             f"^{title}$", check=False).split(),
-                            what="the covering window")
+        return self.open_plain_window(f"cover {self._folders}", (x, y, width, height),
+                                      "#00ff00", text="cover")
+
+    def open_plain_window(self, title, rect, colour, text="", options=()):
+        """Starts xmessage showing one solid colour in a window titled `title` at rect (x, y,
+        width, height); returns its process and window id once the window is on the screen.
+
+        On a loaded machine the window may take a while; an xmessage that ends before showing
+        it fails at once, with what it printed."""
+        x, y, width, height = rect
+        log = f"xmessage-{len(self._processes)}.log"
+        process = self.spawn(["xmessage", "-title", title, "-geometry",
+                              f"{width}x{height}+{x}+{y}", *options, "-bg", colour, "-fg", colour,
+                              text], log=log)
+
+        # xmessage sets no _NET_WM_PID, so its window is found by its title.
+        def shown():
+            if process.poll() is not None:
+                raise RuntimeError(f"xmessage '{title}' ended ({process.returncode}) before "
+                                   f"showing its window: {self.log(log)}")
+            return self.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$",
+                            check=False).split()
+
+        ids = self.wait_for(shown, timeout=30, what=f"the window '{title}'")
         return process, ids[0]

@@ -62,17 +62,11 @@ class ColourBoard:
         self.processes = []
         for i, colour in enumerate(colours):
             hex_colour = "#%02x%02x%02x" % colour
-            title = f"colour board {hex_colour}"
-            process = session.spawn(
-                ["xmessage", "-title", title, "-geometry", f"100x100+{left + i * step}+{top}",
-                 "-buttons", "", "-xrm", "*borderWidth: 0", "-bg", hex_colour, "-fg", hex_colour,
-                 ""])
-            # xmessage sets no _NET_WM_PID, so it is found by its title.
-            wid = session.wait_for(
-                lambda: session.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$",
-                                    check=False).split(), what="a colour window")[0]
+            process, wid = session.open_plain_window(
+                f"colour board {hex_colour}", (left + i * step, top, 100, 100), hex_colour,
+                options=("-buttons", "", "-xrm", "*borderWidth: 0"))
             window = Window(session, wid)
-            session.wait_for(lambda: window._property("_NET_FRAME_EXTENTS").count(",") == 3, 5,
+            session.wait_for(lambda: window._property("_NET_FRAME_EXTENTS").count(",") == 3, 10,
                              what="the colour window's frame")
             self.squares.append((colour, window.geometry()))
             self.processes.append((process, window))
