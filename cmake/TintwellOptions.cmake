@@ -26,6 +26,12 @@ target_compile_definitions(tintwell_options INTERFACE
     QT_NO_CONTEXTLESS_CONNECT
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
+# Windows 10 is the oldest Windows that Qt 6 runs on, and the file layer uses what it brings.
+if(WIN32)
+    target_compile_definitions(tintwell_options INTERFACE
+        _WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX WIN32_LEAN_AND_MEAN)
+endif()
+
 # Sanitizers for the fuzz build (clang): every library is instrumented, not only the targets.
 if(TINTWELL_FUZZ)
     target_compile_options(tintwell_options INTERFACE

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the program and the tests need, only those missing.
-# Runs apt-get through sudo when not root.
+# Runs apt-get through sudo when not root. With --tests, also what only the tests need: the
+# Windows cross compiler and Wine, which run the windowless layers' tests as a Windows build.
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,9 @@ packages=(
     # the installed program: entry and metadata validators, the Debian package and its checks
     desktop-file-utils appstream lintian dpkg-dev file
 )
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(g++-mingw-w64-x86-64-posix wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds with warnings as errors and runs every test:
-# the bounded fuzz runs (clang, sanitizers), then the unit, widget and desktop tests (ctest).
+# the bounded fuzz runs (clang, sanitizers), the windowless layers' tests cross-built for Windows
+# and run under Wine, then the unit, widget and desktop tests (ctest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-scripts/deps.sh
+scripts/deps.sh --tests
 scripts/format.sh --check
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DTINTWELL_FUZZ=ON -DTINTWELL_GUI=OFF -DTINTWELL_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
+
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    --toolchain cmake/toolchains/mingw-w64.cmake -DTINTWELL_GUI=OFF -DTINTWELL_BENCH=OFF \
+    -DTINTWELL_WERROR=ON >/dev/null
+cmake --build build-windows -j "$jobs"
+ctest --test-dir build-windows --output-on-failure -j "$jobs"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWELL_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"

@@ -1,7 +1,7 @@
 #include "persist/settings.h"
 
 #include "persist/settingsfile.h"
-#include "tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "persist/settingsfile.h"
 
-#include "tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
