@@ -3,6 +3,7 @@
 // Whole-file access for the two small files. Replacement never edits a file in place: the new
 // bytes go to a temporary file beside it, which is then renamed over the old one, so a crash,
 // a full disk or a failed write leaves either the old file or the new one, never a cut one.
+// Paths are UTF-8 on every platform.
 
 #include <string>
 #include <string_view>
