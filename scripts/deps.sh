@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the program and the tests need, only those missing.
 # Runs apt-get through sudo when not root. With --tests, also what only the tests need: the
-# Windows cross compiler and Wine, which run the windowless layers' tests as a Windows build.
+# Windows cross compiler and Wine, which run the windowless layers' tests as a Windows build,
+# and the locale sources the tests build a German locale from.
 set -euo pipefail
 
 packages=(
@@ -17,7 +18,7 @@ packages=(
     desktop-file-utils appstream lintian dpkg-dev file
 )
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(g++-mingw-w64-x86-64-posix wine64)
+    packages+=(g++-mingw-w64-x86-64-posix wine64 locales)
 fi
 
 missing=()

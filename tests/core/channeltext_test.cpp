@@ -1,5 +1,6 @@
 #include "core/channeltext.h"
 #include "core/textbox.h"
+#include "tests/support/commalocale.h"
 
 #include <gtest/gtest.h>
 
@@ -74,14 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadNumber, IgnoresTheLocaleDecimalSeparator)
 {
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+    const test::CommaLocale locale;
+    if (!locale.name())
         GTEST_SKIP() << "no locale with a decimal comma is installed";
-    const double point = ReadNumber("12.7");
-    const double comma = ReadNumber("12,7");
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_DOUBLE_EQ(point, 12.7);
-    EXPECT_DOUBLE_EQ(comma, 12);
+    EXPECT_DOUBLE_EQ(ReadNumber("12.7"), 12.7) << locale.name();
+    EXPECT_DOUBLE_EQ(ReadNumber("12,7"), 12) << locale.name();
 }
 
 struct TruncatedCase

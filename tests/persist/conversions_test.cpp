@@ -1,5 +1,7 @@
 #include "persist/conversions.h"
 
+#include "tests/support/commalocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -50,21 +52,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToNumberTest,
 
 TEST(ToNumberTest, IgnoresTheUsersLocale)
 {
-    // A locale whose decimal separator is a comma, if this machine has one.
-    const char *chosen = nullptr;
-    for (const char *name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8" }) {
-        if (std::setlocale(LC_ALL, name) != nullptr) {
-            chosen = name;
-            break;
-        }
-    }
-    if (chosen == nullptr)
+    const test::CommaLocale locale;
+    if (!locale.name())
         GTEST_SKIP() << "no locale with a decimal comma is installed";
-    const std::optional<float> point = toNumber("2.5");
-    const std::optional<float> comma = toNumber("2,5");
-    std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(point, 2.5F) << chosen;
-    EXPECT_EQ(comma, std::nullopt) << chosen;
+    EXPECT_EQ(toNumber("2.5"), 2.5F) << locale.name();
+    EXPECT_EQ(toNumber("2,5"), std::nullopt) << locale.name();
 }
 
 struct WholeByteCase
