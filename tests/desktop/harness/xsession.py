@@ -17,6 +17,12 @@ from pathlib import Path
 
 HARNESS_DIR = Path(__file__).resolve().parent
 
+# Every wait of the desktop tests is for something that must happen; its timeout only decides
+# how long a failure takes to show. The timeouts written in the tests are what a quiet machine
+# needs; this factor gives a loaded one (a CI run beside other builds) room without a false
+# failure. TINTWELL_DESKTOP_PATIENCE changes it.
+PATIENCE = float(os.environ.get("TINTWELL_DESKTOP_PATIENCE", "3"))
+
 _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
 
@@ -188,6 +194,7 @@ class XSession:
     @staticmethod
     def wait_for(predicate, timeout=10.0, interval=0.05, what="a condition"):
         """Polls predicate until it returns a true value, which is returned."""
+        timeout *= PATIENCE
         deadline = time.monotonic() + timeout
         while True:
             value = predicate()
