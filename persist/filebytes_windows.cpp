@@ -156,6 +156,9 @@ constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
 /// file open with the usual sharing. Older systems and other file systems do not know it.
 Renamed renameWithPosixSemantics(HANDLE temporary, const std::wstring &target)
 {
+    // The name goes in whole, as a DOS path, and ends with a NUL although its length is given:
+    // some of the system's code paths read up to the NUL. The buffer starts zeroed and has room
+    // for one character more than the name.
     const std::size_t nameBytes = target.size() * sizeof(wchar_t);
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
     auto *info = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
