@@ -56,9 +56,15 @@ class Window:
         text = self.session.run("xdotool", "getwindowname", self.wid)
         return text.rstrip("\n")
 
-    def geometry(self):
-        """The client area on the screen: left, top, width, height in pixels."""
-        info = self.session.run("xwininfo", "-id", self.wid)
+    def pid(self):
+        """The process the window belongs to (_NET_WM_PID), None when it does not say."""
+        found = re.search(r"=\s*(\d+)", self._property("_NET_WM_PID"))
+        return int(found.group(1)) if found else None
+
+    def geometry(self, info=None):
+        """The client area on the screen: left, top, width, height in pixels. info is what
+        xwininfo printed of the window, when the caller has it already."""
+        info = info or self.session.run("xwininfo", "-id", self.wid)
         value = {key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
                  for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
         return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"],

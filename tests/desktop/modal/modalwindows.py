@@ -1,6 +1,8 @@
 """The two modal windows of the main window, found and driven as a user would, and a board of
 known colours for the picker to pick from."""
 
+import re
+
 from form7layout import Form7Layout as L
 from window import Window
 
@@ -23,17 +25,20 @@ def open_configuration(session, program):
 
 
 def picker_windows(session, program):
-    """The program's visible windows that cover the whole screen."""
-    found = session.run("xdotool", "search", "--all", "--onlyvisible", "--pid",
-                        program.process.pid, "--class", "tintwell", check=False).split()
+    """The program's visible windows that cover the whole screen.
+
+    Read from the window manager's client list: one xprop and an xwininfo per managed window
+    cost a fraction of an xdotool search over every window of the display, and this runs in a
+    tight loop around every pick."""
+    clients = session.run("xprop", "-root", "_NET_CLIENT_LIST", check=False)
     windows = []
-    for wid in found:
-        window = Window(session, wid)
-        try:
-            geometry = window.geometry()
-        except Exception:  # gone between the search and the look
+    for hex_id in re.findall(r"0x[0-9a-fA-F]+", clients.partition("#")[2]):
+        info = session.run("xwininfo", "-id", hex_id, check=False)  # empty when gone meanwhile
+        if "IsViewable" not in info:
             continue
-        if geometry == (0, 0, session.width, session.height):
+        window = Window(session, int(hex_id, 16))  # decimal, as xdotool names windows
+        if window.geometry(info) == (0, 0, session.width, session.height) and \
+                window.pid() == program.process.pid:
             windows.append(window)
     return windows
 
