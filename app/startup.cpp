@@ -74,6 +74,28 @@ bool canOpenForWriting(const fs::path &file)
     return true;
 }
 
+/// Creates a new file of this name, exclusively, and removes it again.
+bool canCreateNewFile(const fs::path &probe)
+{
+#ifdef _WIN32
+    // Not _wfopen's "x": the older C runtime that MinGW links does not know it. The system
+    // removes the file when the handle closes.
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+#else
+    std::FILE *stream = openFile(probe, "wbx");
+    if (!stream)
+        return false;
+    std::fclose(stream);
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+#endif
+    return true;
+}
+
 /// True when a new file can be created in the folder (the first save creates twl.ini, and every
 /// save writes a temporary file beside the old one) and both files, where present, can be
 /// written. An actual attempt, not a look at permission bits: root ignores the bits, while a
@@ -85,13 +107,8 @@ bool acceptsFiles(const fs::path &folder)
 #else
     const auto pid = getpid();
 #endif
-    const fs::path probe = folder / ("twl-probe-" + std::to_string(pid) + ".tmp");
-    std::FILE *stream = openFile(probe, "wbx");
-    if (!stream)
+    if (!canCreateNewFile(folder / ("twl-probe-" + std::to_string(pid) + ".tmp")))
         return false;
-    std::fclose(stream);
-    std::error_code ignored;
-    fs::remove(probe, ignored);
 
     for (const char *name : kFileNames) {
         const fs::path file = folder / name;

@@ -85,6 +85,8 @@ TEST(StartUp, OrdinaryFolderGivesPathsBesideTheExecutable)
     for (const auto &text : module.clip.ClipFormat)
         EXPECT_EQ(text, "");
     EXPECT_EQ(module.WasOnTop, 0);
+    EXPECT_EQ(tintwell::test::listing(program.path()), "twl.dat\n")
+            << "the probe of the folder leaves nothing behind";
 }
 
 TEST(StartUp, MissingClipFormatFileIsCreatedAsFourEmptyLines)
