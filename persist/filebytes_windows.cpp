@@ -91,17 +91,18 @@ std::wstring finalPathOf(const std::wstring &path)
     FileHandle file = openExisting(path, FILE_READ_ATTRIBUTES);
     if (!file.valid())
         return path;
-    std::wstring final(MAX_PATH, L'\0');
+    std::wstring resolved(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(
-                file.get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+        const DWORD length = ::GetFinalPathNameByHandleW(file.get(), resolved.data(),
+                                                         static_cast<DWORD>(resolved.size()),
+                                                         FILE_NAME_NORMALIZED);
         if (length == 0)
             return path;
-        if (length < final.size()) {
-            final.resize(length);
-            return final;
+        if (length < resolved.size()) {
+            resolved.resize(length);
+            return resolved;
         }
-        final.resize(length); // too small: length is the size needed, with the terminator
+        resolved.resize(length); // too small: length is the size needed, with the terminator
     }
 }
 
