@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
     # toolchain and build
     build-essential cmake ninja-build pkg-config git clang clang-format clang-tidy
+    # libFuzzer and the sanitizers' runtimes for the fuzz build (only recommended by clang)
+    libclang-rt-14-dev
     # libraries
     qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev
     # Qt's image plugins (the cursor and icons are .ico/.cur) and the X11 platform plugin
