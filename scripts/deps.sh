@@ -15,7 +15,7 @@ packages=(
     # Qt's image plugins (the cursor and icons are .ico/.cur) and the X11 platform plugin
     qt6-image-formats-plugins qt6-qpa-plugins
     # the desktop tests: a real X server, a window manager, a user's hands and eyes
-    xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick python3
+    xvfb xauth openbox xdotool xclip x11-utils x11-apps x11-xserver-utils imagemagick python3
     # the installed program: entry and metadata validators, the Debian package and its checks
     desktop-file-utils appstream lintian dpkg-dev file
 )
