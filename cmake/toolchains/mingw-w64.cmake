@@ -19,9 +19,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static runtime libraries, so that Wine finds everything a test needs inside the executable.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Tests run under Wine, in a prefix of the build's own, quiet unless something fails.
+# Tests run under Wine, in a prefix of the build's own, quiet unless something fails. Wine
+# stores a Windows file name in the encoding of the Unix locale, so the locale is UTF-8 whatever
+# the caller's is: in the C locale a name beyond ASCII could not be created at all.
 find_program(TINTWELL_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(TINTWELL_WINE64)
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all ${TINTWELL_WINE64})
+        env LC_ALL=C.UTF-8 WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all
+        ${TINTWELL_WINE64})
 endif()
