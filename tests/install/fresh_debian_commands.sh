@@ -8,6 +8,7 @@
 set -euo pipefail
 source_tree=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 root=$(mktemp -d /var/tmp/tintwell-commands-XXXXXX)
+chmod 755 "$root" # the root of the new system: the tests' unprivileged users must enter it
 cleanup() {
     for mount in dev/pts dev proc; do umount "$root/$mount" 2>/dev/null || true; done
     rm -rf "$root"
