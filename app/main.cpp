@@ -15,8 +15,25 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace {
+
+/// Always on top, the saved place of the window, the screen snapshot and the clipboard that
+/// outlives the program all need X11, which a Wayland session offers through XWayland; left to
+/// itself, Qt would choose Wayland there. A platform the user chose (QT_QPA_PLATFORM or
+/// -platform) still wins.
+void preferX11()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+#endif
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    preferX11();
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tintwell"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tintwell.Tintwell"));

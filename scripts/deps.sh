@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build, the program and the tests need, only those missing.
 # Runs apt-get through sudo when not root. With --tests, also what only the tests need: the
 # Windows cross compiler and Wine, which run the windowless layers' tests as a Windows build,
-# and the locale sources the tests build a German locale from.
+# the locale sources the tests build a German locale from, and a Wayland compositor with Qt's
+# Wayland plug-in for the test of a Wayland session.
 set -euo pipefail
 
 packages=(
@@ -20,7 +21,7 @@ packages=(
     desktop-file-utils appstream lintian dpkg-dev file
 )
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(g++-mingw-w64-x86-64-posix wine64 locales)
+    packages+=(g++-mingw-w64-x86-64-posix wine64 locales weston qt6-wayland)
 fi
 
 missing=()
