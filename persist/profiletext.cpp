@@ -153,23 +153,12 @@ Place locate(std::string_view text, std::string_view section, std::string_view k
 std::optional<std::string_view> findProfileValue(std::string_view text, std::string_view section,
                                                  std::string_view key)
 {
-    section = trimmed(section);
-    key = trimmed(key);
-    bool inSection = false;
-    LineReader reader(text);
-    Line line;
-    while (reader.next(line)) {
-        const ParsedLine parsed = parse(line.content);
-        if (parsed.kind == LineKind::Section) {
-            // Only the first section of the name counts; a later duplicate is never read.
-            if (inSection)
-                return std::nullopt;
-            inSection = sameName(parsed.name, section);
-        } else if (inSection && parsed.kind == LineKind::Entry && sameName(parsed.name, key)) {
-            return parsed.value;
-        }
-    }
-    return std::nullopt;
+    // A read finds the entry that a write would rewrite: the first of the key in the first
+    // section of the name.
+    const Place place = locate(text, trimmed(section), trimmed(key));
+    if (!place.keyFound)
+        return std::nullopt;
+    return parse(place.keyLine.content).value;
 }
 
 bool isStorableEntry(std::string_view section, std::string_view key, std::string_view value)
