@@ -2,8 +2,11 @@
 # Installs the Debian 12 packages the build, the program and the tests need, only those missing.
 # Runs apt-get through sudo when not root. With --tests, also what only the tests need: the
 # Windows cross compiler and Wine, which run the windowless layers' tests as a Windows build,
-# the locale sources the tests build a German locale from, and a Wayland compositor with Qt's
-# Wayland plug-in for the test of a Wayland session.
+# the locale sources the tests build a German locale from, a Wayland compositor with Qt's
+# Wayland plug-in for the test of a Wayland session, and the Wayland desktop the picker is tested
+# on: a headless sway with XWayland, a screenshot tool, a session bus, PipeWire and the desktop
+# portal (its wlroots back end takes the screenshots, its GTK back end answers whether a program
+# may take them, without which the portal offers no screenshots).
 set -euo pipefail
 
 packages=(
@@ -21,7 +24,9 @@ packages=(
     desktop-file-utils appstream lintian dpkg-dev file
 )
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(g++-mingw-w64-x86-64-posix wine64 locales weston qt6-wayland)
+    packages+=(g++-mingw-w64-x86-64-posix wine64 locales weston qt6-wayland
+        sway swaybg grim xwayland wayland-utils wlr-randr dbus-user-session libglib2.0-bin
+        pipewire wireplumber xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk)
 fi
 
 missing=()

@@ -1,5 +1,6 @@
-"""Pixels of the screen as a user sees them: an xwd dump read without any image library."""
+"""Pixels of the screen as a user sees them: an xwd dump or a PPM read without any image library."""
 
+import re
 import struct
 import zlib
 from pathlib import Path
@@ -46,6 +47,15 @@ class Screenshot:
             rgb[out + 1: out + 3 * width: 3] = row[green::step]
             rgb[out + 2: out + 3 * width: 3] = row[blue::step]
         return cls(width, height, rgb)
+
+    @classmethod
+    def from_ppm(cls, data):
+        """A binary PPM (P6, 8 bits per channel), as grim writes it."""
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+        if header is None:
+            raise ValueError("unsupported PPM: expected P6 with 8 bits per channel")
+        width, height = int(header[1]), int(header[2])
+        return cls(width, height, data[header.end(): header.end() + width * height * 3])
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):

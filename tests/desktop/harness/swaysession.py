@@ -1,0 +1,352 @@
+"""A private Wayland desktop for one test file: a headless sway with two outputs of different
+scale, XWayland, a private session bus, PipeWire and the desktop portal (xdg-desktop-portal with
+its wlroots back end), all run as an unprivileged user.
+
+Sway refuses to run as root, so when the tests run as root (CI) every process of the session is
+started as `nobody`, in a private folder that user owns, with its own runtime folder (mode 0700).
+The session offers the same calls as XSession (spawn, run, new_folder, wait_for, xdotool,
+clipboard, ...): X11 programs run on its XWayland, native Wayland programs on its compositor.
+
+The portal's wlroots back end writes every screenshot to /tmp/out.png, a path shared by all
+sessions on the machine: tests that take portal screenshots hold the ctest resource lock
+`desktop_portal_shot`, so that no two of them run at once.
+"""
+
+import json
+import os
+import pwd
+import shutil
+import signal
+import subprocess
+import tempfile
+from dataclasses import dataclass
+from pathlib import Path
+
+from screenshot import Screenshot
+from xsession import PATIENCE, XSession, XUnavailable, _libc, _PR_SET_PDEATHSIG  # noqa: F401
+
+UNPRIVILEGED_USER = "nobody"
+TOOLS = ("sway", "swaybg", "swaymsg", "grim", "Xwayland", "dbus-run-session", "dbus-send", "gdbus",
+         "pipewire", "wireplumber", "xdotool", "xclip")
+LIBEXEC = Path("/usr/libexec")
+PORTAL = LIBEXEC / "xdg-desktop-portal"
+PORTAL_WLR = LIBEXEC / "xdg-desktop-portal-wlr"
+PORTAL_GTK = LIBEXEC / "xdg-desktop-portal-gtk"
+PERMISSION_STORE = LIBEXEC / "xdg-permission-store"
+PORTAL_NAME = "org.freedesktop.portal.Desktop"
+PORTAL_WLR_NAME = "org.freedesktop.impl.portal.desktop.wlr"
+PORTAL_GTK_NAME = "org.freedesktop.impl.portal.desktop.gtk"
+PERMISSION_STORE_NAME = "org.freedesktop.impl.portal.PermissionStore"
+
+
+@dataclass(frozen=True)
+class Output:
+    """One monitor: its name, its mode in device pixels, its place in the layout (logical
+    pixels) and its scale; its logical size is the mode divided by the scale."""
+
+    name: str
+    width: int
+    height: int
+    x: int
+    y: int
+    scale: int
+
+    @property
+    def logical(self):
+        """(x, y, width, height) in the layout's logical pixels, as X11 programs see it."""
+        return (self.x, self.y, self.width // self.scale, self.height // self.scale)
+
+
+# Side by side, the second one at scale 2 and smaller in logical pixels, so that a mapping
+# that confuses logical and device pixels, or one output's scale with the other's, shows.
+DEFAULT_OUTPUTS = (
+    Output("HEADLESS-1", 1024, 768, 0, 0, 1),
+    Output("HEADLESS-2", 1280, 960, 1024, 0, 2),
+)
+
+
+class SwayUnavailable(XUnavailable):
+    """Sway or the portal cannot run here (not installed)."""
+
+
+def missing_tools():
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    missing += [str(path) for path in (PORTAL, PORTAL_WLR, PORTAL_GTK) if not path.exists()]
+    return missing
+
+
+def _run_as(uid, gid):
+    """A preexec function: gives up root for uid and gid, then dies with its parent (the kernel
+    forgets the parent-death signal on a change of user, so it is set afterwards)."""
+
+    def preexec():
+        if os.getuid() != uid:
+            os.setgroups([])
+            os.setgid(gid)
+            os.setuid(uid)
+        _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+    return preexec
+
+
+class SwaySession(XSession):
+    def __init__(self, outputs=DEFAULT_OUTPUTS, portal=True):
+        super().__init__()
+        self.outputs = tuple(outputs)
+        self.with_portal = portal
+        self.uid, self.gid = os.getuid(), os.getgid()
+        if self.uid == 0:
+            user = pwd.getpwnam(UNPRIVILEGED_USER)
+            self.uid, self.gid = user.pw_uid, user.pw_gid
+        self._preexec = _run_as(self.uid, self.gid)
+        self._portals = []
+        self.width = max(o.logical[0] + o.logical[2] for o in self.outputs)
+        self.height = max(o.logical[1] + o.logical[3] for o in self.outputs)
+
+    # -- life cycle -----------------------------------------------------------------------------
+
+    def start(self):
+        missing = missing_tools()
+        if missing:
+            raise SwayUnavailable("not installed: " + ", ".join(missing))
+        self.root = Path(tempfile.mkdtemp(prefix="tintwell-sway-"))
+        home, runtime = self.root / "home", self.root / "runtime"
+        for folder in (home / ".config", home / ".local/share", home / ".cache"):
+            folder.mkdir(parents=True)
+        runtime.mkdir(mode=0o700)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": str(home),
+            "USER": pwd.getpwuid(self.uid).pw_name,
+            "XDG_CONFIG_HOME": str(home / ".config"),
+            "XDG_DATA_HOME": str(home / ".local/share"),
+            "XDG_CACHE_HOME": str(home / ".cache"),
+            "XDG_RUNTIME_DIR": str(runtime),
+            "XDG_CURRENT_DESKTOP": "sway",
+            "XDG_SESSION_TYPE": "wayland",
+            "LANG": "C.UTF-8",
+            "WLR_BACKENDS": "headless",
+            "WLR_HEADLESS_OUTPUTS": str(len(self.outputs)),
+            "WLR_RENDERER": "pixman",
+            "WLR_LIBINPUT_NO_DEVICES": "1",
+            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={runtime}/bus",
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        for passed in ("LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if passed in os.environ:
+                self.env[passed] = os.environ[passed]
+        self._write_configs(home, runtime)
+        self._give_to_user(self.root)
+        XSession.live.add(self)
+        try:
+            self._start_sway(runtime)
+            self.spawn(["pipewire"], log="pipewire.log")
+            self.spawn(["wireplumber"], log="wireplumber.log")
+            if self.with_portal:
+                self.start_portal()
+        except BaseException:
+            self.stop()
+            raise
+
+    def _write_configs(self, home, runtime):
+        lines = [f"output {o.name} mode {o.width}x{o.height} position {o.x} {o.y} scale {o.scale}"
+                 for o in self.outputs]
+        lines += [
+            "xwayland force",
+            "default_border none",
+            "focus_follows_mouse no",
+            "seat * hide_cursor 0",
+            # The environment sway gives its clients (DISPLAY of its XWayland, WAYLAND_DISPLAY,
+            # SWAYSOCK), published once complete so the harness never reads half of it.
+            f"exec env -0 > {runtime}/sway.env.part && mv {runtime}/sway.env.part {runtime}/sway.env",
+        ]
+        (self.root / "sway.config").write_text("\n".join(lines) + "\n")
+
+        # A bus of this session only, at a known address, that activates nothing but the
+        # permission store: the portals are started and stopped by the harness alone.
+        services = self.root / "dbus-services"
+        services.mkdir()
+        (services / "org.freedesktop.impl.portal.PermissionStore.service").write_text(
+            "[D-BUS Service]\nName=org.freedesktop.impl.portal.PermissionStore\n"
+            f"Exec={PERMISSION_STORE}\n")
+        (self.root / "session-bus.conf").write_text(f"""<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:path={runtime}/bus</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>{services}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+        # The screenshot of the whole desktop needs no choice; a screen cast takes the first
+        # output without asking.
+        wlr = home / ".config/xdg-desktop-portal-wlr"
+        wlr.mkdir(parents=True)
+        (wlr / "config").write_text(f"[screencast]\nchooser_type=none\noutput_name="
+                                    f"{self.outputs[0].name}\n")
+
+    def _give_to_user(self, path):
+        if self.uid == os.getuid():
+            return
+        for folder, dirs, files in os.walk(path):
+            os.chown(folder, self.uid, self.gid)
+            for name in dirs + files:
+                os.lchown(os.path.join(folder, name), self.uid, self.gid)
+
+    def _start_sway(self, runtime):
+        self.spawn(["dbus-run-session", f"--config-file={self.root / 'session-bus.conf'}", "--",
+                    "sway", "--config", self.root / "sway.config"], log="sway.log")
+        env_file = runtime / "sway.env"
+
+        def published():
+            if self._processes[0].poll() is not None:
+                raise RuntimeError(f"sway ended ({self._processes[0].returncode}): "
+                                   + self.log("sway.log")[-3000:])
+            return env_file.exists()
+
+        self.wait_for(published, 30, what="sway to start")
+        given = dict(item.split("=", 1) for item in env_file.read_text().split("\0") if "=" in item)
+        for name in ("WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK"):
+            if not given.get(name):
+                raise RuntimeError(f"sway gave its clients no {name}: " + self.log("sway.log"))
+            self.env[name] = given[name]
+        self.display = self.env["DISPLAY"]
+        self.wait_for(lambda: len(self.outputs_now()) == len(self.outputs), 30,
+                      what="sway's outputs")
+        self.wait_for(lambda: self.run("xdpyinfo", check=False, timeout=30), 30,
+                      what="XWayland to answer")
+
+    def stop(self):
+        self._portals.clear()
+        super().stop()
+
+    # -- the desktop portal ---------------------------------------------------------------------
+
+    def start_portal(self, screenshots="yes"):
+        """Starts the portal with its back ends and returns once it owns its name.
+
+        The wlroots back end takes the screenshots; the GTK one answers the portal's question
+        whether a program may take them, which the portal offers Screenshot only with. The
+        answer stored in the permission store decides without a dialog: "yes" as after a user
+        allowed it once, "no" as after a refusal."""
+        if self._portals:
+            return
+        self.set_screenshot_permission(screenshots)
+        for executable, name, extra in ((PORTAL_WLR, PORTAL_WLR_NAME, ["--loglevel=INFO"]),
+                                        (PORTAL_GTK, PORTAL_GTK_NAME, ["--verbose"]),
+                                        (PORTAL, PORTAL_NAME, ["--verbose"])):
+            self._portals.append(self.spawn([executable, *extra], log=f"{executable.name}.log"))
+            self.wait_for(lambda: self.bus_has(name), 20, what=f"{executable.name} on the bus")
+
+    def stop_portal(self):
+        """Ends both portal processes; no one answers for the portal on the bus afterwards."""
+        for process in reversed(self._portals):
+            self.end_process(process)
+        self._portals.clear()
+        self.wait_for(lambda: not self.bus_has(PORTAL_NAME), 10, what="the portal to leave")
+
+    def set_screenshot_permission(self, answer):
+        """Stores whether programs without a sandbox may take screenshots ("yes" or "no")."""
+        self.run("gdbus", "call", "--session", "--dest", PERMISSION_STORE_NAME,
+                 "--object-path", "/org/freedesktop/impl/portal/PermissionStore", "--method",
+                 f"{PERMISSION_STORE_NAME}.SetPermission", "screenshot", "true", "screenshot",
+                 "", f"['{answer}']", timeout=30)
+
+    def bus_has(self, name):
+        reply = self.run("dbus-send", "--session", "--print-reply=literal",
+                         "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                         "org.freedesktop.DBus.NameHasOwner", f"string:{name}", check=False)
+        return reply.split()[-1:] == ["true"]
+
+    # -- processes ------------------------------------------------------------------------------
+
+    def spawn(self, args, cwd=None, log=None, pass_fds=(), with_display=True):
+        """Starts a process of the session's user; it is ended with the session at the latest."""
+        out = open(self.root / log, "ab") if log else subprocess.DEVNULL
+        try:
+            process = subprocess.Popen(
+                [str(a) for a in args], cwd=cwd or self.root, env=self.env,
+                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                start_new_session=True, preexec_fn=self._preexec, pass_fds=pass_fds)
+        finally:
+            if log:
+                out.close()
+            if log and (self.root / log).exists():
+                os.chown(self.root / log, self.uid, self.gid)
+        self._processes.append(process)
+        return process
+
+    def run(self, *args, check=True, timeout=15, binary=False, input=None):
+        """Runs a short command as the session's user and returns its output."""
+        result = subprocess.run([str(a) for a in args], env=self.env, cwd=self.root, input=input,
+                                capture_output=True, timeout=timeout * PATIENCE, text=not binary,
+                                preexec_fn=self._preexec)
+        if check and result.returncode != 0:
+            err = result.stderr if not binary else result.stderr.decode(errors="replace")
+            raise RuntimeError(f"{' '.join(map(str, args))} failed ({result.returncode}): {err}")
+        return result.stdout
+
+    def new_folder(self, prefix):
+        folder = super().new_folder(prefix)
+        self._give_to_user(folder)
+        return folder
+
+    def give(self, path):
+        """Hands a file or folder the test wrote to the session's user."""
+        self._give_to_user(path) if Path(path).is_dir() else os.chown(path, self.uid, self.gid)
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                capture_output=True, timeout=10 * PATIENCE,
+                                preexec_fn=self._preexec)
+        return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
+
+    def set_clipboard(self, text):
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
+                       input=text.encode(), timeout=10 * PATIENCE, check=True,
+                       preexec_fn=self._preexec)
+
+    # -- the compositor -------------------------------------------------------------------------
+
+    def swaymsg(self, *args):
+        return self.run("swaymsg", *args)
+
+    def outputs_now(self):
+        """The outputs as sway reports them (name, rect, scale), active ones only."""
+        reply = self.run("swaymsg", "-r", "-t", "get_outputs", check=False)
+        try:
+            return [o for o in json.loads(reply) if o.get("active")]
+        except json.JSONDecodeError:
+            return []
+
+    def output(self, name):
+        return next(o for o in self.outputs if o.name == name)
+
+    def paint(self, name, colour):
+        """Paints the background of one output a solid colour (a native Wayland client draws
+        it); returns once a screenshot of that output shows it."""
+        hex_colour = "#%02x%02x%02x" % tuple(colour)
+        self.spawn(["swaybg", "-o", name, "-c", hex_colour], log=f"swaybg-{name}.log")
+        output = self.output(name)
+        self.wait_for(lambda: self.screenshot(name).pixel(output.width // 2, output.height // 2)
+                      == tuple(colour), 20, what=f"{name} painted {hex_colour}")
+
+    def screenshot(self, name=None):
+        """The desktop as the compositor shows it: one output in its device pixels, or the whole
+        layout (at the highest scale of its outputs) when no name is given."""
+        args = ["grim", "-t", "ppm"] + (["-o", name] if name else []) + ["-"]
+        return Screenshot.from_ppm(self.run(*args, binary=True, timeout=30))
+
+    def root_screenshot(self):
+        return self.screenshot()
+
+    def pointer_to(self, x, y):
+        """Moves the pointer to a point of the layout in logical pixels (XWayland's pixels)."""
+        self.xdotool("mousemove", "--sync", x, y)
