@@ -86,6 +86,8 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
     loadTriple(file, kProperties, "BackPal", kSlotDefault, loaded.BackPalColor);
     loadTriple(file, kProperties, "ForePal", kSlotDefault, loaded.ForePalColor);
     loadWholeByte(file, "StartPal", "0", loaded.CurrentSlot);
+    // Newer than the other keys: a file without it shows the loupe.
+    loadWholeByte(file, "Loupe", "1", loaded.Loupe);
     for (int cell = 0; cell < kUserColorCount; ++cell)
         loadTriple(file, kUserPalette, cellKey(cell), kUserDefault, loaded.UserColors[cell]);
     return loaded;
@@ -102,6 +104,7 @@ void saveSettings(const std::string &iniPath, const SaveInput &input,
     saveTriple(file, kProperties, "BackPal", input.SlotColors[0]);
     saveTriple(file, kProperties, "ForePal", input.SlotColors[1]);
     file.WriteSetting(kProperties, "StartPal", std::to_string(input.CurrentSlot));
+    file.WriteSetting(kProperties, "Loupe", input.Loupe ? "1" : "0");
     for (int cell = 0; cell < kUserColorCount; ++cell)
         saveTriple(file, kUserPalette, cellKey(cell), input.UserColors[cell]);
     // Each write above replaced the file atomically; one sync makes the end result durable.

@@ -2,7 +2,7 @@
 
 // Everything Tintwell remembers between runs, without any window.
 //
-//   settings.h        the 43 keys of twl.ini, loaded and saved in their fixed order (here)
+//   settings.h        the 44 keys of twl.ini, loaded and saved in their fixed order (here)
 //   clipformatfile.h  the four lines of twl.dat
 //   settingsfile.h    ReadSetting / WriteSetting on twl.ini, with CutAtNul and CutAtSpace
 //   profile.h         the two profile calls (read one value, write one value) on a file path
@@ -43,6 +43,7 @@ struct LoadedSettings
     Rgb ForePalColor {}; ///< slot 1
     std::uint8_t CurrentSlot = 0; ///< as stored; the program itself writes only 0 or 1
     std::array<Rgb, kUserColorCount> UserColors {};
+    std::uint8_t Loupe = 0; ///< the screen picker's loupe: any value but 0 means shown
 };
 
 /// What the save reads from the main window when it closes.
@@ -55,14 +56,15 @@ struct SaveInput
     std::array<Rgb, 2> SlotColors {};
     std::uint8_t CurrentSlot = 0;
     std::array<Rgb, kUserColorCount> UserColors {};
+    bool Loupe = true; ///< whether the screen picker shows its loupe
 };
 
-/// Reads the 43 keys of the settings file; ClipScale goes into clip, the rest is returned.
+/// Reads the 44 keys of the settings file; ClipScale goes into clip, the rest is returned.
 /// A missing file yields every default.
 LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
                             clip::ClipSettings &clip);
 
-/// Writes all 43 keys, each write replacing the file on its own. A key that cannot be written
+/// Writes all 44 keys, each write replacing the file on its own. A key that cannot be written
 /// keeps its old value in the file; the save goes on with the next key.
 void saveSettings(const std::string &iniPath, const SaveInput &input,
                   const clip::ClipSettings &clip);
