@@ -1,0 +1,86 @@
+#include "core/portalshotmap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tintwell::core {
+
+namespace {
+
+/// One axis of the mapping: the output's span on it, the layout's origin, the picture's scale.
+struct Axis
+{
+    double outputStart;
+    double outputLength;
+    double outputScale;
+    double layoutStart;
+    double shotScale;
+    int shotLength;
+};
+
+int clamp(double value, int low, int high)
+{
+    return static_cast<int>(std::clamp(std::floor(value), static_cast<double>(low),
+                                       static_cast<double>(high)));
+}
+
+std::vector<int> sampleAxis(double screenStart, double screenLength, int deviceLength,
+                            const Axis &axis)
+{
+    const int outputPixels = std::max(1, static_cast<int>(std::lround(axis.outputLength
+                                                                      * axis.outputScale)));
+    const double first = (axis.outputStart - axis.layoutStart) * axis.shotScale;
+    const double end = (axis.outputStart + axis.outputLength - axis.layoutStart) * axis.shotScale;
+    const int low = std::clamp(static_cast<int>(std::lround(first)), 0, axis.shotLength - 1);
+    const int high = std::clamp(static_cast<int>(std::lround(end)) - 1, low, axis.shotLength - 1);
+
+    std::vector<int> samples(static_cast<std::size_t>(deviceLength));
+    for (int i = 0; i < deviceLength; ++i) {
+        const double centre = screenStart + (i + 0.5) * screenLength / deviceLength;
+        const int shown = clamp((centre - axis.outputStart) * axis.outputScale, 0,
+                                outputPixels - 1);
+        const double shownCentre = axis.outputStart + (shown + 0.5) / axis.outputScale;
+        samples[static_cast<std::size_t>(i)] = clamp((shownCentre - axis.layoutStart)
+                                                         * axis.shotScale,
+                                                     low, high);
+    }
+    return samples;
+}
+
+} // namespace
+
+std::optional<ShotSampling> sampleScreenFromShot(const PickerScreen &screen,
+                                                 const std::vector<CompositorOutput> &outputs,
+                                                 int shotWidth, int shotHeight)
+{
+    if (outputs.empty() || shotWidth <= 0 || shotHeight <= 0 || screen.deviceWidth <= 0
+        || screen.deviceHeight <= 0 || screen.logical.width <= 0 || screen.logical.height <= 0)
+        return std::nullopt;
+
+    const LogicalPoint centre{screen.logical.x + screen.logical.width / 2,
+                              screen.logical.y + screen.logical.height / 2};
+    const auto output = std::find_if(outputs.begin(), outputs.end(), [&](const auto &o) {
+        return o.logical.contains(centre) && o.scale > 0;
+    });
+    if (output == outputs.end())
+        return std::nullopt;
+
+    double left = outputs.front().logical.x, top = outputs.front().logical.y;
+    double right = outputs.front().logical.right(), bottom = outputs.front().logical.bottom();
+    for (const auto &o : outputs) {
+        left = std::min(left, o.logical.x);
+        top = std::min(top, o.logical.y);
+        right = std::max(right, o.logical.right());
+        bottom = std::max(bottom, o.logical.bottom());
+    }
+    // The picture's own size tells its scale, whatever rule the compositor chose for it.
+    const Axis horizontal{output->logical.x, output->logical.width, output->scale, left,
+                          shotWidth / (right - left), shotWidth};
+    const Axis vertical{output->logical.y, output->logical.height, output->scale, top,
+                        shotHeight / (bottom - top), shotHeight};
+    return ShotSampling{
+        sampleAxis(screen.logical.x, screen.logical.width, screen.deviceWidth, horizontal),
+        sampleAxis(screen.logical.y, screen.logical.height, screen.deviceHeight, vertical)};
+}
+
+} // namespace tintwell::core

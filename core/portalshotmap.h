@@ -1,0 +1,51 @@
+#pragma once
+
+// The desktop portal's picture of a Wayland desktop spans the whole layout of the compositor's
+// outputs at one scale (on wlroots the highest of them: an output of a lower scale comes
+// enlarged). The picker shows each screen at its own device pixels; this finds, for every device
+// pixel of a screen, the pixel of the portal's picture that shows what the user saw there.
+
+#include "core/screenlayout.h"
+
+#include <optional>
+#include <vector>
+
+namespace tintwell::core {
+
+/// One output as the compositor lays it out: its rectangle in the compositor's logical pixels
+/// and how many of its device pixels lie along one logical pixel (2 on a screen scaled 2).
+struct CompositorOutput
+{
+    LogicalRect logical;
+    double scale = 1.0;
+};
+
+/// One screen as the picker holds it: its rectangle in the compositor's logical pixels and the
+/// size of its snapshot in device pixels. A program on XWayland sees an output of scale 2 at
+/// its logical size, one device pixel per logical pixel; a native Wayland program sees it at
+/// its full resolution.
+struct PickerScreen
+{
+    LogicalRect logical;
+    int deviceWidth = 0;
+    int deviceHeight = 0;
+};
+
+/// For each column (and each row) of a screen's snapshot, the column (row) of the portal's
+/// picture to take it from.
+struct ShotSampling
+{
+    std::vector<int> columns;
+    std::vector<int> rows;
+};
+
+/// Where the pixels of `screen` come from in a portal picture of `shotWidth` x `shotHeight`
+/// covering the bounding box of `outputs`. A device pixel of the snapshot shows the output's
+/// device pixel under its centre, taken from the picture's pixel at the centre of that one;
+/// every pixel is taken from within its own output's part of the picture. None when no output
+/// holds the screen's centre, or the picture or the screen is empty.
+std::optional<ShotSampling> sampleScreenFromShot(const PickerScreen &screen,
+                                                 const std::vector<CompositorOutput> &outputs,
+                                                 int shotWidth, int shotHeight);
+
+} // namespace tintwell::core
