@@ -20,15 +20,15 @@ struct Axis
 
 int clamp(double value, int low, int high)
 {
-    return static_cast<int>(std::clamp(std::floor(value), static_cast<double>(low),
-                                       static_cast<double>(high)));
+    return static_cast<int>(
+            std::clamp(std::floor(value), static_cast<double>(low), static_cast<double>(high)));
 }
 
 std::vector<int> sampleAxis(double screenStart, double screenLength, int deviceLength,
                             const Axis &axis)
 {
-    const int outputPixels = std::max(1, static_cast<int>(std::lround(axis.outputLength
-                                                                      * axis.outputScale)));
+    const int outputPixels =
+            std::max(1, static_cast<int>(std::lround(axis.outputLength * axis.outputScale)));
     const double first = (axis.outputStart - axis.layoutStart) * axis.shotScale;
     const double end = (axis.outputStart + axis.outputLength - axis.layoutStart) * axis.shotScale;
     const int low = std::clamp(static_cast<int>(std::lround(first)), 0, axis.shotLength - 1);
@@ -37,12 +37,18 @@ std::vector<int> sampleAxis(double screenStart, double screenLength, int deviceL
     std::vector<int> samples(static_cast<std::size_t>(deviceLength));
     for (int i = 0; i < deviceLength; ++i) {
         const double centre = screenStart + (i + 0.5) * screenLength / deviceLength;
-        const int shown = clamp((centre - axis.outputStart) * axis.outputScale, 0,
-                                outputPixels - 1);
+        const int shown =
+                clamp((centre - axis.outputStart) * axis.outputScale, 0, outputPixels - 1);
         const double shownCentre = axis.outputStart + (shown + 0.5) / axis.outputScale;
-        samples[static_cast<std::size_t>(i)] = clamp((shownCentre - axis.layoutStart)
-                                                         * axis.shotScale,
-                                                     low, high);
+        // The picture pixel whose centre is nearest; where two are as near (an output enlarged
+        // twice), the one towards the middle of the output, which the enlargement does not
+        // blend with what lies beyond the output's edge.
+        const double at = (shownCentre - axis.layoutStart) * axis.shotScale - 0.5;
+        const bool tie = std::abs(at - std::floor(at) - 0.5) < 1e-9;
+        const double nearest = !tie        ? std::round(at)
+                : 2 * shown < outputPixels ? std::ceil(at)
+                                           : std::floor(at);
+        samples[static_cast<std::size_t>(i)] = clamp(nearest, low, high);
     }
     return samples;
 }
@@ -57,8 +63,8 @@ std::optional<ShotSampling> sampleScreenFromShot(const PickerScreen &screen,
         || screen.deviceHeight <= 0 || screen.logical.width <= 0 || screen.logical.height <= 0)
         return std::nullopt;
 
-    const LogicalPoint centre{screen.logical.x + screen.logical.width / 2,
-                              screen.logical.y + screen.logical.height / 2};
+    const LogicalPoint centre { screen.logical.x + screen.logical.width / 2,
+                                screen.logical.y + screen.logical.height / 2 };
     const auto output = std::find_if(outputs.begin(), outputs.end(), [&](const auto &o) {
         return o.logical.contains(centre) && o.scale > 0;
     });
@@ -74,13 +80,18 @@ std::optional<ShotSampling> sampleScreenFromShot(const PickerScreen &screen,
         bottom = std::max(bottom, o.logical.bottom());
     }
     // The picture's own size tells its scale, whatever rule the compositor chose for it.
-    const Axis horizontal{output->logical.x, output->logical.width, output->scale, left,
-                          shotWidth / (right - left), shotWidth};
-    const Axis vertical{output->logical.y, output->logical.height, output->scale, top,
-                        shotHeight / (bottom - top), shotHeight};
-    return ShotSampling{
+    const Axis horizontal {
+        output->logical.x, output->logical.width, output->scale, left, shotWidth / (right - left),
+        shotWidth
+    };
+    const Axis vertical {
+        output->logical.y, output->logical.height, output->scale, top, shotHeight / (bottom - top),
+        shotHeight
+    };
+    return ShotSampling {
         sampleAxis(screen.logical.x, screen.logical.width, screen.deviceWidth, horizontal),
-        sampleAxis(screen.logical.y, screen.logical.height, screen.deviceHeight, vertical)};
+        sampleAxis(screen.logical.y, screen.logical.height, screen.deviceHeight, vertical)
+    };
 }
 
 } // namespace tintwell::core

@@ -41,8 +41,8 @@ struct ShotSampling
 
 /// Where the pixels of `screen` come from in a portal picture of `shotWidth` x `shotHeight`
 /// covering the bounding box of `outputs`. A device pixel of the snapshot shows the output's
-/// device pixel under its centre, taken from the picture's pixel at the centre of that one;
-/// every pixel is taken from within its own output's part of the picture. None when no output
+/// device pixel under its centre, taken from the picture's pixel nearest to the centre of that
+/// one; every pixel is taken from within its own output's part of the picture. None when no output
 /// holds the screen's centre, or the picture or the screen is empty.
 std::optional<ShotSampling> sampleScreenFromShot(const PickerScreen &screen,
                                                  const std::vector<CompositorOutput> &outputs,

@@ -26,7 +26,7 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
     packages+=(g++-mingw-w64-x86-64-posix wine64 locales weston qt6-wayland
         sway swaybg grim xwayland wayland-utils wlr-randr dbus-user-session libglib2.0-bin
-        pipewire wireplumber xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk)
+        pipewire wireplumber xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk wtype)
 fi
 
 missing=()

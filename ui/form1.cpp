@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "ui/desktopsnapshot.h"
 #include "ui/devicepointer.h"
 #include "ui/loupe.h"
 #include "ui/mousecodes.h"
@@ -35,12 +36,17 @@ std::array<std::string, 3> PickDigits(std::uint32_t packed)
 
 namespace {
 
-constexpr Qt::WindowFlags pickerFlags()
+Qt::WindowFlags pickerFlags()
 {
 #ifdef TINTWELL_DEBUG_PICKER
     // An ordinary window, so a debugger can be brought up over the picker.
     return Qt::Window;
 #else
+    // A Wayland compositor places the X11 windows it manages itself (sway centres them on one
+    // output); the picker's windows must lie exactly over their screens, so there they are
+    // left unmanaged, as menus are.
+    if (onWaylandDesktop() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        return Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     return Qt::Tool | Qt::FramelessWindowHint;
 #endif
 }
@@ -94,6 +100,9 @@ void preparePickerWindow(QWidget &window, QScreen *screen, qreal ratio)
         window.setScreen(screen);
         window.move(screen->geometry().topLeft());
         window.setFixedSize(screen->geometry().size());
+        // A Wayland program cannot place its windows: each one asks to fill its own screen.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            window.setWindowState(Qt::WindowFullScreen);
     }
 }
 
@@ -127,6 +136,8 @@ protected:
         m_picker.Form_MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
                                 m_screen, event->scenePosition());
     }
+    // Where the picker cannot take the keyboard (Wayland), a key may come to this window.
+    void keyPressEvent(QKeyEvent *event) override { m_picker.keyPressEvent(event); }
 
 private:
     Form1 &m_picker;
@@ -135,7 +146,8 @@ private:
 };
 
 Form1::Form1(const ModalOwner &owner, std::vector<ScreenSnapshot> snapshots,
-             HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe)
+             HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe,
+             QString notice)
     : QDialog(owner.window, pickerFlags()),
       m_owner(owner),
       m_snapshots(std::move(snapshots)),
@@ -143,10 +155,13 @@ Form1::Form1(const ModalOwner &owner, std::vector<ScreenSnapshot> snapshots,
       m_writeHexField(std::move(writeHexField)),
       m_clip(clip),
       m_showLoupe(showLoupe),
+      m_notice(std::move(notice)),
       m_OnTop(*this)
 {
     setObjectName(QStringLiteral("Form1"));
     setAccessibleName(QStringLiteral("ColorPicker"));
+    setAccessibleDescription(m_notice);
+    setWindowTitle(m_notice);
     QScreen *screen = m_snapshots.empty() ? nullptr : m_snapshots.front().screen;
     preparePickerWindow(*this, screen,
                         m_snapshots.empty() ? 1.0 : m_snapshots.front().image.devicePixelRatio());
@@ -220,7 +235,7 @@ std::optional<QRect> Form1::placeLoupeAt(core::DevicePixel pixel) const
     const core::LogicalRect hotSpot = m_layout.areaOf(pixel);
     // The cursor is drawn from the hot spot to the lower right; the loupe keeps clear of it.
     const QSize cursor = PickerCursor::pipette().logicalSize();
-    const QSize loupe = Loupe::size();
+    const QSize loupe = Loupe::size(m_notice);
     const std::optional<core::LogicalRect> place =
             core::placeLoupe({ 0, 0, area.logical.width, area.logical.height },
                              { hotSpot.x - area.logical.x, hotSpot.y - area.logical.y,
@@ -258,7 +273,8 @@ void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
                                  rect.height() * ratio));
     }
     if (m_showLoupe && m_aim && m_aim->screen == screen && m_loupe && region.intersects(*m_loupe))
-        Loupe::paint(painter, m_loupe->topLeft(), snapshot, QPoint(m_aim->x, m_aim->y), m_clip);
+        Loupe::paint(painter, m_loupe->topLeft(), snapshot, QPoint(m_aim->x, m_aim->y), m_clip,
+                     m_notice);
 }
 
 void Form1::grabKeyboardOnce()
@@ -429,9 +445,10 @@ bool showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip, b
                       HexFieldWriter writeHexField)
 {
     // The copy comes first, while the main window is still on the screen as the user saw it.
-    std::vector<ScreenSnapshot> snapshots = grabScreens();
+    DesktopSnapshot desktop = snapshotDesktop();
     owner.leaveTopmostBand();
-    Form1 picker(owner, std::move(snapshots), std::move(writeHexField), clip, showLoupe);
+    Form1 picker(owner, std::move(desktop.screens), std::move(writeHexField), clip, showLoupe,
+                 std::move(desktop.notice));
     picker.setOnTop(-1);
     return picker.exec() == QDialog::Accepted;
 }

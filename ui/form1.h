@@ -46,9 +46,11 @@ public:
     /// Loads the picker over the screens of `snapshots` (the first one is this window's), each
     /// image carrying its screen's device pixel ratio. A snapshot without a screen is shown at
     /// the origin at the image's logical size. `clip` gives the loupe's text; `showLoupe` is
-    /// read and toggled by L.
+    /// read and toggled by L. `notice`, when not empty, tells the user in the loupe why the
+    /// snapshots show less than the desktop.
     Form1(const ModalOwner &owner, std::vector<ScreenSnapshot> snapshots,
-          HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe);
+          HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe,
+          QString notice = {});
     ~Form1() override;
 
     /// The topmost property: -1 keeps the picker above every other window.
@@ -98,6 +100,7 @@ private:
     HexFieldWriter m_writeHexField;
     const clip::ClipSettings &m_clip;
     bool &m_showLoupe;
+    QString m_notice;
     ui::OnTop m_OnTop;
     std::optional<core::DevicePixel> m_aim;
     std::optional<QRect> m_loupe; ///< where the loupe was last drawn, on the aim's screen

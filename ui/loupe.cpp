@@ -37,11 +37,31 @@ std::string hexPair(int value)
     return text;
 }
 
+QFont textFont(QFont font)
+{
+    font.setPixelSize(12);
+    return font;
+}
+
+/// Where the notice goes, below the colour's lines, as high as its wrapped lines need.
+QRect noticeRect(const QString &notice)
+{
+    const int top = kGrid + 2 * kBorder + kTextLines * kLineHeight + kTextPadding;
+    const int width = kGrid + 2 * kBorder - 2 * kTextPadding;
+    if (notice.isEmpty())
+        return { kTextPadding, top, width, 0 };
+    const QFontMetrics metrics(textFont(QFont()));
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, notice);
+    return { kTextPadding, top, width, wrapped.height() + kTextPadding };
+}
+
 } // namespace
 
-QSize Loupe::size()
+QSize Loupe::size(const QString &notice)
 {
-    return { kGrid + 2 * kBorder, kGrid + 2 * kBorder + kTextLines * kLineHeight + kTextPadding };
+    return { kGrid + 2 * kBorder,
+             kGrid + 2 * kBorder + kTextLines * kLineHeight + kTextPadding
+                     + noticeRect(notice).height() };
 }
 
 std::string Loupe::clipText(QRgb colour, const clip::ClipSettings &clip)
@@ -56,12 +76,12 @@ std::string Loupe::clipText(QRgb colour, const clip::ClipSettings &clip)
 }
 
 void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
-                  const clip::ClipSettings &clip)
+                  const clip::ClipSettings &clip, const QString &notice)
 {
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.translate(where);
-    const QSize whole = size();
+    const QSize whole = size(notice);
     painter.fillRect(QRect(QPoint(0, 0), whole), kFrame);
 
     // The magnified pixels, row by row.
@@ -105,8 +125,7 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const QRect text(0, kGrid + 2 * kBorder, whole.width(), whole.height() - kGrid - 2 * kBorder);
     painter.fillRect(text, kTextBackground);
     painter.setPen(kTextColour);
-    QFont font = painter.font();
-    font.setPixelSize(12);
+    const QFont font = textFont(painter.font());
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const QString lines[kTextLines] = {
@@ -124,6 +143,9 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(lines[i], Qt::ElideRight, line.width()));
     }
+    if (!notice.isEmpty())
+        painter.drawText(noticeRect(notice), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                         notice);
     painter.restore();
 }
 

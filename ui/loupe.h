@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 class QPainter;
 
@@ -23,14 +24,15 @@ public:
     /// Logical pixels per magnified pixel.
     static constexpr int kCell = 8;
 
-    /// Logical pixels, the text below the magnified pixels included.
-    static QSize size();
+    /// Logical pixels, the text below the magnified pixels included, and `notice` below it
+    /// (wrapped to the loupe's width) when there is one.
+    static QSize size(const QString &notice = {});
 
     /// Draws the loupe into `where` (logical, `size()` large): pixels of `snapshot` around the
     /// device pixel `centre`; pixels beyond the snapshot's edge are hatched. `clip` gives the
-    /// text of the first line.
+    /// text of the first line; `notice`, when not empty, follows the colour's lines.
     static void paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
-                      const clip::ClipSettings &clip);
+                      const clip::ClipSettings &clip, const QString &notice = {});
 
     /// The centre pixel's colour as "&Clip" would write it with these settings.
     static std::string clipText(QRgb colour, const clip::ClipSettings &clip);

@@ -37,7 +37,7 @@ QString requestPath(const QDBusConnection &bus, const QString &token)
 
 QString nextToken()
 {
-    static std::atomic<unsigned> counter{0};
+    static std::atomic<unsigned> counter { 0 };
     return QStringLiteral("tintwell%1").arg(++counter);
 }
 
@@ -47,10 +47,9 @@ class ScreenshotRequest : public QObject
     Q_OBJECT
 
 public:
-    ScreenshotRequest(QDBusConnection bus, QEventLoop &loop)
-        : m_bus(std::move(bus))
-        , m_loop(loop)
-    {}
+    ScreenshotRequest(QDBusConnection bus, QEventLoop &loop) : m_bus(std::move(bus)), m_loop(loop)
+    {
+    }
 
     /// Subscribes to the predicted request path before calling, so that an answer given at once
     /// is not missed; follows the path the portal returns should an older one name another.
@@ -59,10 +58,10 @@ public:
         const QString token = nextToken();
         listenOn(requestPath(m_bus, token));
         QDBusMessage call = QDBusMessage::createMethodCall(
-            kService, kObject, QStringLiteral("org.freedesktop.portal.Screenshot"),
-            QStringLiteral("Screenshot"));
-        const QVariantMap options{{QStringLiteral("handle_token"), token},
-                                  {QStringLiteral("interactive"), false}};
+                kService, kObject, QStringLiteral("org.freedesktop.portal.Screenshot"),
+                QStringLiteral("Screenshot"));
+        const QVariantMap options { { QStringLiteral("handle_token"), token },
+                                    { QStringLiteral("interactive"), false } };
         call << QString() << options;
         auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -70,11 +69,13 @@ public:
                     finished->deleteLater();
                     const QDBusPendingReply<QDBusObjectPath> reply = *finished;
                     if (reply.isError()) {
-                        finish(reply.error().name() == QStringLiteral(
-                                   "org.freedesktop.DBus.Error.ServiceUnknown")
-                                   ? QStringLiteral("no desktop portal answers on the session bus")
-                                   : QStringLiteral("the desktop portal failed: ")
-                                         + reply.error().message());
+                        finish(reply.error().name()
+                                               == QStringLiteral(
+                                                       "org.freedesktop.DBus.Error.ServiceUnknown")
+                                       ? QStringLiteral(
+                                               "no desktop portal answers on the session bus")
+                                       : QStringLiteral("the desktop portal failed: ")
+                                               + reply.error().message());
                         return;
                     }
                     if (reply.value().path() != m_path)
@@ -87,8 +88,8 @@ public:
     {
         if (m_path.isEmpty())
             return;
-        m_bus.asyncCall(
-            QDBusMessage::createMethodCall(kService, m_path, kRequest, QStringLiteral("Close")));
+        m_bus.asyncCall(QDBusMessage::createMethodCall(kService, m_path, kRequest,
+                                                       QStringLiteral("Close")));
         finish(QStringLiteral("the desktop portal did not answer in time"));
     }
 
@@ -101,11 +102,11 @@ public slots:
     {
         if (response == 0)
             m_uri = results.value(QStringLiteral("uri")).toString();
-        finish(response == 0 ? (m_uri.isEmpty()
-                                    ? QStringLiteral("the desktop portal named no picture")
-                                    : QString())
-               : response == 1 ? QStringLiteral("the screenshot was cancelled")
-                               : QStringLiteral("the desktop refused the screenshot"));
+        finish(response == 0
+                       ? (m_uri.isEmpty() ? QStringLiteral("the desktop portal named no picture")
+                                          : QString())
+                       : response == 1 ? QStringLiteral("the screenshot was cancelled")
+                                       : QStringLiteral("the desktop refused the screenshot"));
     }
 
 private:
@@ -152,7 +153,7 @@ PortalShot readShot(const QString &uri)
     shot.image = reader.read().convertToFormat(QImage::Format_RGB32);
     if (shot.image.isNull())
         shot.failure = QStringLiteral("the desktop portal's picture cannot be read: ")
-                       + reader.errorString();
+                + reader.errorString();
     if (mayRemoveShotFile(file, portalShotOwnFolders()))
         QFile::remove(file);
     return shot;
@@ -166,7 +167,7 @@ PortalShot takePortalScreenshot(std::chrono::milliseconds timeout)
     clock.start();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return {{}, QStringLiteral("there is no session bus"), {}};
+        return { {}, QStringLiteral("there is no session bus"), {} };
 
     QEventLoop loop;
     ScreenshotRequest request(bus, loop);
@@ -178,9 +179,9 @@ PortalShot takePortalScreenshot(std::chrono::milliseconds timeout)
     if (!request.done())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    const std::chrono::milliseconds answered{clock.elapsed()};
+    const std::chrono::milliseconds answered { clock.elapsed() };
     if (!request.failure().isEmpty())
-        return {{}, request.failure(), answered};
+        return { {}, request.failure(), answered };
     PortalShot shot = readShot(request.uri());
     shot.answerTime = answered;
     return shot;

@@ -13,7 +13,7 @@ struct PortalShot
 {
     QImage image;
     QString failure; ///< empty when image holds the desktop
-    std::chrono::milliseconds answerTime{0};
+    std::chrono::milliseconds answerTime { 0 };
 
     bool ok() const { return failure.isEmpty(); }
 };

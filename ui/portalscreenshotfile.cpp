@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
+#    include <sys/stat.h>
+#    include <unistd.h>
 #endif
 
 namespace tintwell::ui {
@@ -19,7 +19,9 @@ enum class Kind { File, Folder };
 /// The entry itself (lstat: a link is a link), of this user and of the kind asked for.
 bool ownedByUser(const QString &path, Kind kind)
 {
-    struct stat entry {};
+    struct stat entry
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
         return false;
     const bool rightKind = kind == Kind::File ? S_ISREG(entry.st_mode) : S_ISDIR(entry.st_mode);

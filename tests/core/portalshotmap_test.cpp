@@ -11,14 +11,14 @@ namespace {
 
 // A screen scaled 1 with one scaled 2 right of it, as the portal of wlroots gives them: the
 // whole layout at scale 2, so the first output arrives enlarged twice.
-const std::vector<CompositorOutput> mixedScales{{{0, 0, 1024, 768}, 1.0},
-                                                {{1024, 0, 640, 480}, 2.0}};
+const std::vector<CompositorOutput> mixedScales { { { 0, 0, 1024, 768 }, 1.0 },
+                                                  { { 1024, 0, 640, 480 }, 2.0 } };
 // Two screens scaled 1, the second left of the primary one at negative coordinates.
-const std::vector<CompositorOutput> leftOfPrimary{{{-800, 0, 800, 600}, 1.0},
-                                                  {{0, 0, 1024, 768}, 1.0}};
+const std::vector<CompositorOutput> leftOfPrimary { { { -800, 0, 800, 600 }, 1.0 },
+                                                    { { 0, 0, 1024, 768 }, 1.0 } };
 // One screen below another with a gap, the lower one scaled 1.5 (a mode of 1200 x 600).
-const std::vector<CompositorOutput> stackedWithGap{{{0, 0, 1000, 500}, 1.0},
-                                                   {{200, 600, 800, 400}, 1.5}};
+const std::vector<CompositorOutput> stackedWithGap { { { 0, 0, 1000, 500 }, 1.0 },
+                                                     { { 200, 600, 800, 400 }, 1.5 } };
 
 struct SampleCase
 {
@@ -28,7 +28,7 @@ struct SampleCase
     int shotHeight;
     PickerScreen screen;
     std::vector<std::pair<int, int>> columns; ///< (device column, picture column)
-    std::vector<std::pair<int, int>> rows;    ///< (device row, picture row)
+    std::vector<std::pair<int, int>> rows; ///< (device row, picture row)
 };
 
 class SampleScreenTest : public ::testing::TestWithParam<SampleCase>
@@ -38,63 +38,86 @@ class SampleScreenTest : public ::testing::TestWithParam<SampleCase>
 TEST_P(SampleScreenTest, TakesEachDevicePixelFromThePictureWhereTheUserSawIt)
 {
     const SampleCase &row = GetParam();
-    const auto sampling = sampleScreenFromShot(row.screen, *row.outputs, row.shotWidth,
-                                               row.shotHeight);
+    const auto sampling =
+            sampleScreenFromShot(row.screen, *row.outputs, row.shotWidth, row.shotHeight);
     ASSERT_TRUE(sampling.has_value());
     ASSERT_EQ(sampling->columns.size(), static_cast<std::size_t>(row.screen.deviceWidth));
     ASSERT_EQ(sampling->rows.size(), static_cast<std::size_t>(row.screen.deviceHeight));
     for (const auto &[device, picture] : row.columns)
         EXPECT_EQ(sampling->columns[static_cast<std::size_t>(device)], picture)
-            << "column " << device;
+                << "column " << device;
     for (const auto &[device, picture] : row.rows)
         EXPECT_EQ(sampling->rows[static_cast<std::size_t>(device)], picture) << "row " << device;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layouts, SampleScreenTest,
-    ::testing::Values(
-        // Each pixel of the output scaled 1 is a 2 x 2 block of the picture: take its centre
-        // side, the odd one, which the enlargement blends least with the pixel's outer neighbour.
-        SampleCase{"scale1_beside_scale2_as_xwayland_sees_it", &mixedScales, 3328, 1536,
-                   {{0, 0, 1024, 768}, 1024, 768},
-                   {{0, 1}, {1, 3}, {512, 1025}, {1023, 2047}},
-                   {{0, 1}, {767, 1535}}},
-        // XWayland shows the output scaled 2 at its logical size: each of its pixels covers 2 x 2
-        // of the output's, and the one under its centre is the lower right one.
-        SampleCase{"scale2_as_xwayland_sees_it", &mixedScales, 3328, 1536,
-                   {{1024, 0, 640, 480}, 640, 480},
-                   {{0, 2049}, {1, 2051}, {639, 3327}},
-                   {{0, 1}, {479, 959}}},
-        // A native Wayland program sees every device pixel of it: one picture pixel each.
-        SampleCase{"scale2_as_wayland_sees_it", &mixedScales, 3328, 1536,
-                   {{1024, 0, 640, 480}, 1280, 960},
-                   {{0, 2048}, {1, 2049}, {1279, 3327}},
-                   {{0, 0}, {959, 959}}},
-        SampleCase{"negative_origin_left_screen", &leftOfPrimary, 1824, 768,
-                   {{-800, 0, 800, 600}, 800, 600},
-                   {{0, 0}, {799, 799}},
-                   {{0, 0}, {599, 599}}},
-        SampleCase{"negative_origin_primary_screen", &leftOfPrimary, 1824, 768,
-                   {{0, 0, 1024, 768}, 1024, 768},
-                   {{0, 800}, {1023, 1823}},
-                   {{0, 0}, {767, 767}}},
-        SampleCase{"fractional_scale_below_a_gap", &stackedWithGap, 1500, 1500,
-                   {{200, 600, 800, 400}, 1200, 600},
-                   {{0, 300}, {1, 301}, {1199, 1499}},
-                   {{0, 900}, {599, 1499}}},
-        // Enlarged 1.5 times, a pixel of the upper screen is the picture pixel under its centre.
-        SampleCase{"scale1_above_a_gap_in_a_picture_scaled_1_5", &stackedWithGap, 1500, 1500,
-                   {{0, 0, 1000, 500}, 1000, 500},
-                   {{0, 0}, {1, 2}, {2, 3}, {999, 1499}},
-                   {{0, 0}, {499, 749}}}),
-    [](const auto &info) { return info.param.name; });
+        Layouts, SampleScreenTest,
+        ::testing::Values(
+                // Each pixel of the output scaled 1 is a 2 x 2 block of the picture, smoothed by
+                // the enlargement: take the side towards the output's middle, so the first and last
+                // pixels are not blended with what lies beyond the output.
+                SampleCase { "scale1_beside_scale2_as_xwayland_sees_it",
+                             &mixedScales,
+                             3328,
+                             1536,
+                             { { 0, 0, 1024, 768 }, 1024, 768 },
+                             { { 0, 1 }, { 1, 3 }, { 511, 1023 }, { 512, 1024 }, { 1023, 2046 } },
+                             { { 0, 1 }, { 767, 1534 } } },
+                // XWayland shows the output scaled 2 at its logical size: each of its pixels covers
+                // 2 x 2 of the output's, and the one under its centre is the lower right one.
+                SampleCase { "scale2_as_xwayland_sees_it",
+                             &mixedScales,
+                             3328,
+                             1536,
+                             { { 1024, 0, 640, 480 }, 640, 480 },
+                             { { 0, 2049 }, { 1, 2051 }, { 639, 3327 } },
+                             { { 0, 1 }, { 479, 959 } } },
+                // A native Wayland program sees every device pixel of it: one picture pixel each.
+                SampleCase { "scale2_as_wayland_sees_it",
+                             &mixedScales,
+                             3328,
+                             1536,
+                             { { 1024, 0, 640, 480 }, 1280, 960 },
+                             { { 0, 2048 }, { 1, 2049 }, { 1279, 3327 } },
+                             { { 0, 0 }, { 959, 959 } } },
+                SampleCase { "negative_origin_left_screen",
+                             &leftOfPrimary,
+                             1824,
+                             768,
+                             { { -800, 0, 800, 600 }, 800, 600 },
+                             { { 0, 0 }, { 799, 799 } },
+                             { { 0, 0 }, { 599, 599 } } },
+                SampleCase { "negative_origin_primary_screen",
+                             &leftOfPrimary,
+                             1824,
+                             768,
+                             { { 0, 0, 1024, 768 }, 1024, 768 },
+                             { { 0, 800 }, { 1023, 1823 } },
+                             { { 0, 0 }, { 767, 767 } } },
+                SampleCase { "fractional_scale_below_a_gap",
+                             &stackedWithGap,
+                             1500,
+                             1500,
+                             { { 200, 600, 800, 400 }, 1200, 600 },
+                             { { 0, 300 }, { 1, 301 }, { 1199, 1499 } },
+                             { { 0, 900 }, { 599, 1499 } } },
+                // Enlarged 1.5 times, a pixel of the upper screen is the picture pixel under its
+                // centre.
+                SampleCase { "scale1_above_a_gap_in_a_picture_scaled_1_5",
+                             &stackedWithGap,
+                             1500,
+                             1500,
+                             { { 0, 0, 1000, 500 }, 1000, 500 },
+                             { { 0, 0 }, { 1, 2 }, { 2, 3 }, { 999, 1499 } },
+                             { { 0, 0 }, { 499, 749 } } }),
+        [](const auto &info) { return info.param.name; });
 
 TEST(SampleScreen, NeverTakesAPixelFromAnotherOutputsPart)
 {
-    const auto first = sampleScreenFromShot({{0, 0, 1024, 768}, 1024, 768}, mixedScales, 3328,
-                                            1536);
-    const auto second = sampleScreenFromShot({{1024, 0, 640, 480}, 640, 480}, mixedScales, 3328,
-                                             1536);
+    const auto first =
+            sampleScreenFromShot({ { 0, 0, 1024, 768 }, 1024, 768 }, mixedScales, 3328, 1536);
+    const auto second =
+            sampleScreenFromShot({ { 1024, 0, 640, 480 }, 640, 480 }, mixedScales, 3328, 1536);
     ASSERT_TRUE(first && second);
     for (const int column : first->columns)
         EXPECT_LT(column, 2048);
@@ -106,10 +129,11 @@ TEST(SampleScreen, NeverTakesAPixelFromAnotherOutputsPart)
 
 TEST(SampleScreen, GivesNothingForAScreenNoOutputHoldsOrAnEmptyPicture)
 {
-    EXPECT_FALSE(sampleScreenFromShot({{5000, 0, 100, 100}, 100, 100}, mixedScales, 3328, 1536));
-    EXPECT_FALSE(sampleScreenFromShot({{0, 0, 1024, 768}, 1024, 768}, mixedScales, 0, 0));
-    EXPECT_FALSE(sampleScreenFromShot({{0, 0, 1024, 768}, 1024, 768}, {}, 3328, 1536));
-    EXPECT_FALSE(sampleScreenFromShot({{0, 0, 1024, 768}, 0, 768}, mixedScales, 3328, 1536));
+    EXPECT_FALSE(
+            sampleScreenFromShot({ { 5000, 0, 100, 100 }, 100, 100 }, mixedScales, 3328, 1536));
+    EXPECT_FALSE(sampleScreenFromShot({ { 0, 0, 1024, 768 }, 1024, 768 }, mixedScales, 0, 0));
+    EXPECT_FALSE(sampleScreenFromShot({ { 0, 0, 1024, 768 }, 1024, 768 }, {}, 3328, 1536));
+    EXPECT_FALSE(sampleScreenFromShot({ { 0, 0, 1024, 768 }, 0, 768 }, mixedScales, 3328, 1536));
 }
 
 } // namespace

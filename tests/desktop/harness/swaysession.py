@@ -27,7 +27,7 @@ from xsession import PATIENCE, XSession, XUnavailable, _libc, _PR_SET_PDEATHSIG 
 
 UNPRIVILEGED_USER = "nobody"
 TOOLS = ("sway", "swaybg", "swaymsg", "grim", "Xwayland", "dbus-run-session", "dbus-send", "gdbus",
-         "pipewire", "wireplumber", "xdotool", "xclip")
+         "pipewire", "wireplumber", "xdotool", "xclip", "wtype")
 LIBEXEC = Path("/usr/libexec")
 PORTAL = LIBEXEC / "xdg-desktop-portal"
 PORTAL_WLR = LIBEXEC / "xdg-desktop-portal-wlr"
@@ -90,6 +90,8 @@ def _run_as(uid, gid):
 
 
 class SwaySession(XSession):
+    frames_windows = False  # sway sets no _NET_FRAME_EXTENTS on X11 windows
+
     def __init__(self, outputs=DEFAULT_OUTPUTS, portal=True):
         super().__init__()
         self.outputs = tuple(outputs)
@@ -140,6 +142,11 @@ class SwaySession(XSession):
         XSession.live.add(self)
         try:
             self._start_sway(runtime)
+            # A virtual keyboard held for the whole session, so that the seat has a keyboard
+            # before any program starts and the keys `wtype` sends later are not lost while a
+            # program only now learns of one. Sway here has no pointer for native Wayland
+            # programs (no input device); X11 programs are driven through XWayland.
+            self.spawn(["wtype", "-s", "86400000", "-k", "F24"], log="keyboard.log")
             self.spawn(["pipewire"], log="pipewire.log")
             self.spawn(["wireplumber"], log="wireplumber.log")
             if self.with_portal:
@@ -346,6 +353,19 @@ class SwaySession(XSession):
 
     def root_screenshot(self):
         return self.screenshot()
+
+    def wayland_keys(self, *keys):
+        """Presses keys in turn on the focused native Wayland window ("Right", "shift+Right",
+        "Return"), through a virtual keyboard."""
+        args = []
+        for key in keys:
+            *modifiers, name = key.split("+")
+            for modifier in modifiers:
+                args += ["-M", modifier]
+            args += ["-k", name]
+            for modifier in reversed(modifiers):
+                args += ["-m", modifier]
+        self.run("wtype", *args, timeout=30)
 
     def pointer_to(self, x, y):
         """Moves the pointer to a point of the layout in logical pixels (XWayland's pixels)."""

@@ -12,7 +12,7 @@ which exits with SKIP_CODE when sway or the portal is not installed here.
 import sys
 
 import desktoptestcase
-from swaysession import SwaySession, missing_tools
+from swaysession import PATIENCE, SwaySession, missing_tools  # noqa: F401 (PATIENCE for the tests)
 
 SKIP_CODE = desktoptestcase.SKIP_CODE
 

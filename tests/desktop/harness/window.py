@@ -33,9 +33,11 @@ class Window:
             return ids[0] if len(ids) == 1 else None
 
         window = cls(session, session.wait_for(found, timeout, what=f"the window '{title}'"))
-        # The frame extents arrive once the window manager has framed the window.
-        session.wait_for(lambda: window._property("_NET_FRAME_EXTENTS").count(",") == 3,
-                         timeout, what="the window manager's frame")
+        # The frame extents arrive once the window manager has framed the window (sway, which
+        # draws no frames here, sets none).
+        if getattr(session, "frames_windows", True):
+            session.wait_for(lambda: window._property("_NET_FRAME_EXTENTS").count(",") == 3,
+                             timeout, what="the window manager's frame")
         return window
 
     # -- reading --------------------------------------------------------------------------------

@@ -1,0 +1,224 @@
+"""The screen picker on a Wayland desktop, where only the desktop itself can show what programs
+that speak Wayland draw: a headless sway with an output at scale 1 beside one at scale 2, each
+painted by a native Wayland client (swaybg), which X11 cannot read. The picker takes its copy from
+the desktop portal and picks the colour the user saw on either output, by mouse and by the arrow
+keys plus Enter, read back through "&Clip" and through --pick; on XWayland and natively. With the
+portal stopped, the picker opens all the same over what X11 shows, says so, and picks an X11
+window's colour."""
+
+import json
+import os
+import re
+import subprocess
+import time
+
+import swaytestcase
+from form7layout import Form7Layout as L
+from window import Window
+
+RED, BLUE, GREEN = (200, 10, 20), (10, 30, 220), (20, 180, 40)
+NOTICE = "The desktop did not share the screen: only X11 windows can be picked"
+PORTAL_SHOT = "/tmp/out.png"  # where the wlroots portal writes every screenshot
+
+
+def hex_of(colour):
+    return "%02X%02X%02X" % colour
+
+
+class PortalPickerCase(swaytestcase.SwayTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        first, second = cls.session.outputs
+        cls.session.paint(first.name, RED)
+        cls.session.paint(second.name, BLUE)
+        cls.first, cls.second = first, second
+
+    def start(self):
+        program = self.start_program(ini={"Properties": {"BackPal": "123456", "CScale": "hex"}},
+                                     dat=["", "", "", ""])
+        return program
+
+    # -- the picker on X11 (XWayland) -----------------------------------------------------------
+
+    def picker_windows(self, program):
+        """The program's X11 windows that cover an output exactly, once one covers each."""
+        ids = self.session.run("xdotool", "search", "--onlyvisible", "--pid",
+                               program.process.pid, check=False).split()
+        covering = {}
+        for wid in ids:
+            window = Window(self.session, wid)
+            info = self.session.run("xwininfo", "-id", wid, check=False)
+            if "IsViewable" not in info:
+                continue
+            rect = window.geometry(info)
+            for output in self.session.outputs:
+                if rect == output.logical:
+                    covering[output.name] = window
+        return covering if len(covering) == len(self.session.outputs) else None
+
+    def open_picker(self, program):
+        program.window.click(*L.centre("Image1"))
+        return self.session.wait_for(lambda: self.picker_windows(program), 20,
+                                     what="the picker over every output")
+
+    def wait_picker_closed(self, program):
+        self.session.wait_for(lambda: self.picker_windows(program) is None, 10,
+                              what="the picker to close")
+
+    def clip(self, program, expected):
+        program.window.click(*L.centre("Command1"))  # "&Clip"
+        self.wait_clipboard(expected)
+
+    def look(self, name):
+        """Keeps a screenshot of the whole desktop, both outputs, for a look after the run."""
+        folder = os.environ.get("TINTWELL_DESKTOP_ARTIFACTS")
+        if folder:
+            self.session.screenshot().save_png(f"{folder}/{name}.png")
+
+
+class PortalPickerOnXWayland(PortalPickerCase):
+    def points(self):
+        """A point inside each output, in X11's pixels (the layout's logical pixels)."""
+        return [((self.first.x + 300, self.first.y + 500), RED),
+                ((self.second.x + 500, self.second.y + 400), BLUE)]
+
+    def test_mouse_picks_what_each_output_shows(self):
+        program = self.start()
+        for point, colour in self.points():
+            with self.subTest(point=point):
+                self.open_picker(program)
+                self.session.xdotool("mousemove", *point)
+                self.session.wait_for(lambda: self.session.run(
+                    "xdotool", "getmouselocation", check=False).startswith(
+                    "x:%d y:%d" % point), 5, what="the pointer")
+                self.look(f"xwayland-mouse-{colour}")
+                self.session.xdotool("click", "1")
+                self.wait_picker_closed(program)
+                self.clip(program, hex_of(colour))
+        # The portal's file lies in /tmp, a folder that is not the user's: it stays.
+        self.assertTrue(subprocess.run(["test", "-f", PORTAL_SHOT]).returncode == 0)
+
+    def test_arrow_keys_cross_from_one_output_to_the_other(self):
+        program = self.start()
+        seam_y = self.second.y + 100
+        # The last column of the first output, then one device pixel right: the second output.
+        for keys, colour in ((["Left", "Right"], RED), (["Right"], BLUE),
+                             (["shift+Right", "shift+Left", "Right"], BLUE)):
+            with self.subTest(keys=keys):
+                self.open_picker(program)
+                self.session.xdotool("mousemove", self.second.x - 1, seam_y)
+                program.window.key(*keys, "Return")
+                self.wait_picker_closed(program)
+                self.clip(program, hex_of(colour))
+
+    def test_pick_on_the_command_line(self):
+        for point, colour in self.points():
+            with self.subTest(point=point):
+                picker = PickCommand(self)
+                picker.wait_shown()
+                self.session.xdotool("mousemove", *point)
+                self.session.xdotool("click", "1")
+                self.assertEqual(picker.result(), (0, hex_of(colour)))
+
+    def test_without_the_portal_only_x11_windows_are_picked(self):
+        self.session.stop_portal()
+        self.addCleanup(self.session.start_portal)
+        process, wid = self.session.open_plain_window(
+            "x11 colour", (600, 100, 200, 200), "#%02x%02x%02x" % GREEN,
+            options=("-buttons", "", "-xrm", "*borderWidth: 0"))
+        self.addCleanup(self.session.end_process, process)
+        x, y, _, _ = Window(self.session, wid).geometry()
+        program = self.start()
+        started = time.monotonic()
+        covering = self.open_picker(program)
+        self.assertLess(time.monotonic() - started, 10, "the picker waited too long for a portal")
+        titles = {window.title() for window in covering.values()}
+        self.assertIn(NOTICE, titles, "the picker says what it cannot show")
+        self.look("xwayland-without-portal")
+        self.session.xdotool("mousemove", x + 100, y + 100)
+        self.session.xdotool("click", "1")
+        self.wait_picker_closed(program)
+        self.clip(program, hex_of(GREEN))
+        self.assertTrue(program.running)
+        program.window.click(*L.centre("Command2"))  # "Close"
+        self.assertEqual(program.wait_exit(), 0)
+
+
+class PickCommand:
+    """`tintwell --pick` run as from a shell: its standard output is what it picked."""
+
+    def __init__(self, test, platform="xcb"):
+        self.test = test
+        self.session = test.session
+        program = test.new_program()
+        program.write_dat(["", "", "", ""])
+        self.session.env["QT_QPA_PLATFORM"] = platform
+        try:
+            self.process = self.session.spawn([program.executable, "--pick"],
+                                              log=f"{program.folder.name}-pick.log")
+        finally:
+            self.session.env["QT_QPA_PLATFORM"] = "xcb"
+        self.program = program
+        self.program.process = self.process
+        self.log = f"{program.folder.name}-pick.log"
+
+    def wait_shown(self):
+        self.session.wait_for(lambda: self.test.picker_windows(self.program), 20,
+                              what="the picker of --pick")
+
+    def result(self):
+        status = self.process.wait(10 * swaytestcase.PATIENCE)
+        lines = re.findall(r"^[0-9A-F]{6}$", self.session.log(self.log), re.M)
+        return status, lines[-1] if lines else self.session.log(self.log)
+
+
+class PortalPickerOnWayland(PortalPickerCase):
+    """Natively on Wayland: the picker fills each output with a window of its own. Sway here has
+    no pointer device for native programs, so the picker is driven by the keyboard alone, as a
+    user without a mouse would: it opens aiming at the primary screen's first pixel."""
+
+    def picker_windows(self, program):
+        """The program's full-screen windows, once there is one on each output."""
+        found = []
+
+        def walk(node):
+            if node.get("pid") == program.process.pid and node.get("fullscreen_mode") \
+                    and node.get("visible"):
+                found.append(node["rect"])
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+
+        try:
+            walk(json.loads(self.session.run("swaymsg", "-t", "get_tree", "-r", check=False)))
+        except json.JSONDecodeError:
+            return None
+        rects = sorted((r["x"], r["y"], r["width"], r["height"]) for r in found)
+        return rects if rects == sorted(o.logical for o in self.session.outputs) else None
+
+    def test_a_full_screen_window_on_each_output_and_keys_pick_on_both(self):
+        # One device pixel right of the first output's last is the second output's first.
+        steps_to_second = self.first.width + 6
+        for moves, pick, colour in (([], "Return", RED),
+                                    (["shift+Right"] * (steps_to_second // 10)
+                                     + ["Right"] * (steps_to_second % 10), "Return", BLUE),
+                                    (["Right", "Left", "Down"], "space", RED)):
+            with self.subTest(moves=len(moves), colour=colour):
+                picker = PickCommand(self, platform="wayland")
+                picker.wait_shown()
+                self.session.wayland_keys(*moves, "l", "l")  # the loupe off and on: all drawn
+                self.look(f"wayland-{hex_of(colour)}")
+                self.session.wayland_keys(pick)
+                self.assertEqual(picker.result(), (0, hex_of(colour)))
+
+    def test_escape_prints_nothing(self):
+        picker = PickCommand(self, platform="wayland")
+        picker.wait_shown()
+        self.session.wayland_keys("Escape")
+        status, printed = picker.result()
+        self.assertEqual(status, 1)
+        self.assertNotRegex(printed, r"(?m)^[0-9A-F]{6}$")
+
+
+if __name__ == "__main__":
+    swaytestcase.main()

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/screengrab.h"
+
+#include <QString>
+
+#include <chrono>
+#include <vector>
+
+namespace tintwell::ui {
+
+/// The still copy the picker opens over: every screen, the primary one first, and what the
+/// user should be told about it.
+struct DesktopSnapshot
+{
+    std::vector<ScreenSnapshot> screens;
+    /// Empty, or why the copy shows less than the desktop (the portal gave no picture).
+    QString notice;
+    /// Whether the desktop portal gave the copy, and how long it took to answer.
+    bool fromPortal = false;
+    std::chrono::milliseconds portalAnswer { 0 };
+};
+
+/// The notice of a copy that only X11 could read.
+QString x11OnlyNotice();
+
+/// Whether the program runs on a Wayland desktop, natively or through XWayland: there only the
+/// desktop itself can show the windows of programs that speak Wayland.
+bool onWaylandDesktop();
+
+/// Copies the desktop as it shows now. On a Wayland desktop the picture comes from the desktop
+/// portal, cut into one snapshot per screen at that screen's own device pixels; when the portal
+/// gives none, and everywhere else, each screen is grabbed (on XWayland only X11 windows show
+/// there, which the notice says). Off Wayland no D-Bus call is made at all.
+DesktopSnapshot snapshotDesktop();
+
+} // namespace tintwell::ui

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/portalshotmap.h"
+
+#include <vector>
+
+namespace tintwell::ui {
+
+/// The outputs of the Wayland compositor this session runs on (WAYLAND_DISPLAY) as it lays them
+/// out: each one's rectangle in logical pixels (xdg-output) and its device pixels per logical
+/// pixel (its current mode over its logical size, so a fractional scale is exact). Asked over a
+/// connection of its own, so a program on XWayland, to which X11 tells only logical sizes, learns
+/// them too. Empty when no compositor answers or it does not tell where its outputs lie.
+std::vector<core::CompositorOutput> waylandOutputs();
+
+} // namespace tintwell::ui
