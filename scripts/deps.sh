@@ -16,6 +16,8 @@ packages=(
     libclang-rt-14-dev
     # libraries
     qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev
+    # where a Wayland compositor's outputs lie (xdg-output), for the picker on Wayland desktops
+    libwayland-dev wayland-protocols
     # Qt's image plugins (the cursor and icons are .ico/.cur) and the X11 platform plugin
     qt6-image-formats-plugins qt6-qpa-plugins
     # the desktop tests: a real X server, a window manager, a user's hands and eyes

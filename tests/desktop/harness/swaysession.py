@@ -240,9 +240,10 @@ class SwaySession(XSession):
         """Starts the portal with its back ends and returns once it owns its name.
 
         The wlroots back end takes the screenshots; the GTK one answers the portal's question
-        whether a program may take them, which the portal offers Screenshot only with. The
-        answer stored in the permission store decides without a dialog: "yes" as after a user
-        allowed it once, "no" as after a refusal."""
+        whether a program may take them, without which the portal offers no Screenshot. The
+        answer stored in the permission store spares a dialog: "yes" as after a user allowed it
+        once. (The wlroots back end of Debian 12 is of a version the portal asks no question
+        for, so there every screenshot is allowed.)"""
         if self._portals:
             return
         self.set_screenshot_permission(screenshots)
