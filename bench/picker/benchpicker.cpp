@@ -9,11 +9,16 @@
 //             flushed and processed by the server (a round trip on Qt's own connection after the
 //             paint, so every request of the frame has been handled).
 // Medians are printed with the target: picker <= 3 x raw grab + 30 ms.
+//
+// On a Wayland desktop the copy comes from the desktop portal instead; bench_portal.py starts a
+// headless sway with the real portal and runs this program there ("--measure-portal"), where the
+// floor is the portal's own answer to a screenshot request.
 
 #include "bench/desktop/childprocess.h"
 #include "bench/desktop/xserver.h"
 #include "clip/clipsettings.h"
 #include "ui/form7.h"
+#include "ui/portalscreenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +41,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -140,12 +147,24 @@ void settle(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-int measure(int argc, char **argv, int runs, int resultFd)
+/// The floor each picker opening is measured beside, in milliseconds.
+using Floor = std::function<double()>;
+
+/// The desktop portal's answer to one screenshot request, the picture read; -1 when it fails.
+double portalAnswer()
+{
+    const auto start = Clock::now();
+    const tintwell::ui::PortalShot shot = tintwell::ui::takePortalScreenshot();
+    return shot.ok() ? millisecondsSince(start) : -1.0;
+}
+
+int measure(int argc, char **argv, int runs, int resultFd, bool portal)
 {
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return 2;
-    ShmGrab grab(display);
+    std::unique_ptr<ShmGrab> grab = portal ? nullptr : std::make_unique<ShmGrab>(display);
+    const Floor floor = portal ? Floor(portalAnswer) : Floor([&grab] { return grab->time(); });
 
     QApplication application(argc, argv);
     QTemporaryDir folder;
@@ -165,7 +184,7 @@ int measure(int argc, char **argv, int runs, int resultFd)
     application.installEventFilter(&watch);
     std::string results;
     for (int run = 0; run < runs; ++run) {
-        results += "raw " + std::to_string(grab.time()) + "\n";
+        results += "raw " + std::to_string(floor()) + "\n";
 
         const QPointF centre = QRectF(Image1->rect()).center();
         QMouseEvent press(QEvent::MouseButtonPress, centre, Image1->mapToGlobal(centre),
@@ -242,7 +261,9 @@ Figures runOn(int width, int height, int runs, const char *self)
 int main(int argc, char **argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--measure") == 0)
-        return measure(1, argv, std::atoi(argv[2]), std::atoi(argv[3]));
+        return measure(1, argv, std::atoi(argv[2]), std::atoi(argv[3]), false);
+    if (argc == 4 && std::strcmp(argv[1], "--measure-portal") == 0)
+        return measure(1, argv, std::atoi(argv[2]), std::atoi(argv[3]), true);
 
     int runs = 15;
     if (argc == 3 && std::strcmp(argv[1], "--runs") == 0)

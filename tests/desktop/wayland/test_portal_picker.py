@@ -145,7 +145,6 @@ class PortalPickerOnXWayland(PortalPickerCase):
         self.assertEqual(program.wait_exit(), 0)
 
 
-
 class PickCommand:
     """`tintwell --pick` run as from a shell: its standard output is what it picked."""
 

@@ -35,7 +35,7 @@ class FakePortal : public QObject
 public:
     enum class Answer { Picture, Cancelled, Refused, Never, BeforeReturning, OtherPath };
 
-    explicit FakePortal(QDBusConnection bus) : m_bus(std::move(bus)) {}
+    explicit FakePortal(QDBusConnection bus) : m_bus(std::move(bus)) { }
 
     Answer answer = Answer::Picture;
     QString uri;
@@ -65,7 +65,7 @@ private:
         QDBusMessage signal = QDBusMessage::createSignal(
                 path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
         const uint code = answer == Answer::Cancelled ? 1 : answer == Answer::Refused ? 2 : 0;
-        signal << code << QVariantMap{ { QStringLiteral("uri"), uri } };
+        signal << code << QVariantMap { { QStringLiteral("uri"), uri } };
         m_bus.send(signal);
     }
 
@@ -77,9 +77,9 @@ class PortalScreenshotTest : public QObject
     Q_OBJECT
 
 private:
-    QDBusConnection m_portalBus{ QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                               QStringLiteral("fake portal")) };
-    FakePortal m_portal{ m_portalBus };
+    QDBusConnection m_portalBus { QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                                QStringLiteral("fake portal")) };
+    FakePortal m_portal { m_portalBus };
     QTemporaryDir m_home;
     QString m_pictures;
 
@@ -117,7 +117,8 @@ private slots:
         QTest::newRow("answered after the call") << int(FakePortal::Answer::Picture);
         QTest::newRow("answered before the call returns")
                 << int(FakePortal::Answer::BeforeReturning);
-        QTest::newRow("answered on the path the portal chose") << int(FakePortal::Answer::OtherPath);
+        QTest::newRow("answered on the path the portal chose")
+                << int(FakePortal::Answer::OtherPath);
     }
     void readsThePictureTheAnswerNames()
     {
@@ -152,15 +153,18 @@ private slots:
                                    << QStringLiteral("the screenshot was cancelled");
         QTest::newRow("refused") << int(FakePortal::Answer::Refused) << QString()
                                  << QStringLiteral("the desktop refused the screenshot");
-        QTest::newRow("never answers") << int(FakePortal::Answer::Never) << QString()
-                                       << QStringLiteral("the desktop portal did not answer in time");
+        QTest::newRow("never answers")
+                << int(FakePortal::Answer::Never) << QString()
+                << QStringLiteral("the desktop portal did not answer in time");
         QTest::newRow("names no picture") << int(FakePortal::Answer::Picture) << QString()
                                           << QStringLiteral("the desktop portal named no picture");
         QTest::newRow("names a missing file")
-                << int(FakePortal::Answer::Picture) << QStringLiteral("file:///nonexistent/shot.png")
+                << int(FakePortal::Answer::Picture)
+                << QStringLiteral("file:///nonexistent/shot.png")
                 << QStringLiteral("the desktop portal's picture cannot be read");
         QTest::newRow("names no local file")
-                << int(FakePortal::Answer::Picture) << QStringLiteral("https://example.org/shot.png")
+                << int(FakePortal::Answer::Picture)
+                << QStringLiteral("https://example.org/shot.png")
                 << QStringLiteral("the desktop portal's picture is not a local file");
     }
     void failsClearlyWithoutAPicture()
@@ -199,7 +203,7 @@ private slots:
         for (const QString &folder : { own, other, documents + QStringLiteral("/a1b2"),
                                        own + QStringLiteral("/sub/deeper") })
             QVERIFY(QDir().mkpath(folder));
-        const QStringList folders{ own, documents };
+        const QStringList folders { own, documents };
         const QString inOwn = writePicture(own);
         const QString inOther = writePicture(other);
         const QString inDocument = writePicture(documents + QStringLiteral("/a1b2"));
