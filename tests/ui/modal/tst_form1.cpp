@@ -52,6 +52,14 @@ void pressAt(QWidget &widget, QPointF logical, Qt::MouseButton button)
     QApplication::sendEvent(widget.windowHandle(), &press);
 }
 
+/// The picker's snapshots: one screen, held as this image.
+tintwell::ui::ScreenSnapshots snapshotsOf(QScreen *screen, QImage image)
+{
+    tintwell::ui::ScreenSnapshots snapshots;
+    snapshots.push_back(tintwell::ui::snapshotFromImage(screen, std::move(image)));
+    return snapshots;
+}
+
 /// Moves the pointer to a logical point of a shown top-level widget, through its window.
 void moveTo(QWidget &widget, QPointF logical)
 {
@@ -158,7 +166,7 @@ void TestForm1::leftClickWritesTheHexFields()
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.show();
@@ -196,7 +204,7 @@ void TestForm1::pickIsTheDevicePixelUnderTheTip()
     PickerOptions options;
     Writes writes;
     Form1 picker(
-            host.owner(), { { nullptr, snapshot } },
+            host.owner(), snapshotsOf(nullptr, snapshot),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.resize(8, 8);
@@ -225,7 +233,7 @@ void TestForm1::otherButtonsCloseWithoutPicking()
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.show();
@@ -244,7 +252,7 @@ void TestForm1::escapeClosesOtherKeysDoNot()
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.show();
@@ -291,7 +299,7 @@ void TestForm1::keysPickAndMoveByDevicePixels()
     PickerOptions options;
     Writes writes;
     Form1 picker(
-            host.owner(), { { nullptr, devicePixelGrid() } },
+            host.owner(), snapshotsOf(nullptr, devicePixelGrid()),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.resize(8, 8);
@@ -322,8 +330,8 @@ void TestForm1::loupeMagnifiesTheSnapshotAndLTogglesIt()
     QScreen *screen = QGuiApplication::primaryScreen();
     QImage snapshot = stripedSnapshot(screen, 20);
     Form1 picker(
-            host.owner(), { { screen, snapshot } }, [](int, const std::string &) {}, options.clip,
-            options.showLoupe);
+            host.owner(), snapshotsOf(screen, snapshot), [](int, const std::string &) {},
+            options.clip, options.showLoupe);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     // On the orange stripe, its left neighbour red.
@@ -394,7 +402,7 @@ void TestForm1::coversTheScreenBorderlessAndTopmost()
     PickerOptions options;
     QScreen *screen = QGuiApplication::primaryScreen();
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [](int, const std::string &) {}, options.clip, options.showLoupe);
     picker.setOnTop(-1);
     QCOMPARE(picker.OnTop(), std::int16_t(-1));
