@@ -4,7 +4,9 @@
 #include "ui/loupe.h"
 #include "ui/pickercursor.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QtTest>
@@ -526,6 +528,15 @@ void TestForm1::pipetteCursor()
     const QByteArray bytes = file.readAll();
     QCOMPARE(int(bytes[8]), 16); // colours in the directory entry
     QCOMPARE(int(bytes[22 + 14]), 4); // bits per pixel of the image
+
+    // Read by the program itself, pixel for pixel as Qt's image plug-in reads it.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "cur");
+    const QImage byQt = reader.read().convertToFormat(QImage::Format_ARGB32);
+    if (byQt.isNull())
+        QSKIP("Qt's cursor image plug-in is not installed");
+    QCOMPARE(image, byQt);
 }
 
 void TestForm1::unreadableCursorFallsBackToACross()
