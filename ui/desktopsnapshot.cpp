@@ -82,26 +82,30 @@ QImage cut(const QImage &shot, const core::ShotSampling &sampling, qreal ratio)
     return image;
 }
 
-/// The root window of XWayland holds no picture of the windows on it: what X11 can show are
-/// the X11 windows, each read from its own pixels.
-void copyWindowsOnXWayland(std::vector<ScreenSnapshot> &snapshots)
+/// What X11 shows of each screen where its root window holds no picture of the windows on it
+/// (XWayland): the X11 windows, each read from its own pixels. Where even that is not to be had
+/// (natively on Wayland) the screens are black, and every pixel picked is the black shown.
+ScreenSnapshots x11WindowsOf(const std::vector<QScreen *> &screens)
 {
     QRect native;
-    for (const ScreenSnapshot &snapshot : snapshots) {
-        if (snapshot.screen)
-            native |= QRect(snapshot.screen->geometry().topLeft(), snapshot.image.size());
+    for (QScreen *screen : screens) {
+        const core::PickerScreen area = pickerScreenOf(*screen);
+        native |= QRect(screen->geometry().topLeft(), QSize(area.deviceWidth, area.deviceHeight));
     }
     const QImage windows = copyX11Windows(native);
-    if (windows.isNull())
-        return;
-    for (ScreenSnapshot &snapshot : snapshots) {
-        if (!snapshot.screen)
-            continue;
-        const qreal ratio = snapshot.image.devicePixelRatio();
-        snapshot.image = windows.copy(QRect(
-                snapshot.screen->geometry().topLeft() - native.topLeft(), snapshot.image.size()));
-        snapshot.image.setDevicePixelRatio(ratio);
+    ScreenSnapshots snapshots;
+    for (QScreen *screen : screens) {
+        const core::PickerScreen area = pickerScreenOf(*screen);
+        const QSize size(area.deviceWidth, area.deviceHeight);
+        QImage image = windows.isNull()
+                ? QImage(size, QImage::Format_RGB32)
+                : windows.copy(QRect(screen->geometry().topLeft() - native.topLeft(), size));
+        if (windows.isNull())
+            image.fill(Qt::black);
+        image.setDevicePixelRatio(screen->devicePixelRatio());
+        snapshots.push_back(snapshotFromImage(screen, std::move(image)));
     }
+    return snapshots;
 }
 
 } // namespace
@@ -119,42 +123,31 @@ bool onWaylandDesktop()
 DesktopSnapshot snapshotDesktop()
 {
     DesktopSnapshot desktop;
+    if (!onWaylandDesktop()) {
+        desktop.screens = grabScreens();
+        return desktop;
+    }
+    const std::vector<QScreen *> screens = screensInOrder();
 #ifdef TINTWELL_HAVE_PORTAL
-    if (onWaylandDesktop()) {
-        const PortalShot shot = takePortalScreenshot();
-        desktop.portalAnswer = shot.answerTime;
-        if (shot.ok()) {
-            const std::vector<QScreen *> screens = screensInOrder();
-            const std::vector<core::CompositorOutput> outputs = outputsOf(screens);
-            for (QScreen *screen : screens) {
-                const auto sampling = core::sampleScreenFromShot(
-                        pickerScreenOf(*screen), outputs, shot.image.width(), shot.image.height());
-                // A screen the picture does not cover is read as X11 shows it.
-                desktop.screens.push_back(
-                        { screen,
-                          sampling ? cut(shot.image, *sampling, screen->devicePixelRatio())
-                                   : grabScreen(screen) });
-            }
-            desktop.fromPortal = true;
-            return desktop;
+    const PortalShot shot = takePortalScreenshot();
+    desktop.portalAnswer = shot.answerTime;
+    if (shot.ok()) {
+        const std::vector<core::CompositorOutput> outputs = outputsOf(screens);
+        for (QScreen *screen : screens) {
+            const auto sampling = core::sampleScreenFromShot(
+                    pickerScreenOf(*screen), outputs, shot.image.width(), shot.image.height());
+            // A screen the picture does not cover is read as X11 shows it.
+            desktop.screens.push_back(
+                    sampling ? snapshotFromImage(
+                            screen, cut(shot.image, *sampling, screen->devicePixelRatio()))
+                             : std::move(x11WindowsOf({ screen }).front()));
         }
-        desktop.notice = x11OnlyNotice();
+        desktop.fromPortal = true;
+        return desktop;
     }
 #endif
-    desktop.screens = grabScreens();
-    if (onWaylandDesktop())
-        copyWindowsOnXWayland(desktop.screens);
-    // A platform that cannot read the screen at all (Wayland) gives nothing: the picker then
-    // shows black, where every pixel picked is the black shown.
-    for (ScreenSnapshot &snapshot : desktop.screens) {
-        if (snapshot.image.isNull() && snapshot.screen) {
-            const qreal ratio = snapshot.screen->devicePixelRatio();
-            snapshot.image =
-                    QImage(snapshot.screen->geometry().size() * ratio, QImage::Format_RGB32);
-            snapshot.image.fill(Qt::black);
-            snapshot.image.setDevicePixelRatio(ratio);
-        }
-    }
+    desktop.notice = x11OnlyNotice();
+    desktop.screens = x11WindowsOf(screens);
     return desktop;
 }
 

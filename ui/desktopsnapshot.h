@@ -13,7 +13,7 @@ namespace tintwell::ui {
 /// user should be told about it.
 struct DesktopSnapshot
 {
-    std::vector<ScreenSnapshot> screens;
+    ScreenSnapshots screens;
     /// Empty, or why the copy shows less than the desktop (the portal gave no picture).
     QString notice;
     /// Whether the desktop portal gave the copy, and how long it took to answer.

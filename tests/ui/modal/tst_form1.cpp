@@ -4,7 +4,9 @@
 #include "ui/loupe.h"
 #include "ui/pickercursor.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QtTest>
@@ -50,6 +52,14 @@ void pressAt(QWidget &widget, QPointF logical, Qt::MouseButton button)
     QMouseEvent press(QEvent::MouseButtonPress, logical, widget.mapToGlobal(logical), button,
                       button, Qt::NoModifier);
     QApplication::sendEvent(widget.windowHandle(), &press);
+}
+
+/// The picker's snapshots: one screen, held as this image.
+tintwell::ui::ScreenSnapshots snapshotsOf(QScreen *screen, QImage image)
+{
+    tintwell::ui::ScreenSnapshots snapshots;
+    snapshots.push_back(tintwell::ui::snapshotFromImage(screen, std::move(image)));
+    return snapshots;
 }
 
 /// Moves the pointer to a logical point of a shown top-level widget, through its window.
@@ -158,7 +168,7 @@ void TestForm1::leftClickWritesTheHexFields()
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.show();
@@ -196,7 +206,7 @@ void TestForm1::pickIsTheDevicePixelUnderTheTip()
     PickerOptions options;
     Writes writes;
     Form1 picker(
-            host.owner(), { { nullptr, snapshot } },
+            host.owner(), snapshotsOf(nullptr, snapshot),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.resize(8, 8);
@@ -225,7 +235,7 @@ void TestForm1::otherButtonsCloseWithoutPicking()
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.show();
@@ -244,7 +254,7 @@ void TestForm1::escapeClosesOtherKeysDoNot()
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.show();
@@ -291,7 +301,7 @@ void TestForm1::keysPickAndMoveByDevicePixels()
     PickerOptions options;
     Writes writes;
     Form1 picker(
-            host.owner(), { { nullptr, devicePixelGrid() } },
+            host.owner(), snapshotsOf(nullptr, devicePixelGrid()),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.resize(8, 8);
@@ -322,8 +332,8 @@ void TestForm1::loupeMagnifiesTheSnapshotAndLTogglesIt()
     QScreen *screen = QGuiApplication::primaryScreen();
     QImage snapshot = stripedSnapshot(screen, 20);
     Form1 picker(
-            host.owner(), { { screen, snapshot } }, [](int, const std::string &) {}, options.clip,
-            options.showLoupe);
+            host.owner(), snapshotsOf(screen, snapshot), [](int, const std::string &) {},
+            options.clip, options.showLoupe);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     // On the orange stripe, its left neighbour red.
@@ -394,7 +404,7 @@ void TestForm1::coversTheScreenBorderlessAndTopmost()
     PickerOptions options;
     QScreen *screen = QGuiApplication::primaryScreen();
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [](int, const std::string &) {}, options.clip, options.showLoupe);
     picker.setOnTop(-1);
     QCOMPARE(picker.OnTop(), std::int16_t(-1));
@@ -518,6 +528,15 @@ void TestForm1::pipetteCursor()
     const QByteArray bytes = file.readAll();
     QCOMPARE(int(bytes[8]), 16); // colours in the directory entry
     QCOMPARE(int(bytes[22 + 14]), 4); // bits per pixel of the image
+
+    // Read by the program itself, pixel for pixel as Qt's image plug-in reads it.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "cur");
+    const QImage byQt = reader.read().convertToFormat(QImage::Format_ARGB32);
+    if (byQt.isNull())
+        QSKIP("Qt's cursor image plug-in is not installed");
+    QCOMPARE(image, byQt);
 }
 
 void TestForm1::unreadableCursorFallsBackToACross()
