@@ -52,6 +52,10 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes,
 std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_view bytes,
                                           Durability durability = Durability::Synced);
 
+/// Removes the temporary files that replacements of the file at path, killed halfway, left
+/// behind (as replaceFileBytes does first); for a save that finds nothing to write.
+void removeLeftovers(const std::string &path);
+
 /// What start-up needs to know of a name, found out without changing anything.
 struct FileCheck
 {

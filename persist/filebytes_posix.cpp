@@ -2,14 +2,13 @@
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,73 +121,6 @@ std::string temporaryStem(const fs::path &target)
     return "." + target.filename().string() + ".tmp-";
 }
 
-/// The process that created a temporary file of ours named name, or 0 when the name is not
-/// exactly ours (stem, process id, "-", counter).
-pid_t creatorOf(std::string_view name, std::string_view stem)
-{
-    if (!name.starts_with(stem))
-        return 0;
-    name.remove_prefix(stem.size());
-    const std::size_t dash = name.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size())
-        return 0;
-    const auto allDigits = [](std::string_view digits) {
-        return digits.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (!allDigits(name.substr(0, dash)) || !allDigits(name.substr(dash + 1)))
-        return 0;
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
-    return error == std::errc() && end == name.data() + dash ? pid : 0;
-}
-
-/// Removes what a replacement of target that was killed halfway left behind: regular files of
-/// ours, named exactly as ours are, whose process is gone. Another running copy's file and
-/// anything of anyone else stay.
-void removeStaleTemporaries(const fs::path &target)
-{
-    const std::string stem = temporaryStem(target);
-    std::error_code error;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folderOf(target), error)) {
-        const pid_t creator = creatorOf(entry.path().filename().native(), stem);
-        if (creator <= 0)
-            continue;
-        if (creator != ::getpid() && (::kill(creator, 0) == 0 || errno == EPERM))
-            continue;
-        struct stat info
-        {
-        };
-        if (::lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode)
-            && info.st_uid == ::geteuid())
-            ::unlink(entry.path().c_str());
-    }
-}
-
-/// A new, exclusive temporary file beside target; hidden, and named after it for whoever finds
-/// one left behind by a crash.
-int createTemporary(const fs::path &target, mode_t mode, fs::path &temporary)
-{
-    static std::atomic<unsigned> counter { 0 };
-    const std::string stem = temporaryStem(target) + std::to_string(::getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folderOf(target) / (stem + std::to_string(counter++));
-        const int fd = openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-/// The old file gives its permission bits and, where allowed, its owner to the new one.
-void copyOwnership(int fd, const struct stat &old)
-{
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        // Only root may give a file away; for anyone else the new file stays theirs.
-        [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
-    }
-    ::fchmod(fd, old.st_mode & 07777);
-}
-
 /// Opens a regular file without following a link and without blocking on what is no file;
 /// -1 with errno set otherwise (EINVAL for a name that is no regular file).
 int openRegular(const fs::path &path, int flags)
@@ -206,6 +138,89 @@ int openRegular(const fs::path &path, int flags)
         return -1;
     }
     return fd.release();
+}
+
+/// Whether name is exactly that of a temporary file of ours: the stem, the process id, "-" and
+/// a counter.
+bool isOurTemporaryName(std::string_view name, std::string_view stem)
+{
+    if (!name.starts_with(stem))
+        return false;
+    name.remove_prefix(stem.size());
+    const std::size_t dash = name.find('-');
+    const auto allDigits = [](std::string_view digits) {
+        return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return dash != std::string_view::npos && allDigits(name.substr(0, dash))
+            && allDigits(name.substr(dash + 1));
+}
+
+/// Removes what a replacement of target that was killed halfway left behind: regular files of
+/// ours, named exactly as ours are, that no process holds. A save holds its temporary file
+/// locked from its creation to its rename, and the lock goes with the process however it ends,
+/// so another running copy's file stays, and nothing depends on process ids, which the system
+/// hands out again.
+void removeStaleTemporaries(const fs::path &target)
+{
+    const std::string stem = temporaryStem(target);
+    std::error_code error;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folderOf(target), error)) {
+        if (!isOurTemporaryName(entry.path().filename().native(), stem))
+            continue;
+        FileDescriptor fd(openRegular(entry.path(), O_RDONLY));
+        struct stat opened
+        {
+        };
+        struct stat named
+        {
+        };
+        if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0
+            || ::fstat(fd.get(), &opened) != 0 || opened.st_uid != ::geteuid()
+            || ::lstat(entry.path().c_str(), &named) != 0 || named.st_ino != opened.st_ino
+            || named.st_dev != opened.st_dev)
+            continue;
+        ::unlink(entry.path().c_str());
+    }
+}
+
+/// A new, exclusive temporary file beside target; hidden, and named after it for whoever finds
+/// one left behind by a crash. It is locked before anything is written to it; should a cleaning
+/// up by another process have removed it in the moment before the lock, a new one is made.
+int createTemporary(const fs::path &target, mode_t mode, fs::path &temporary)
+{
+    static std::atomic<unsigned> counter { 0 };
+    const std::string stem = temporaryStem(target) + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folderOf(target) / (stem + std::to_string(counter++));
+        FileDescriptor fd(openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode));
+        if (!fd.valid()) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        int locked = 0;
+        do {
+            locked = ::flock(fd.get(), LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        // A file system without locks gets the file unlocked: a save of another copy at the
+        // same moment could then take it for a leftover, and this save would fail and say so.
+        struct stat info
+        {
+        };
+        if (locked != 0 || (::fstat(fd.get(), &info) == 0 && info.st_nlink > 0))
+            return fd.release();
+    }
+    return -1;
+}
+
+/// The old file gives its permission bits and, where allowed, its owner to the new one.
+void copyOwnership(int fd, const struct stat &old)
+{
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        // Only root may give a file away; for anyone else the new file stays theirs.
+        [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+    ::fchmod(fd, old.st_mode & 07777);
 }
 
 /// A folder that allows no new file, holding a file that may be written: there is no way to
@@ -327,18 +342,25 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
     if (!writeAll(fd.get(), bytes)
         || (durability == Durability::Synced && ::fdatasync(fd.get()) != 0))
         error = errno;
+    // Renamed while still open, so that its lock keeps the cleaning up of another copy away
+    // until it has its final name.
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temporary.c_str());
     // close reports the write errors some file systems only find out late.
     if (!fd.close() && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
+    if (error != 0)
         return failure(error);
-    }
     if (durability == Durability::Synced)
         syncFolder(folderOf(target));
     return std::nullopt;
+}
+
+void removeLeftovers(const std::string &path)
+{
+    removeStaleTemporaries(followOwnLinks(path).path);
 }
 
 FileCheck checkFile(const std::string &path)

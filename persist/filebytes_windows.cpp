@@ -466,6 +466,13 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
     return std::nullopt;
 }
 
+void removeLeftovers(const std::string &path)
+{
+    const std::wstring named = widen(path);
+    if (!named.empty())
+        removeStaleTemporaries(isForeignLink(named) ? named : finalPathOf(named));
+}
+
 FileCheck checkFile(const std::string &path)
 {
     const std::wstring named = widen(path);

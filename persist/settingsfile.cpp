@@ -48,8 +48,10 @@ std::optional<SaveError> SettingsFile::save() const
     if (m_read == ReadResult::Failed)
         return SaveError { m_iniPath, m_readFailure };
     // Rewriting identical bytes would change nothing but the time stamp.
-    if (m_read == ReadResult::Read && m_text == m_original)
+    if (m_read == ReadResult::Read && m_text == m_original) {
+        removeLeftovers(m_iniPath);
         return std::nullopt;
+    }
     return replaceFileBytes(m_iniPath, m_text, Durability::Synced);
 }
 

@@ -15,7 +15,9 @@
 #include <functional>
 #include <string>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -466,38 +468,35 @@ TEST(InterruptedSaveTest, KilledAtAnyMomentLeavesTheOldFileOrTheNew)
 TEST(InterruptedSaveTest, OnlyOurOwnLeftoversAreRemoved)
 {
     TempFolder folder;
-    // A process that is gone: a child that has ended and been reaped.
-    const pid_t gone = ::fork();
-    if (gone == 0)
-        ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
-    const std::string dead = std::to_string(gone);
-    const std::string alive = std::to_string(::getppid());
     const auto make = [&](const std::string &name) { writeBytes(folder.path() / name, "x"); };
-    make(".twl.ini.tmp-" + dead + "-0"); // ours, left by a killed save
-    make(".twl.ini.tmp-" + dead + "-17"); // ours too
-    make(".twl.ini.tmp-" + alive + "-3"); // a copy that is saving right now
-    make(".twl.ini.tmp-" + dead + "-1.bak"); // not our pattern
-    make(".twl.ini.tmp-x" + dead + "-1"); // not our pattern
-    make("twl.ini.tmp-" + dead + "-1"); // not our pattern
-    make(".other.tmp-" + dead + "-1"); // not our file's name
-    fs::create_directory(folder.path() / (".twl.ini.tmp-" + dead + "-2")); // no regular file
-    fs::create_symlink(folder.path() / "target", folder.path() / (".twl.ini.tmp-" + dead + "-4"));
+    make(".twl.ini.tmp-123-0"); // ours, left by a killed save
+    make(".twl.ini.tmp-4567-17"); // ours too
+    make(".twl.ini.tmp-89-3"); // a copy that is saving right now holds it locked
+    const int held = ::open(folder.file(".twl.ini.tmp-89-3").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    make(".twl.ini.tmp-123-1.bak"); // not our pattern
+    make(".twl.ini.tmp-x123-1"); // not our pattern
+    make(".twl.ini.tmp--1"); // not our pattern
+    make("twl.ini.tmp-123-1"); // not our pattern
+    make(".other.tmp-123-1"); // not our file's name
+    fs::create_directory(folder.path() / ".twl.ini.tmp-123-2"); // no regular file
     make("target");
+    fs::create_symlink(folder.path() / "target", folder.path() / ".twl.ini.tmp-123-4");
     std::string foreign;
     if (::geteuid() == 0) {
-        foreign = ".twl.ini.tmp-" + dead + "-5";
-        make(foreign);
-        ::chown((folder.path() / foreign).c_str(), kNobody, kNobody);
+        foreign = ".twl.ini.tmp-123-5\n";
+        make(".twl.ini.tmp-123-5");
+        ::chown(folder.file(".twl.ini.tmp-123-5").c_str(), kNobody, kNobody);
     }
 
     ASSERT_EQ(replaceFileBytes(folder.file("twl.ini"), "new"), std::nullopt);
-    std::string expected = ".other.tmp-" + dead + "-1\n" + ".twl.ini.tmp-" + alive + "-3\n"
-            + ".twl.ini.tmp-" + dead + "-1.bak\n" + ".twl.ini.tmp-" + dead + "-2\n"
-            + ".twl.ini.tmp-" + dead + "-4\n" + (foreign.empty() ? "" : foreign + "\n")
-            + ".twl.ini.tmp-x" + dead + "-1\n" + "target\n" + "twl.ini\n" + "twl.ini.tmp-" + dead
-            + "-1\n";
-    EXPECT_EQ(listing(folder.path()), expected);
+    ::close(held);
+    EXPECT_EQ(listing(folder.path()),
+              ".other.tmp-123-1\n.twl.ini.tmp--1\n.twl.ini.tmp-123-1.bak\n.twl.ini.tmp-123-2\n"
+              ".twl.ini.tmp-123-4\n"
+                      + foreign
+                      + ".twl.ini.tmp-89-3\n.twl.ini.tmp-x123-1\ntarget\ntwl.ini\n"
+                        "twl.ini.tmp-123-1\n");
     EXPECT_EQ(readBytes(folder.path() / "target"), "x");
 }
 
