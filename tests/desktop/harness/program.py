@@ -12,6 +12,7 @@ from pathlib import Path
 
 from inifile import IniFile
 from window import Window
+from xsession import patient
 
 TITLE = "Tintwell 1.04"
 
@@ -63,7 +64,9 @@ class Program:
         return self.process is not None and self.process.poll() is None
 
     def wait_exit(self, timeout=10.0):
-        """Waits for the program to end by itself; returns its exit status."""
+        """Waits for the program to end by itself (timeout times the patience factor); returns
+        its exit status."""
+        timeout = patient(timeout)
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:

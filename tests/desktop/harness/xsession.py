@@ -23,6 +23,11 @@ HARNESS_DIR = Path(__file__).resolve().parent
 # failure. TINTWELL_DESKTOP_PATIENCE changes it.
 PATIENCE = float(os.environ.get("TINTWELL_DESKTOP_PATIENCE", "3"))
 
+
+def patient(seconds):
+    """A timeout written for a quiet machine, stretched by the patience factor."""
+    return seconds * PATIENCE
+
 _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
 
@@ -115,7 +120,7 @@ class XSession:
         finally:
             os.close(write_end)
         number = b""
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + patient(20)
         try:
             while not number.endswith(b"\n"):
                 left = deadline - time.monotonic()
@@ -136,6 +141,11 @@ class XSession:
         self.wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
                                                        check=False),
                       timeout=20, what="openbox to manage the display")
+        # The first synthetic key of a display changes its keyboard mapping, which reaches the
+        # window manager as a notice of its own; a Shift press now, with no window to receive it,
+        # gets that over with before any test sends a key that matters.
+        self.run("xdotool", "key", "shift")
+        self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")  # a round trip after the key
 
     # -- processes ------------------------------------------------------------------------------
 
@@ -155,16 +165,17 @@ class XSession:
         return process
 
     def end_process(self, process, grace=3.0):
-        """SIGTERM to the process group, SIGKILL after the grace time; returns the exit status."""
+        """SIGTERM to the process group, SIGKILL after the grace time (times the patience
+        factor); returns the exit status."""
         if process.poll() is None:
             try:
                 os.killpg(process.pid, signal.SIGTERM)
-                process.wait(grace)
+                process.wait(patient(grace))
             except ProcessLookupError:
                 pass
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
-                process.wait(5)
+                process.wait(patient(5))
         try:
             os.killpg(process.pid, signal.SIGKILL)  # anything the process left in its group
         except (ProcessLookupError, PermissionError):
@@ -172,9 +183,10 @@ class XSession:
         return process.returncode
 
     def run(self, *args, check=True, timeout=15, binary=False, input=None):
-        """Runs a short command on this display and returns its output."""
+        """Runs a short command on this display and returns its output; timeout is stretched by
+        the patience factor."""
         result = subprocess.run([str(a) for a in args], env=self.env, cwd=self.root, input=input,
-                                capture_output=True, timeout=timeout, text=not binary,
+                                capture_output=True, timeout=patient(timeout), text=not binary,
                                 preexec_fn=_die_with_parent)
         if check and result.returncode != 0:
             err = result.stderr if not binary else result.stderr.decode(errors="replace")
@@ -194,7 +206,7 @@ class XSession:
     @staticmethod
     def wait_for(predicate, timeout=10.0, interval=0.05, what="a condition"):
         """Polls predicate until it returns a true value, which is returned."""
-        timeout *= PATIENCE
+        timeout = patient(timeout)
         deadline = time.monotonic() + timeout
         while True:
             value = predicate()
@@ -212,13 +224,15 @@ class XSession:
     def clipboard(self):
         """The clipboard's text as another program pastes it, or None when nothing owns it."""
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                                capture_output=True, timeout=10, preexec_fn=_die_with_parent)
+                                capture_output=True, timeout=patient(10),
+                                preexec_fn=_die_with_parent)
         return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
 
     def set_clipboard(self, text):
         """Gives the clipboard to another program, holding text (xclip serves it in the background)."""
         subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
-                       input=text.encode(), timeout=10, check=True, preexec_fn=_die_with_parent)
+                       input=text.encode(), timeout=patient(10), check=True,
+                       preexec_fn=_die_with_parent)
 
     def root_screenshot(self):
         from screenshot import Screenshot
