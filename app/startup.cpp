@@ -176,8 +176,8 @@ Module1 startUp(const std::string &executableFolder, const std::string &userConf
     const fs::path dat = pathOf(module.DatPath);
     if (isPresent(dat))
         makeWritable(dat);
-    else
-        persist::saveClipFormat(module.DatPath, module.clip);
+    else [[maybe_unused]]
+        const auto ignored = persist::saveClipFormat(module.DatPath, module.clip);
 
     const fs::path ini = pathOf(module.IniPath);
     if (isPresent(ini))

@@ -58,13 +58,13 @@ void loadTriple(const SettingsFile &file, std::string_view section, const std::s
     }
 }
 
-void saveEdge(const SettingsFile &file, std::string_view key, float twips, float twipsPerPixel)
+void saveEdge(SettingsFile &file, std::string_view key, float twips, float twipsPerPixel)
 {
     if (const std::optional<std::int32_t> pixels = pixelPosition(twips, twipsPerPixel))
         file.WriteSetting(kProperties, key, std::to_string(*pixels));
 }
 
-void saveTriple(const SettingsFile &file, std::string_view section, const std::string &key,
+void saveTriple(SettingsFile &file, std::string_view section, const std::string &key,
                 const Rgb &colour)
 {
     file.WriteSetting(section, key,
@@ -91,10 +91,10 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
     return loaded;
 }
 
-void saveSettings(const std::string &iniPath, const SaveInput &input,
-                  const clip::ClipSettings &clip)
+std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
+                                      const clip::ClipSettings &clip)
 {
-    const SettingsFile file(iniPath);
+    SettingsFile file(iniPath);
     saveEdge(file, "Left", input.Left, input.screen.TwipsPerPixelX);
     saveEdge(file, "Top", input.Top, input.screen.TwipsPerPixelY);
     file.WriteSetting(kProperties, "CScale", clip.ClipScale);
@@ -104,8 +104,7 @@ void saveSettings(const std::string &iniPath, const SaveInput &input,
     file.WriteSetting(kProperties, "StartPal", std::to_string(input.CurrentSlot));
     for (int cell = 0; cell < kUserColorCount; ++cell)
         saveTriple(file, kUserPalette, cellKey(cell), input.UserColors[cell]);
-    // Each write above replaced the file atomically; one sync makes the end result durable.
-    file.flush();
+    return file.save();
 }
 
 } // namespace tintwell::persist

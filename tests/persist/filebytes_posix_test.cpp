@@ -6,6 +6,7 @@
 #include "persist/clipformatfile.h"
 #include "persist/profiletext.h"
 #include "persist/settings.h"
+#include "tests/persist/saveerror_print.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST(ReadFileBytesTest, FifoInPlaceOfTheFileDoesNotHang)
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     std::string bytes;
     EXPECT_EQ(readFileBytes(path, bytes), ReadResult::Failed);
-    EXPECT_FALSE(replaceFileBytes(path, "new"));
+    EXPECT_EQ(replaceFileBytes(path, "new"), (SaveError { path, kNotRegularReason }));
 }
 
 TEST(ReplaceFileBytesTest, KeepsThePermissionBits)
@@ -47,7 +48,7 @@ TEST(ReplaceFileBytesTest, KeepsThePermissionBits)
     const std::string path = folder.file("twl.ini");
     writeBytes(path, "old");
     ::chmod(path.c_str(), 0640);
-    ASSERT_TRUE(replaceFileBytes(path, "new"));
+    ASSERT_EQ(replaceFileBytes(path, "new"), std::nullopt);
     EXPECT_EQ(readBytes(path), "new");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
     EXPECT_EQ(listing(folder.path()), "twl.ini\n");
@@ -60,7 +61,7 @@ TEST(ReplaceFileBytesTest, ReplacesTheTargetOfASymbolicLink)
     const std::string target = folder.file("real/twl.ini");
     writeBytes(target, "old");
     fs::create_symlink("real/twl.ini", folder.path() / "twl.ini");
-    ASSERT_TRUE(replaceFileBytes(folder.file("twl.ini"), "new", Durability::Deferred));
+    ASSERT_EQ(replaceFileBytes(folder.file("twl.ini"), "new", Durability::Deferred), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(folder.path() / "twl.ini"));
     EXPECT_EQ(readBytes(target), "new");
     EXPECT_EQ(listing(folder.path() / "real"), "twl.ini\n") << "the temporary file sat beside it";
@@ -70,7 +71,7 @@ TEST(ReplaceFileBytesTest, DanglingLinkCreatesItsTarget)
 {
     TempFolder folder;
     fs::create_symlink(folder.path() / "elsewhere.ini", folder.path() / "twl.ini");
-    ASSERT_TRUE(replaceFileBytes(folder.file("twl.ini"), "new"));
+    ASSERT_EQ(replaceFileBytes(folder.file("twl.ini"), "new"), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(folder.path() / "twl.ini"));
     EXPECT_EQ(readBytes(folder.file("elsewhere.ini")), "new");
 }
