@@ -229,10 +229,14 @@ class XSession:
         return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
 
     def set_clipboard(self, text):
-        """Gives the clipboard to another program, holding text (xclip serves it in the background)."""
+        """Gives the clipboard to another program, holding text (xclip serves it in the background).
+
+        Returns once the text is served: xclip takes the selection in the background after it
+        returns, and on a loaded machine that could come after the program's own copy."""
         subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
                        input=text.encode(), timeout=patient(10), check=True,
                        preexec_fn=_die_with_parent)
+        self.wait_for(lambda: self.clipboard() == text, 10, what=f"the clipboard to hold {text!r}")
 
     def root_screenshot(self):
         from screenshot import Screenshot

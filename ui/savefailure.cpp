@@ -1,0 +1,56 @@
+#include "ui/savefailure.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace tintwell::ui {
+
+QStringList saveFailureLines(const std::vector<persist::SaveError> &errors)
+{
+    QStringList lines;
+    for (const persist::SaveError &error : errors) {
+        const QFileInfo file(QString::fromStdString(error.path));
+        lines << QStringLiteral("%1 in %2: %3")
+                         .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()),
+                              QString::fromStdString(error.reason));
+    }
+    return lines;
+}
+
+SaveAnswer askAboutFailedSave(QWidget &parent, const std::vector<persist::SaveError> &errors,
+                              QPointer<QMessageBox> &open)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tintwell: not saved"),
+                    QStringLiteral("Your changes could not be saved.\n\n%1")
+                            .arg(saveFailureLines(errors).join(QLatin1Char('\n'))),
+                    QMessageBox::NoButton, &parent);
+    box.setObjectName(QStringLiteral("SaveFailure"));
+    QPushButton *retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
+    QPushButton *discard =
+            box.addButton(QStringLiteral("Close without saving"), QMessageBox::DestructiveRole);
+    retry->setObjectName(QStringLiteral("Retry"));
+    discard->setObjectName(QStringLiteral("CloseWithoutSaving"));
+    // Neither button answers Escape or the close box: the changes go only when the user says so.
+    box.setDefaultButton(retry);
+    open = &box;
+    box.exec();
+    open = nullptr;
+    if (box.clickedButton() == retry)
+        return SaveAnswer::Retry;
+    if (box.clickedButton() == discard)
+        return SaveAnswer::CloseWithoutSaving;
+    return SaveAnswer::NoAnswer;
+}
+
+void reportFailedSave(const std::vector<persist::SaveError> &errors)
+{
+    for (const QString &line : saveFailureLines(errors))
+        std::fprintf(stderr, "tintwell: not saved: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+} // namespace tintwell::ui
