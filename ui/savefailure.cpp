@@ -6,27 +6,43 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <utility>
 
 namespace tintwell::ui {
+
+namespace {
+
+/// For each file: "twl.ini in /home/me/tw" and the reason.
+QList<std::pair<QString, QString>> placesAndReasons(const std::vector<persist::SaveError> &errors)
+{
+    QList<std::pair<QString, QString>> found;
+    for (const persist::SaveError &error : errors) {
+        const QFileInfo file(QString::fromStdString(error.path));
+        found.append({ QStringLiteral("%1 in %2")
+                               .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
+                       QString::fromStdString(error.reason) });
+    }
+    return found;
+}
+
+} // namespace
 
 QStringList saveFailureLines(const std::vector<persist::SaveError> &errors)
 {
     QStringList lines;
-    for (const persist::SaveError &error : errors) {
-        const QFileInfo file(QString::fromStdString(error.path));
-        lines << QStringLiteral("%1 in %2: %3")
-                         .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()),
-                              QString::fromStdString(error.reason));
-    }
+    for (const auto &[place, reason] : placesAndReasons(errors))
+        lines << place + QStringLiteral(": ") + reason;
     return lines;
 }
 
 SaveAnswer askAboutFailedSave(QWidget &parent, const std::vector<persist::SaveError> &errors,
                               QPointer<QMessageBox> &open)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tintwell: not saved"),
-                    QStringLiteral("Your changes could not be saved.\n\n%1")
-                            .arg(saveFailureLines(errors).join(QLatin1Char('\n'))),
+    // Each file on a line of its own, the reason under it: a folder can be long.
+    QString text = QStringLiteral("Your changes could not be saved.");
+    for (const auto &[place, reason] : placesAndReasons(errors))
+        text += QStringLiteral("\n\n%1:\n%2").arg(place, reason);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tintwell: not saved"), text,
                     QMessageBox::NoButton, &parent);
     box.setObjectName(QStringLiteral("SaveFailure"));
     QPushButton *retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);

@@ -17,7 +17,7 @@ class QWidget;
 namespace tintwell::ui {
 
 /// One line per file: its name, its folder and the reason, "twl.ini in /home/me/tw: No space
-/// left on device".
+/// left on device". The question says the same, the reason under each file.
 QStringList saveFailureLines(const std::vector<persist::SaveError> &errors);
 
 enum class SaveAnswer {

@@ -88,8 +88,8 @@ private slots:
         });
         const QString where = QDir::toNativeSeparators(fixture.folderPath());
         const QString why = QString::fromLocal8Bit(std::strerror(ENOENT));
-        QVERIFY2(said.contains(u"twl.ini in %1: %2"_s.arg(where, why)), qPrintable(said));
-        QVERIFY2(said.contains(u"twl.dat in %1: %2"_s.arg(where, why)), qPrintable(said));
+        QVERIFY2(said.contains(u"twl.ini in %1:\n%2"_s.arg(where, why)), qPrintable(said));
+        QVERIFY2(said.contains(u"twl.dat in %1:\n%2"_s.arg(where, why)), qPrintable(said));
         buttons.sort();
         QCOMPARE(buttons, QStringList({ u"Close without saving"_s, u"Retry"_s }));
     }
