@@ -149,14 +149,19 @@ class XSession:
 
     # -- processes ------------------------------------------------------------------------------
 
-    def spawn(self, args, cwd=None, log=None, pass_fds=(), with_display=True):
-        """Starts a process on this display; it is ended with the session at the latest."""
+    def spawn(self, args, cwd=None, log=None, pass_fds=(), with_display=True, stdin=None,
+              env=None):
+        """Starts a process on this display; it is ended with the session at the latest.
+        stdin=subprocess.PIPE gives the test its standard input; env adds variables."""
         out = open(self.root / log, "ab") if log else subprocess.DEVNULL
+        environment = dict(self.env, **(env or {}))
+        if not with_display:
+            environment.pop("DISPLAY", None)
         try:
             process = subprocess.Popen(
-                [str(a) for a in args], cwd=cwd or self.root, env=self.env if with_display else
-                {k: v for k, v in self.env.items() if k != "DISPLAY"},
-                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                [str(a) for a in args], cwd=cwd or self.root, env=environment,
+                stdin=subprocess.DEVNULL if stdin is None else stdin, stdout=out,
+                stderr=subprocess.STDOUT,
                 start_new_session=True, preexec_fn=_die_with_parent, pass_fds=pass_fds)
         finally:
             if log:
