@@ -6,7 +6,8 @@
 // (palette::Palettes): every widget shows a model control and hands the user's input back to
 // it, and the editor tells Form7 of each change through its observer. Form7 itself owns the
 // window's life: Form_Load (settings, clip format, SetupWindow) runs in the constructor and
-// Form_Unload (settings, then clip format) when the window closes, however it is closed.
+// Form_Unload (settings, then clip format) when the window closes, however it is closed; a file
+// that cannot be saved is asked about (savefailure.h), or reported when nobody can answer.
 //
 //   picturebox.h   the swatches, the indicator, both palettes and the picker icon
 //   ontop.h        the OnTop property over the window system's always-on-top band
