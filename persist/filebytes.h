@@ -52,6 +52,24 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes,
 std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_view bytes,
                                           Durability durability = Durability::Synced);
 
+/// What start-up needs to know of a name, found out without changing anything.
+struct FileCheck
+{
+    /// A regular file, named directly or through links of our own.
+    bool present = false;
+    /// This process may write it as it is now.
+    bool writable = false;
+    /// makeWritable would let this process write it: a file of ours, named directly.
+    bool canMakeWritable = false;
+};
+
+FileCheck checkFile(const std::string &path);
+
+/// Lets the owner write a regular file of ours named directly: adds u+w (on Windows, sets the
+/// attributes to normal). A file reached through a link, a file of anyone else and anything
+/// that is not a regular file keep their mode.
+void makeWritable(const std::string &path);
+
 /// Our words for the two failures the system has no text for.
 inline constexpr const char *kForeignLinkReason =
         "it is a symbolic link of another user, which is not followed";

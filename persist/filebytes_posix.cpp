@@ -341,4 +341,32 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
     return std::nullopt;
 }
 
+FileCheck checkFile(const std::string &path)
+{
+    const Resolved resolved = followOwnLinks(path);
+    struct stat info
+    {
+    };
+    FileCheck check;
+    if (resolved.foreignLink || ::stat(resolved.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return check;
+    check.present = true;
+    check.writable = ::faccessat(AT_FDCWD, resolved.path.c_str(), W_OK, AT_EACCESS) == 0;
+    check.canMakeWritable = resolved.path == fs::path(path) && info.st_uid == ::geteuid();
+    return check;
+}
+
+void makeWritable(const std::string &path)
+{
+    // Opened without following a link, so the mode changed is that of the very file looked at.
+    FileDescriptor fd(openRegular(path, O_RDONLY));
+    struct stat info
+    {
+    };
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || info.st_uid != ::geteuid()
+        || (info.st_mode & S_IWUSR))
+        return;
+    ::fchmod(fd.get(), (info.st_mode & 07777) | S_IWUSR);
+}
+
 } // namespace tintwell::persist

@@ -358,9 +358,15 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes, std::strin
     FileHandle file = openExisting(wide, GENERIC_READ);
     if (!file.valid()) {
         const DWORD error = ::GetLastError();
-        return isMissingError(error) ? ReadResult::Missing : failed(systemReason(error));
+        if (isMissingError(error))
+            return ReadResult::Missing;
+        // A folder cannot be opened this way at all, and says "access denied".
+        const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+        const bool folder =
+                attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        return failed(folder ? kNotRegularReason : systemReason(error));
     }
-    // A directory cannot be opened this way at all; a pipe or a device can, and is refused.
+    // A pipe or a device can be opened, and is refused.
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         return failed(kNotRegularReason);
     LARGE_INTEGER size {};
@@ -458,6 +464,45 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
         return failure(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
     }
     return std::nullopt;
+}
+
+FileCheck checkFile(const std::string &path)
+{
+    const std::wstring named = widen(path);
+    FileCheck check;
+    if (named.empty() || isForeignLink(named))
+        return check;
+    const DWORD attributes = ::GetFileAttributesW(named.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return check;
+    {
+        FileHandle file = openExisting(named, FILE_READ_ATTRIBUTES);
+        if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK)
+            return check;
+    }
+    check.present = true;
+    check.writable =
+            !(attributes & FILE_ATTRIBUTE_READONLY) && openExisting(named, GENERIC_WRITE).valid();
+    check.canMakeWritable = !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            && openExisting(named, FILE_WRITE_ATTRIBUTES).valid();
+    return check;
+}
+
+void makeWritable(const std::string &path)
+{
+    // Opened as the link itself where it is one, so that a link's target keeps its attributes.
+    FileHandle file(::CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                  kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                  nullptr));
+    FILE_BASIC_INFO info {};
+    if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK
+        || !::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &info, sizeof info)
+        || (info.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
+        return;
+    // Times of 0 leave the file's times as they are.
+    info = FILE_BASIC_INFO {};
+    info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    ::SetFileInformationByHandle(file.get(), FileBasicInfo, &info, sizeof info);
 }
 
 } // namespace tintwell::persist

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tintwell::persist {
 
@@ -65,6 +67,17 @@ struct SaveInput
 /// A missing file yields every default.
 LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
                             clip::ClipSettings &clip);
+
+/// One WriteSetting of a save.
+struct SettingWrite
+{
+    std::string_view section;
+    std::string key;
+    std::string value;
+};
+
+/// The writes a save makes, in their order: the 43 keys, less a position no number can hold.
+std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip);
 
 /// Writes all 43 keys into the file's current text, as 43 profile writes in a row would, and
 /// replaces the file once, atomically and synced: killed at any moment, the file is the old one
