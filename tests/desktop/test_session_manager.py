@@ -42,6 +42,12 @@ class SessionManager(desktoptestcase.DesktopTestCase):
         self.session.wait_for(lambda: self.events().count(event) >= count, 10,
                               what=f"{event!r} number {count} from the session manager")
 
+    def ask_to_save(self, command):
+        """A checkpoint or a logout: returns once the program says it has saved."""
+        saves = self.events().count("save-yourself-done 1")
+        self.send(command)
+        self.wait_event("save-yourself-done 1", saves + 1)
+
     def start_registered(self):
         program = self.new_program(dat=["#", "", "", ""])
         window = program.start(env=self.environment)
@@ -55,10 +61,8 @@ class SessionManager(desktoptestcase.DesktopTestCase):
 
     def test_a_checkpoint_saves_and_the_program_goes_on(self):
         program, window = self.start_registered()
-        saves = self.events().count("save-yourself-done 1")
         self.pick(window, 5, (0, 0, 255))
-        self.send("checkpoint")
-        self.wait_event("save-yourself-done 1", saves + 1)
+        self.ask_to_save("checkpoint")
         self.assertEqual(program.ini().get("Properties", "BackPal"), "0000FF")
         self.assertEqual(program.dat(), b"#\r\n\r\n\r\n\r\n")
         self.assertTrue(program.running)
@@ -72,10 +76,8 @@ class SessionManager(desktoptestcase.DesktopTestCase):
 
     def test_a_cancelled_logout_leaves_the_program_running(self):
         program, window = self.start_registered()
-        saves = self.events().count("save-yourself-done 1")
         self.pick(window, 5, (0, 0, 255))
-        self.send("logout")
-        self.wait_event("save-yourself-done 1", saves + 1)
+        self.ask_to_save("logout")
         self.assertEqual(program.ini().get("Properties", "BackPal"), "0000FF")
         self.send("cancel")
         self.pick(window, 4, (0, 0, 204))  # the window still takes the user's clicks
@@ -83,10 +85,8 @@ class SessionManager(desktoptestcase.DesktopTestCase):
 
     def test_the_end_of_the_session_saves_and_ends_the_program(self):
         program, window = self.start_registered()
-        saves = self.events().count("save-yourself-done 1")
         self.pick(window, 5, (0, 0, 255))
-        self.send("logout")
-        self.wait_event("save-yourself-done 1", saves + 1)
+        self.ask_to_save("logout")
         self.pick(window, 4, (0, 0, 204))  # changed after the save, before the end
         self.send("die")
         self.assertEqual(program.wait_exit(), 0)
