@@ -5,6 +5,7 @@ target_sources(tintwell_ui PRIVATE
     mousecodes.cpp mousecodes.h
     picturebox.cpp picturebox.h
     qtclipboard.cpp qtclipboard.h
+    savefailure.cpp savefailure.h
     twips.cpp twips.h)
 
 # Our own art, drawn by resources/drawpictures.py; the window icon also serves the

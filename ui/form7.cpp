@@ -5,6 +5,7 @@
 #include "ui/form5.h"
 #include "ui/mousecodes.h"
 #include "ui/picturebox.h"
+#include "ui/savefailure.h"
 #include "ui/twips.h"
 
 #include "clip/cliptext.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -383,6 +385,27 @@ void Form7::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    std::vector<persist::SaveError> errors = saveFiles();
+    bool userLetThemGo = false;
+    while (!errors.empty() && !m_unattended) {
+        const SaveAnswer answer = askAboutFailedSave(*this, errors, m_saveQuestion);
+        if (answer != SaveAnswer::Retry) {
+            userLetThemGo = answer == SaveAnswer::CloseWithoutSaving;
+            break;
+        }
+        errors = saveFiles();
+    }
+    if (!errors.empty()) {
+        m_closedWithoutSaving = true;
+        if (!userLetThemGo)
+            reportFailedSave(errors);
+    }
+    // On X11 the copied text would leave with the program; hand it on while the event loop runs.
+    keepClipboardAfterExit();
+}
+
+std::vector<persist::SaveError> Form7::saveFiles()
+{
     const QRectF frame = frameTwips();
     persist::SaveInput input;
     input.Left = static_cast<float>(frame.left());
@@ -392,13 +415,30 @@ void Form7::Form_Unload()
     input.SlotColors = m_editor.SlotColors;
     input.CurrentSlot = m_editor.CurrentSlot;
     input.UserColors = m_palettes.UserColors();
-    // The outcome is not shown yet.
-    [[maybe_unused]] const auto settingsError =
-            persist::saveSettings(m_context.IniPath, input, m_context.clip);
-    [[maybe_unused]] const auto clipFormatError =
-            persist::saveClipFormat(m_context.DatPath, m_context.clip);
-    // On X11 the copied text would leave with the program; hand it on while the event loop runs.
-    keepClipboardAfterExit();
+    std::vector<persist::SaveError> errors;
+    if (auto error = persist::saveSettings(m_context.IniPath, input, m_context.clip))
+        errors.push_back(std::move(*error));
+    if (auto error = persist::saveClipFormat(m_context.DatPath, m_context.clip))
+        errors.push_back(std::move(*error));
+    return errors;
+}
+
+void Form7::commitData()
+{
+    if (m_unloaded)
+        return;
+    const std::vector<persist::SaveError> errors = saveFiles();
+    if (!errors.empty())
+        reportFailedSave(errors);
+}
+
+void Form7::closeUnattended()
+{
+    m_unattended = true;
+    if (m_saveQuestion)
+        m_saveQuestion->reject(); // the close that asked goes on and reports instead
+    else if (!m_unloaded)
+        close();
 }
 
 QRectF Form7::frameTwips() const

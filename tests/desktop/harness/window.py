@@ -7,6 +7,8 @@ coordinates the layout tables use; the window manager's frame lies around it.
 import re
 import time
 
+from xsession import patient
+
 _MODIFIERS = {"shift": "shift", "ctrl": "ctrl", "alt": "alt"}
 
 
@@ -140,14 +142,20 @@ class Window:
         # Client coordinates of the button: it ends 4 pixels before the frame's right edge.
         self.click(width - left - 11, -top // 2 - 1)
 
-    def close_by_window_manager(self):
-        """Alt+F4: the window manager asks the window to close (WM_DELETE_WINDOW)."""
+    def close_by_window_manager(self, timeout=10.0, wait=True):
+        """Alt+F4: the window manager asks the window to close (WM_DELETE_WINDOW). Waits for the
+        window to go unless wait is False (for a program that answers with a question)."""
         self.activate()
         self.key("alt+F4")
+        if wait:
+            self.session.wait_for(lambda: not self.exists(), timeout,
+                                  what="the window to close after alt+F4 (the window manager "
+                                       "took no close, or the program kept its window)")
 
     def wait_gone(self, timeout=10.0):
         self.session.wait_for(lambda: not self.exists(), timeout, what="the window to close")
 
     def settle(self, seconds=0.15):
-        """Time for the program to handle input whose effect (or lack of one) is checked next."""
-        time.sleep(seconds)
+        """Time for the program to handle input whose lack of effect is checked next (times the
+        patience factor); an effect that must come is waited for instead."""
+        time.sleep(patient(seconds))
