@@ -2,8 +2,10 @@
 
 #include "ui/mousecodes.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <qdrawutil.h>
 
 #include <bit>
@@ -82,9 +84,27 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_leftPressed = true;
+    m_lastPressButton = event->button();
+    m_lastPressTime = event->timestamp();
     const QPointF at = event->position() - QPointF(borderWidth(), borderWidth());
     emit mouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Qt delivers the second press of a double click here, and QWidget would report it as a
+    // press again: the indicator would switch twice and end where it began. Only a press whose
+    // first half went to another control counts.
+    const quint64 interval =
+            static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const bool secondHalf = event->button() == m_lastPressButton
+            && event->timestamp() >= m_lastPressTime
+            && event->timestamp() - m_lastPressTime <= interval;
+    if (secondHalf)
+        event->accept();
+    else
+        mousePressEvent(event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
