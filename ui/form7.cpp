@@ -346,8 +346,13 @@ void Form7::SetupWindow()
 
 double Form7::placeAxis(double saved, double screenTwips, double windowTwips)
 {
+    // The stored edge and the room are pixels times a factor, each product rounded to a float:
+    // at a factor no float holds exactly (110 dots per inch) a window at the screen's right edge
+    // could come out a few thousandths of a twip beyond it and be centred. A sixteenth of a twip
+    // covers that rounding and stays far below the twip by which a stored edge can lie beyond.
+    constexpr double productRounding = 1.0 / 16.0;
     const double room = screenTwips - windowTwips;
-    if (saved < 0 || room < saved)
+    if (saved < 0 || room + productRounding < saved)
         return integerHalf(room);
     return saved;
 }

@@ -50,10 +50,11 @@ class Program:
 
     # -- running --------------------------------------------------------------------------------
 
-    def start(self, timeout=20.0):
-        """Starts the program and waits for its main window; returns the Window."""
+    def start(self, timeout=20.0, env=None):
+        """Starts the program and waits for its main window; returns the Window. `env` adds to
+        the session's environment."""
         self.process = self.session.spawn([self.executable], cwd=self.session.root,
-                                          log=f"{self.folder.name}.log")
+                                          log=f"{self.folder.name}.log", env=env)
         self.window = Window.find(self.session, TITLE, pid=self.process.pid, timeout=timeout,
                                   process=self.process)
         return self.window

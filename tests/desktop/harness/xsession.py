@@ -139,13 +139,16 @@ class XSession:
 
     # -- processes ------------------------------------------------------------------------------
 
-    def spawn(self, args, cwd=None, log=None, pass_fds=(), with_display=True):
-        """Starts a process on this display; it is ended with the session at the latest."""
+    def spawn(self, args, cwd=None, log=None, pass_fds=(), with_display=True, env=None):
+        """Starts a process on this display; it is ended with the session at the latest. `env`
+        adds to or replaces variables of the session's environment."""
         out = open(self.root / log, "ab") if log else subprocess.DEVNULL
+        environment = dict(self.env, **(env or {}))
+        if not with_display:
+            environment.pop("DISPLAY", None)
         try:
             process = subprocess.Popen(
-                [str(a) for a in args], cwd=cwd or self.root, env=self.env if with_display else
-                {k: v for k, v in self.env.items() if k != "DISPLAY"},
+                [str(a) for a in args], cwd=cwd or self.root, env=environment,
                 stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
                 start_new_session=True, preexec_fn=_die_with_parent, pass_fds=pass_fds)
         finally:
