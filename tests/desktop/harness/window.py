@@ -111,13 +111,15 @@ class Window:
         self.session.xdotool("windowactivate", "--sync", self.wid)
         self.session.wait_for(self.is_active, 5, what="the window to become active")
 
-    def click(self, x, y, button=1, modifiers=()):
-        """Presses and releases a mouse button at a client point, holding the given modifiers."""
+    def click(self, x, y, button=1, modifiers=(), clicks=1):
+        """Presses and releases a mouse button at a client point, holding the given modifiers;
+        clicks=2 is a double click (xdotool's 100 ms between the clicks)."""
         mods = [_MODIFIERS[m] for m in modifiers]
         args = []
         for mod in mods:
             args += ["keydown", mod]
-        args += ["mousemove", "--window", self.wid, str(x), str(y), "click", str(button)]
+        args += ["mousemove", "--window", self.wid, str(x), str(y),
+                 "click", "--repeat", str(clicks), str(button)]
         for mod in reversed(mods):
             args += ["keyup", mod]
         self.session.xdotool(*args)
