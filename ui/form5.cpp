@@ -3,6 +3,7 @@
 #include "clip/clipsettings.h"
 #include "clip/cliptext.h"
 #include "core/utf8text.h"
+#include "ui/builtinpictures.h"
 #include "ui/form7.h"
 #include "ui/twips.h"
 
@@ -99,7 +100,7 @@ Form5::Form5(const ModalOwner &owner, clip::ClipSettings &clip)
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Configuration"));
     setAccessibleName(windowTitle());
-    setWindowIcon(QIcon(QStringLiteral(":/tintwell/tintwell.ico")));
+    setWindowIcon(programIcon());
 
     Frame1 = makeControl<QGroupBox>(this, "Frame1", QStringLiteral("Clip format"));
     Option1 = makeControl<QRadioButton>(Frame1, "Option1", QStringLiteral("Decimal"));

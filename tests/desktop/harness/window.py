@@ -86,6 +86,17 @@ class Window:
         """The atoms of _NET_WM_STATE (_NET_WM_STATE_ABOVE for a window kept on top)."""
         return self._atoms("_NET_WM_STATE")
 
+    def icon_sizes(self):
+        """The sizes of the images in _NET_WM_ICON (width, height, then its pixels, each one)."""
+        out = self.session.run("xprop", "-id", self.wid, "-notype", "32c", "_NET_WM_ICON")
+        values = [int(v) for v in out.partition("=")[2].replace(",", " ").split()]
+        sizes = []
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            sizes.append((width, height))
+            values = values[2 + width * height:]
+        return sizes
+
     def allowed_actions(self):
         return self._atoms("_NET_WM_ALLOWED_ACTIONS")
 
