@@ -60,10 +60,6 @@ private:
     QColor m_backColor;
     QImage m_image;
     bool m_leftPressed = false;
-    /// The button and time of the last press this box reported, to tell the second press of a
-    /// double click on this box from one whose first press went to another control.
-    Qt::MouseButton m_lastPressButton = Qt::NoButton;
-    quint64 m_lastPressTime = 0;
 };
 
 } // namespace tintwell::ui

@@ -140,6 +140,15 @@ class Editing(desktoptestcase.DesktopTestCase):
                 self.assertEqual(self.copy(window), current)
         self.assertEqual(self.indicator_slot(window), 1)
 
+        # The current-colour box ends two pixels above the indicator: a click there and a quick
+        # one on the indicator are a double click for the window system, whose second press is
+        # the indicator's only one, so it switches.
+        left, top = L.rect("Picture6")[:2]
+        for current in (background, "663366"):  # the foreground slot holds the pick by now
+            window.click(left + 5, top - 4)
+            window.click(left + 5, top)
+            self.assertEqual(self.copy(window), current)
+
     def test_palette_clicks_stores_and_ctrl_x(self):
         program = self.start_program()
         window = program.window
