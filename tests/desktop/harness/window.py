@@ -88,6 +88,17 @@ class Window:
         """The atoms of _NET_WM_STATE (_NET_WM_STATE_ABOVE for a window kept on top)."""
         return self._atoms("_NET_WM_STATE")
 
+    def icon_sizes(self):
+        """The sizes of the images in _NET_WM_ICON (width, height, then its pixels, each one)."""
+        out = self.session.run("xprop", "-id", self.wid, "-notype", "32c", "_NET_WM_ICON")
+        values = [int(v) for v in out.partition("=")[2].replace(",", " ").split()]
+        sizes = []
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            sizes.append((width, height))
+            values = values[2 + width * height:]
+        return sizes
+
     def allowed_actions(self):
         return self._atoms("_NET_WM_ALLOWED_ACTIONS")
 
@@ -113,13 +124,15 @@ class Window:
         self.session.xdotool("windowactivate", "--sync", self.wid)
         self.session.wait_for(self.is_active, 5, what="the window to become active")
 
-    def click(self, x, y, button=1, modifiers=()):
-        """Presses and releases a mouse button at a client point, holding the given modifiers."""
+    def click(self, x, y, button=1, modifiers=(), clicks=1):
+        """Presses and releases a mouse button at a client point, holding the given modifiers;
+        clicks=2 is a double click (xdotool's 100 ms between the clicks)."""
         mods = [_MODIFIERS[m] for m in modifiers]
         args = []
         for mod in mods:
             args += ["keydown", mod]
-        args += ["mousemove", "--window", self.wid, str(x), str(y), "click", str(button)]
+        args += ["mousemove", "--window", self.wid, str(x), str(y),
+                 "click", "--repeat", str(clicks), str(button)]
         for mod in reversed(mods):
             args += ["keyup", mod]
         self.session.xdotool(*args)
