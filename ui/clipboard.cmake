@@ -17,6 +17,7 @@ if(X11_FOUND AND X11_xcb_FOUND AND NOT APPLE)
     add_library(tintwell_clipboardkeeperserver STATIC
         clipboardkeeperserver.cpp clipboardkeeperserver.h)
     target_link_libraries(tintwell_clipboardkeeperserver PUBLIC tintwell_options PRIVATE X11::X11)
+    tintwell_include_root(tintwell_clipboardkeeperserver PUBLIC ui)
 
     add_executable(tintwell-clipboard-keeper clipboardkeepermain.cpp)
     target_link_libraries(tintwell-clipboard-keeper PRIVATE tintwell_clipboardkeeperserver)
