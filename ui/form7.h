@@ -89,7 +89,8 @@ private:
     void SetupWindow();
     void Form_Unload();
 
-    /// Steps 12 and 13 of the set-up, for a frame of the given size in pixels.
+    /// Moves the window, with a frame of the given size in pixels, to its stored place; on an
+    /// axis where that place is negative or would push the frame off the screen, it centres.
     void placeWindow(QSize frameSize);
     /// X11 window managers tell a window its frame only after it is mapped: once the real frame
     /// is known, the placement is decided again with it.

@@ -54,28 +54,35 @@ private:
     std::abort();
 }
 
+/// UTF-8 by its definition rather than by a table of lead bytes: a sequence of n bytes carries
+/// the bits of one code point (a lead of n one-bits and a zero, then continuations 10xxxxxx), and
+/// is well formed only when that code point needs exactly n bytes, is no surrogate and is at most
+/// U+10FFFF.
 bool isValidUtf8(std::string_view text)
 {
     std::size_t at = 0;
     while (at < text.size()) {
         const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t size = 1;
-        if (lead >= 0x80) {
-            if (lead >= 0xC2 && lead <= 0xDF)
-                size = 2;
-            else if (lead >= 0xE0 && lead <= 0xEF)
-                size = 3;
-            else if (lead >= 0xF0 && lead <= 0xF4)
-                size = 4;
-            else
-                return false;
-            if (at + size > text.size())
-                return false;
-            for (std::size_t i = 1; i < size; ++i) {
-                if ((static_cast<unsigned char>(text[at + i]) & 0xC0u) != 0x80u)
-                    return false;
-            }
+        int size = 0;
+        while (size < 8 && (lead & (0x80u >> size)) != 0)
+            ++size;
+        if (size == 0) { // 0xxxxxxx
+            ++at;
+            continue;
         }
+        if (size == 1 || size > 4 || at + size > text.size())
+            return false;
+        std::uint32_t codePoint = lead & (0xFFu >> (size + 1));
+        for (int i = 1; i < size; ++i) {
+            const auto byte = static_cast<unsigned char>(text[at + i]);
+            if ((byte >> 6) != 0b10)
+                return false;
+            codePoint = (codePoint << 6) | (byte & 0x3Fu);
+        }
+        const std::uint32_t smallest = size == 2 ? 0x80 : size == 3 ? 0x800 : 0x10000;
+        if (codePoint < smallest || codePoint > 0x10FFFF
+            || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
         at += size;
     }
     return true;

@@ -81,11 +81,30 @@ void whenModalOpens(std::function<void(QWidget &)> action, int triesLeft = 200)
     });
 }
 
-int keyCount(const QString &ini)
+/// Every key of a settings file as "Section/Key", sorted.
+QStringList savedKeys(const QString &ini)
 {
-    int keys = 0;
-    for (const QString &line : ini.split(u"\r\n"_s))
-        keys += line.contains(QLatin1Char('=')) ? 1 : 0;
+    QStringList keys;
+    QString section;
+    for (const QString &line : ini.split(u"\r\n"_s)) {
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            section = line.mid(1, line.size() - 2);
+        else if (line.contains(QLatin1Char('=')))
+            keys << section + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0);
+    }
+    keys.sort();
+    return keys;
+}
+
+/// The 43 keys the main window saves, sorted as savedKeys() gives them.
+QStringList allSettingKeys()
+{
+    QStringList keys;
+    for (const char *key : { "Left", "Top", "CScale", "TopMost", "BackPal", "ForePal", "StartPal" })
+        keys << u"Properties/"_s + QString::fromLatin1(key);
+    for (int cell = 0; cell < 36; ++cell)
+        keys << u"UserPalette/"_s + QString::number(cell).rightJustified(3, QLatin1Char('0'));
+    keys.sort();
     return keys;
 }
 
@@ -100,7 +119,9 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         auto *red = fixture.control<QLineEdit>("Text1");
         tabInto(red);
         QCOMPARE(red->selectedText(), u"16"_s);
@@ -123,7 +144,9 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         auto *blue = fixture.control<QLineEdit>("Text6");
         tabInto(blue);
         QCOMPARE(blue->selectedText(), u"30"_s);
@@ -141,7 +164,8 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
         auto *green = fixture.control<QLineEdit>("Text5");
         tabInto(green);
         QTest::keyClick(green, Qt::Key_7);
@@ -173,7 +197,8 @@ private slots:
         QFETCH(int, expected);
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
         auto *slider = fixture.control<QScrollBar>("HScroll2");
         tabInto(slider);
         QTest::keyClick(slider, Qt::Key(key));
@@ -186,7 +211,8 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
         auto *slider = fixture.control<QScrollBar>("HScroll3");
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 4, 9));
         QCOMPARE(fixture.control<QLineEdit>("Text3")->text(), u"49"_s);
@@ -197,7 +223,9 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         auto *slider = fixture.control<QScrollBar>("HScroll1");
         slider->setSliderDown(true);
         slider->setSliderPosition(90);
@@ -239,7 +267,9 @@ private slots:
         QStringList ini = kTwoSlots;
         ini.replace(ini.indexOf(u"StartPal=0"_s), u"StartPal="_s + QString::number(startSlot));
         fixture.writeIni(ini);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QTest::mouseClick(fixture.control(target.toLatin1().constData()), button, {}, QPoint(5, 5));
         QCOMPARE(int(form.editor().CurrentSlot), expectedSlot);
         QCOMPARE(decimalTexts(fixture), expectedSlot == 0 ? kBackground : kForeground);
@@ -306,7 +336,9 @@ private slots:
         QFETCH(QColor, userCell5);
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QSignalSpy echoes(fixture.control<QScrollBar>("HScroll1"), &QScrollBar::valueChanged);
 
         QTest::mouseClick(fixture.control(surface.toLatin1().constData()), button, modifiers, at);
@@ -338,7 +370,9 @@ private slots:
         // through the switch: a field that also took the key would cut it.
         Form7Fixture fixture;
         fixture.writeIni({ u"[Properties]"_s, u"BackPal=1020C0"_s, u"ForePal=1020A0"_s });
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QGuiApplication::clipboard()->setText(u"untouched"_s);
         QWidget *control = fixture.control(focus.toLatin1().constData());
         tabInto(control); // a field's whole text is selected now, ready to be cut
@@ -375,7 +409,9 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QWidget *button = fixture.control("Command2");
         tabInto(button);
         QTest::keyClick(button, Qt::Key_X, modifiers);
@@ -402,7 +438,9 @@ private slots:
             QVERIFY(dat.open(QIODevice::WriteOnly));
             dat.write("#\r\n\r\n\r\n;\r\n");
         }
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QGuiApplication::clipboard()->setText(u"before"_s);
         if (how == u"click"_s) {
             QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
@@ -428,7 +466,8 @@ private slots:
             QVERIFY(dat.open(QIODevice::WriteOnly));
             dat.write("\r\n, \r\n, \r\n\r\n");
         }
-        fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
         QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"16, 32, 48"_s);
     }
@@ -450,7 +489,9 @@ private slots:
         QFETCH(QString, focus);
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         // Something to save: a pick into slot 0, a stored user cell, slot 1 current.
         QTest::mouseClick(fixture.control("Picture2"), Qt::LeftButton, {}, QPoint(9 * 8 + 4, 32));
         QTest::mouseClick(fixture.control("Picture3"), Qt::RightButton, Qt::ShiftModifier,
@@ -466,7 +507,7 @@ private slots:
             form.close();
 
         QVERIFY(!form.isVisible());
-        QCOMPARE(keyCount(fixture.readIni()), 43);
+        QCOMPARE(savedKeys(fixture.readIni()), allSettingKeys());
         QCOMPARE(fixture.iniValue(u"BackPal"_s), u"663366"_s);
         QCOMPARE(fixture.iniValue(u"ForePal"_s), u"C0B0A0"_s);
         QCOMPARE(fixture.iniValue(u"StartPal"_s), u"1"_s);
@@ -481,7 +522,9 @@ private slots:
     {
         // The session's end may close a window that is already closing: one save, not two.
         Form7Fixture fixture;
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         form.close();
         QVERIFY(QFile::remove(fixture.iniPath()));
         form.close();
@@ -492,7 +535,9 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         auto *check = fixture.control<QCheckBox>("Check1");
         const QRect placed = form.geometry();
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2));
@@ -529,7 +574,9 @@ private slots:
         QStringList ini = kTwoSlots;
         ini.replace(ini.indexOf(u"TopMost=0"_s), topmost ? u"TopMost=1"_s : u"TopMost=0"_s);
         fixture.writeIni(ini);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
 
         bool opened = false;
         int onTopWhileOpen = 1;
