@@ -117,6 +117,25 @@ void Editor::padHexField(TextBox &field)
         field.setText("0" + field.Text());
 }
 
+void Editor::setUp(const Rgb &background, const Rgb &foreground)
+{
+    for (ScrollBar *bar : m_sliders) {
+        bar->setMin(0);
+        bar->setMax(255);
+        bar->setSmallChange(1);
+        bar->setLargeChange(10);
+    }
+    SuppressStore = 0;
+    // Any slot number but 0 fills the foreground first, as slot 1 does.
+    const Rgb &current = CurrentSlot == 0 ? background : foreground;
+    const Rgb &other = CurrentSlot == 0 ? foreground : background;
+    for (const Rgb *colour : { &current, &other }) {
+        for (int channel = 0; channel < ChannelCount; ++channel)
+            decimalField(channel).setText(integerText(colour->at(channel)));
+        SwapObject();
+    }
+}
+
 void Editor::ApplyColor()
 {
     if (CurrentSlot > 1)

@@ -15,6 +15,7 @@
 #include "core/indicator.h"
 #include "core/observerlist.h"
 #include "core/picturebox.h"
+#include "core/rgb.h"
 #include "core/scrollbar.h"
 #include "core/textbox.h"
 
@@ -52,7 +53,7 @@ public:
     Indicator Picture6; ///< which slot is current; a click switches
 
     /// The colour of each slot, (slot, channel), each channel 0 to 255.
-    std::array<std::array<std::int16_t, ChannelCount>, SlotCount> SlotColors {};
+    std::array<Rgb, SlotCount> SlotColors {};
     /// The slot being edited, 0 or 1; the settings may bring another value, which the next
     /// SwapObject turns into 0.
     std::uint8_t CurrentSlot = 0;
@@ -68,6 +69,12 @@ public:
     const TextBox &hexField(int channel) const { return *m_hexFields.at(channel); }
     const ScrollBar &slider(int channel) const { return *m_sliders.at(channel); }
     const PictureBox &swatch(int slot) const { return slot == 0 ? Picture1 : Picture4; }
+
+    /// What the main window does to the editor before it is shown, with CurrentSlot as the
+    /// settings left it: the slider ranges (0 to 255, steps 1 and 10), storing on, then the
+    /// first fill of both slots through the decimal fields, the current slot first, so that the
+    /// second of the two swaps comes back to it with its colour in the fields.
+    void setUp(const Rgb &background, const Rgb &foreground);
 
     /// Paints the current slot's swatch and Picture7 with the colour of the three decimal fields
     /// and, unless SuppressStore, stores it into the slot. Does nothing for a slot other than 0

@@ -299,7 +299,6 @@ void Form7::SetupWindow()
     Picture2->setToolTip(QStringLiteral("CommonPalette"));
     Picture3->setGeometry(4, Picture2->y() + Picture2->height(), 325, 14);
     Picture3->setToolTip(QStringLiteral("UserPalette / Set : Shift+R-Button"));
-    m_editor.SuppressStore = 0;
     Picture6->setToolTip(QStringLiteral("SwapObject"));
     Picture7->setToolTip(QStringLiteral("CurrentColor"));
     Command1->move(164, Picture3->y() + Picture3->height() + 5);
@@ -316,25 +315,7 @@ void Form7::SetupWindow()
     setFixedSize(Command2->x() + Command2->width() + 4, Command2->y() + Command2->height() + 4);
     placeWindow(frameGeometry().size());
 
-    for (int channel = 0; channel < 3; ++channel) {
-        core::ScrollBar &slider = m_editor.slider(channel);
-        slider.setMin(0);
-        slider.setMax(255);
-        slider.setSmallChange(1);
-        slider.setLargeChange(10);
-    }
-
-    // Both slots are filled through the decimal fields, the stored current slot first, so the
-    // second swap comes back to it with its colour in the fields.
-    const persist::Rgb &current =
-            m_editor.CurrentSlot == 0 ? m_loaded.BackPalColor : m_loaded.ForePalColor;
-    const persist::Rgb &other =
-            m_editor.CurrentSlot == 0 ? m_loaded.ForePalColor : m_loaded.BackPalColor;
-    for (const persist::Rgb *colour : { &current, &other }) {
-        for (int channel = 0; channel < 3; ++channel)
-            m_editor.decimalField(channel).setText(core::integerText((*colour)[channel]));
-        m_editor.SwapObject();
-    }
+    m_editor.setUp(m_loaded.BackPalColor, m_loaded.ForePalColor);
 
     m_palettes.LayoutCommonPalette();
     m_palettes.FillCommonPalette();

@@ -184,24 +184,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Editor editor;
 
     // The main window's set-up: ranges, then the first fill (the settings may bring slot 2).
-    const auto currentSlot = static_cast<std::uint8_t>(input.byte() % 3);
-    std::array<int, 6> colors {};
-    for (int &channel : colors)
+    editor.CurrentSlot = static_cast<std::uint8_t>(input.byte() % 3);
+    tintwell::core::Rgb background {};
+    tintwell::core::Rgb foreground {};
+    for (std::int16_t &channel : background)
         channel = input.byte();
-    for (int c = 0; c < Editor::ChannelCount; ++c) {
-        editor.slider(c).setMin(0);
-        editor.slider(c).setMax(255);
-        editor.slider(c).setSmallChange(1);
-        editor.slider(c).setLargeChange(10);
-    }
-    editor.CurrentSlot = currentSlot;
-    const int first = currentSlot == 0 ? 0 : 3;
-    for (int c = 0; c < 3; ++c)
-        editor.decimalField(c).setText(tintwell::core::integerText(colors[first + c]));
-    editor.SwapObject();
-    for (int c = 0; c < 3; ++c)
-        editor.decimalField(c).setText(tintwell::core::integerText(colors[3 - first + c]));
-    editor.SwapObject();
+    for (std::int16_t &channel : foreground)
+        channel = input.byte();
+    editor.setUp(background, foreground);
 
     Checker checker(editor);
     checker.before();

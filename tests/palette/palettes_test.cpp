@@ -29,6 +29,12 @@ constexpr std::int16_t kAlt = 4;
 
 constexpr Rgb kBackground { 10, 20, 30 };
 constexpr Rgb kForeground { 200, 100, 50 };
+
+core::Rgb stored(const Rgb &c)
+{
+    return { static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
+             static_cast<std::int16_t>(c[2]) };
+}
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -61,14 +67,7 @@ class PalettesTest : public testing::Test
 protected:
     PalettesTest()
     {
-        for (int channel = 0; channel < 3; ++channel) {
-            editor.slider(channel).setMin(0);
-            editor.slider(channel).setMax(255);
-        }
-        writeFields(kBackground);
-        editor.SwapObject();
-        writeFields(kForeground);
-        editor.SwapObject();
+        editor.setUp(stored(kBackground), stored(kForeground));
         palettes.LayoutCommonPalette();
         palettes.FillCommonPalette();
         palettes.LayoutUserPalette();
