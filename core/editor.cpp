@@ -126,7 +126,11 @@ void Editor::setUp(const Rgb &background, const Rgb &foreground)
         bar->setLargeChange(10);
     }
     SuppressStore = 0;
-    // Any slot number but 0 fills the foreground first, as slot 1 does.
+    // A hand-edited settings file may hold any slot number. Slot 1 ends current for any number
+    // but 0; it is made current before the fill, so the foreground is stored into it like the
+    // background into slot 0, rather than lost to a fill that stores nowhere.
+    if (CurrentSlot > 1)
+        CurrentSlot = 1;
     const Rgb &current = CurrentSlot == 0 ? background : foreground;
     const Rgb &other = CurrentSlot == 0 ? foreground : background;
     for (const Rgb *colour : { &current, &other }) {

@@ -73,7 +73,8 @@ public:
     /// What the main window does to the editor before it is shown, with CurrentSlot as the
     /// settings left it: the slider ranges (0 to 255, steps 1 and 10), storing on, then the
     /// first fill of both slots through the decimal fields, the current slot first, so that the
-    /// second of the two swaps comes back to it with its colour in the fields.
+    /// second of the two swaps comes back to it with its colour in the fields. A slot number
+    /// above 1 makes slot 1 current; both slots keep their colours.
     void setUp(const Rgb &background, const Rgb &foreground);
 
     /// Paints the current slot's swatch and Picture7 with the colour of the three decimal fields

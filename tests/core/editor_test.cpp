@@ -589,15 +589,22 @@ TEST(EditorFirstFill, BlackSlotsAreStillPainted)
     }
 }
 
-TEST(EditorFirstFill, ASlotNumberOfTwoEndsWithABlackForeground)
+TEST(EditorFirstFill, ASlotNumberAboveOneMakesTheForegroundCurrentAndKeepsBothColours)
 {
-    Editor editor;
-    setUpLikeMainWindow(editor, { 11, 22, 33 }, { 44, 55, 66 }, 2);
-    EXPECT_EQ(editor.CurrentSlot, 1);
-    EXPECT_EQ(slotColor(editor, 1), (Rgb { 0, 0, 0 }));
-    EXPECT_EQ(slotColor(editor, 0), (Rgb { 11, 22, 33 }));
-    for (int channel = 0; channel < Editor::ChannelCount; ++channel)
-        EXPECT_TRUE(channelShows(editor, channel, 0));
+    for (const int stored : { 2, 7, 255 }) {
+        Editor editor;
+        setUpLikeMainWindow(editor, { 11, 22, 33 }, { 44, 55, 66 },
+                            static_cast<std::uint8_t>(stored));
+        EXPECT_EQ(editor.CurrentSlot, 1) << stored;
+        EXPECT_EQ(slotColor(editor, 0), (Rgb { 11, 22, 33 })) << stored;
+        EXPECT_EQ(slotColor(editor, 1), (Rgb { 44, 55, 66 })) << stored;
+        EXPECT_EQ(editor.Picture1.BackColor(), packedColor(11, 22, 33)) << stored;
+        EXPECT_EQ(editor.Picture4.BackColor(), packedColor(44, 55, 66)) << stored;
+        EXPECT_EQ(editor.Picture7.BackColor(), packedColor(44, 55, 66)) << stored;
+        for (int channel = 0; channel < Editor::ChannelCount; ++channel)
+            EXPECT_TRUE(channelShows(editor, channel, std::array { 44, 55, 66 }[channel]))
+                    << stored;
+    }
 }
 
 TEST(EditorFirstFill, TheDesignTextsReadAsZero)
