@@ -288,7 +288,7 @@ void Form7::Form_Load()
 {
     m_loaded = persist::loadSettings(m_context.IniPath, screenMetrics(), m_context.clip);
     m_palettes.setUserColors(m_loaded.UserColors);
-    m_editor.CurrentSlot = m_loaded.CurrentSlot;
+    m_editor.loadCurrentSlot(m_loaded.CurrentSlot);
     persist::loadClipFormat(m_context.DatPath, m_context.clip);
     SetupWindow();
 }
@@ -370,8 +370,8 @@ void Form7::Form_Unload()
     input.Top = static_cast<float>(frame.top());
     input.screen = screenMetrics();
     input.Check1 = check1Value();
-    input.SlotColors = m_editor.SlotColors;
-    input.CurrentSlot = m_editor.CurrentSlot;
+    input.SlotColors = m_editor.SlotColors();
+    input.CurrentSlot = m_editor.CurrentSlot();
     input.UserColors = m_palettes.UserColors();
     persist::saveSettings(m_context.IniPath, input, m_context.clip);
     persist::saveClipFormat(m_context.DatPath, m_context.clip);

@@ -24,7 +24,7 @@ void sliderStep(benchmark::State &state)
         // An arrow click, back and forth, so every iteration changes the value.
         editor.HScroll2.setValue(editor.HScroll2.Value() + step);
         step = -step;
-        benchmark::DoNotOptimize(editor.SlotColors);
+        benchmark::DoNotOptimize(editor.SlotColors());
     }
 }
 BENCHMARK(sliderStep);
@@ -36,7 +36,7 @@ void pastedFraction(benchmark::State &state)
     for ([[maybe_unused]] auto _ : state) {
         // The field shows 12 after each paste, so every paste of 12.7 is a change again.
         editor.Text1.edit("12.7", 4);
-        benchmark::DoNotOptimize(editor.SlotColors);
+        benchmark::DoNotOptimize(editor.SlotColors());
     }
 }
 BENCHMARK(pastedFraction);
@@ -52,7 +52,7 @@ void twoDigitHexEntry(benchmark::State &state)
         editor.Text6.edit(high ? "a" : "3", 1);
         editor.Text6.edit(high ? "Af" : "3c", 2);
         high = !high;
-        benchmark::DoNotOptimize(editor.SlotColors);
+        benchmark::DoNotOptimize(editor.SlotColors());
     }
 }
 BENCHMARK(twoDigitHexEntry);
@@ -63,7 +63,7 @@ void slotSwitch(benchmark::State &state)
     setUp(editor);
     for ([[maybe_unused]] auto _ : state) {
         editor.SwapObject();
-        benchmark::DoNotOptimize(editor.SlotColors);
+        benchmark::DoNotOptimize(editor.SlotColors());
     }
 }
 BENCHMARK(slotSwitch);

@@ -14,6 +14,7 @@
 #include "core/editor.h"
 #include "core/packedcolor.h"
 #include "core/utf8text.h"
+#include "tests/core/nestingdepth.h"
 
 #include <array>
 #include <cstdint>
@@ -91,28 +92,31 @@ bool isValidUtf8(std::string_view text)
 class Checker
 {
 public:
-    explicit Checker(Editor &editor) : m_editor(editor) { }
+    explicit Checker(Editor &editor) : m_editor(editor) { m_editor.addObserver(m_nesting); }
+    ~Checker() { m_editor.removeObserver(m_nesting); }
+    Checker(const Checker &) = delete;
+    Checker &operator=(const Checker &) = delete;
 
     void before()
     {
-        m_slotBefore = m_editor.CurrentSlot;
-        m_colorsBefore = m_editor.SlotColors;
+        m_slotBefore = m_editor.CurrentSlot();
+        m_colorsBefore = m_editor.SlotColors();
         for (int c = 0; c < Editor::ChannelCount; ++c)
             m_hexBefore[c] = m_editor.hexField(c).Text();
-        m_editor.resetMaxNestingDepth();
+        m_nesting.reset();
     }
 
     /// `writtenHex` is the hex field the action wrote directly (-1 for none).
     void after(int writtenHex, bool inputValidUtf8)
     {
         Editor &e = m_editor;
-        if (e.CurrentSlot > 1)
-            fail("CurrentSlot " + std::to_string(e.CurrentSlot));
-        if (e.SuppressStore != 0)
+        if (e.CurrentSlot() > 1)
+            fail("CurrentSlot " + std::to_string(e.CurrentSlot()));
+        if (e.SuppressStore() != 0)
             fail("SuppressStore left on");
-        if (e.maxNestingDepth() > 6)
-            fail("handlers nested " + std::to_string(e.maxNestingDepth()) + " deep");
-        const int slot = e.CurrentSlot;
+        if (m_nesting.deepest() > 6)
+            fail("handlers nested " + std::to_string(m_nesting.deepest()) + " deep");
+        const int slot = e.CurrentSlot();
         for (int c = 0; c < Editor::ChannelCount; ++c) {
             const std::string &decimal = e.decimalField(c).Text();
             const int value = tintwell::core::channelValueOf(decimal);
@@ -120,20 +124,20 @@ public:
                 fail("decimal field " + std::to_string(c) + " holds \"" + decimal + "\"");
             if (e.slider(c).Value() != value)
                 fail("slider " + std::to_string(c) + " differs from its field");
-            if (e.SlotColors[slot][c] != value)
+            if (e.SlotColors()[slot][c] != value)
                 fail("slot " + std::to_string(slot) + " differs from the fields");
             checkHex(c, value, writtenHex == c);
             if (inputValidUtf8 && !isValidUtf8(e.hexField(c).Text()))
                 fail("hex field " + std::to_string(c) + " split a character");
         }
         const std::uint32_t packed = tintwell::core::packedColor(
-                e.SlotColors[slot][0], e.SlotColors[slot][1], e.SlotColors[slot][2]);
+                e.SlotColors()[slot][0], e.SlotColors()[slot][1], e.SlotColors()[slot][2]);
         if (e.swatch(slot).BackColor() != packed || e.Picture7.BackColor() != packed)
             fail("swatch or Picture7 differs from the fields");
         if (slot != m_slotBefore) {
-            if (e.SlotColors != m_colorsBefore)
+            if (e.SlotColors() != m_colorsBefore)
                 fail("a switch changed a slot");
-        } else if (e.SlotColors[1 - slot] != m_colorsBefore[1 - slot]) {
+        } else if (e.SlotColors()[1 - slot] != m_colorsBefore[1 - slot]) {
             fail("the slot not current changed");
         }
     }
@@ -158,6 +162,7 @@ private:
     }
 
     Editor &m_editor;
+    tintwell::core::test::NestingDepth m_nesting;
     int m_slotBefore = 0;
     std::array<std::array<std::int16_t, 3>, 2> m_colorsBefore {};
     std::array<std::string, 3> m_hexBefore;
@@ -184,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Editor editor;
 
     // The main window's set-up: ranges, then the first fill (the settings may bring slot 2).
-    editor.CurrentSlot = static_cast<std::uint8_t>(input.byte() % 3);
+    editor.loadCurrentSlot(static_cast<std::uint8_t>(input.byte() % 3));
     tintwell::core::Rgb background {};
     tintwell::core::Rgb foreground {};
     for (std::int16_t &channel : background)

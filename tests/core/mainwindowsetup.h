@@ -19,13 +19,13 @@ inline void setUpLikeMainWindow(Editor &editor, Rgb background, Rgb foreground,
         return core::Rgb { static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
                            static_cast<std::int16_t>(c[2]) };
     };
-    editor.CurrentSlot = currentSlot;
+    editor.loadCurrentSlot(currentSlot);
     editor.setUp(stored(background), stored(foreground));
 }
 
 inline Rgb slotColor(const Editor &editor, int slot)
 {
-    const auto &values = editor.SlotColors.at(slot);
+    const auto &values = editor.SlotColors().at(slot);
     return { values[0], values[1], values[2] };
 }
 

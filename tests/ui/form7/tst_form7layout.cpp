@@ -259,7 +259,7 @@ private slots:
                            u"StartPal="_s + startPal });
         Form7 &form = fixture.open();
 
-        QCOMPARE(int(form.editor().CurrentSlot), currentSlot);
+        QCOMPARE(int(form.editor().CurrentSlot()), currentSlot);
         const QStringList shown { fixture.control<QLineEdit>("Text1")->text(),
                                   fixture.control<QLineEdit>("Text2")->text(),
                                   fixture.control<QLineEdit>("Text3")->text() };

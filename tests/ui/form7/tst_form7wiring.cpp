@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(fixture.control<QScrollBar>("HScroll1")->value(), 200);
         QCOMPARE(fixture.control<PictureBox>("Picture1")->backColor(), QColor(200, 32, 48));
         QCOMPARE(fixture.control<PictureBox>("Picture7")->backColor(), QColor(200, 32, 48));
-        QCOMPARE(form.editor().SlotColors[0][0], 200);
+        QCOMPARE(form.editor().SlotColors()[0][0], 200);
 
         // The field shows the model's normalised text at once: 300 is clamped as it is typed.
         QTest::keyClick(red, Qt::Key_0);
@@ -156,7 +156,7 @@ private slots:
         QTest::keyClick(blue, Qt::Key_F);
         QCOMPARE(blue->text(), u"AF"_s);
         QCOMPARE(fixture.control<QLineEdit>("Text3")->text(), u"175"_s);
-        QCOMPARE(form.editor().SlotColors[0][2], 175);
+        QCOMPARE(form.editor().SlotColors()[0][2], 175);
         verifyViewsShowTheModel(fixture);
     }
 
@@ -203,7 +203,7 @@ private slots:
         tabInto(slider);
         QTest::keyClick(slider, Qt::Key(key));
         QCOMPARE(fixture.control<QLineEdit>("Text2")->text(), QString::number(expected));
-        QCOMPARE(fixture.form->editor().SlotColors[0][1], expected);
+        QCOMPARE(fixture.form->editor().SlotColors()[0][1], expected);
         verifyViewsShowTheModel(fixture);
     }
 
@@ -235,7 +235,7 @@ private slots:
         slider->setSliderDown(false);
         QCOMPARE(form.editor().HScroll1.Value(), 100);
         QCOMPARE(fixture.control<QLineEdit>("Text1")->text(), u"100"_s);
-        QCOMPARE(form.editor().SlotColors[0][0], 100);
+        QCOMPARE(form.editor().SlotColors()[0][0], 100);
     }
 
     void swatchAndIndicatorClicks_data()
@@ -271,7 +271,7 @@ private slots:
             QSKIP(Form7Fixture::cannotActivate);
         Form7 &form = *fixture.form;
         QTest::mouseClick(fixture.control(target.toLatin1().constData()), button, {}, QPoint(5, 5));
-        QCOMPARE(int(form.editor().CurrentSlot), expectedSlot);
+        QCOMPARE(int(form.editor().CurrentSlot()), expectedSlot);
         QCOMPARE(decimalTexts(fixture), expectedSlot == 0 ? kBackground : kForeground);
         QCOMPARE(fixture.control<PictureBox>("Picture7")->backColor(),
                  expectedSlot == 0 ? QColor(16, 32, 48) : QColor(192, 176, 160));
@@ -344,7 +344,7 @@ private slots:
         QTest::mouseClick(fixture.control(surface.toLatin1().constData()), button, modifiers, at);
 
         QCOMPARE(decimalTexts(fixture), fields);
-        QCOMPARE(int(form.editor().CurrentSlot), slot);
+        QCOMPARE(int(form.editor().CurrentSlot()), slot);
         const auto &cell = form.palettes().UserColors()[5];
         QCOMPARE(QColor(cell[0], cell[1], cell[2]), userCell5);
         // The row the user sees shows the stored colour at once.
@@ -379,18 +379,18 @@ private slots:
 
         QTest::keyClick(control, Qt::Key_X, Qt::ControlModifier);
 
-        QCOMPARE(int(form.editor().CurrentSlot), 1);
+        QCOMPARE(int(form.editor().CurrentSlot()), 1);
         QCOMPARE(decimalTexts(fixture), QStringList({ u"16"_s, u"32"_s, u"160"_s }));
         QCOMPARE(fieldTexts(fixture, { "Text4", "Text5", "Text6" }),
                  QStringList({ u"10"_s, u"20"_s, u"A0"_s }));
         // Neither slot lost a channel, and nothing was cut to the clipboard.
-        QCOMPARE(form.editor().SlotColors[0], (std::array<std::int16_t, 3> { 16, 32, 192 }));
-        QCOMPARE(form.editor().SlotColors[1], (std::array<std::int16_t, 3> { 16, 32, 160 }));
+        QCOMPARE(form.editor().SlotColors()[0], (std::array<std::int16_t, 3> { 16, 32, 192 }));
+        QCOMPARE(form.editor().SlotColors()[1], (std::array<std::int16_t, 3> { 16, 32, 160 }));
         QCOMPARE(QGuiApplication::clipboard()->text(), u"untouched"_s);
         verifyViewsShowTheModel(fixture);
 
         QTest::keyClick(control, Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(int(form.editor().CurrentSlot), 0);
+        QCOMPARE(int(form.editor().CurrentSlot()), 0);
         QCOMPARE(decimalTexts(fixture), QStringList({ u"16"_s, u"32"_s, u"192"_s }));
         QCOMPARE(QGuiApplication::clipboard()->text(), u"untouched"_s);
     }
@@ -415,7 +415,7 @@ private slots:
         QWidget *button = fixture.control("Command2");
         tabInto(button);
         QTest::keyClick(button, Qt::Key_X, modifiers);
-        QCOMPARE(int(form.editor().CurrentSlot), 0);
+        QCOMPARE(int(form.editor().CurrentSlot()), 0);
         QVERIFY(form.isVisible());
     }
 
