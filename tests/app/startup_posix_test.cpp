@@ -4,6 +4,7 @@
 #include "app/startup.h"
 
 #include "tests/support/tempfolder.h"
+#include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,10 @@ namespace fs = std::filesystem;
 using tintwell::app::chooseProgramFolder;
 using tintwell::app::startUp;
 using tintwell::test::readBytes;
+using tintwell::test::runWithoutRootPowers;
 using tintwell::test::writeBytes;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 /// A folder that the unprivileged child may write into, unless a test takes that away.
 class TempFolder : public tintwell::test::TempFolder
@@ -34,42 +34,6 @@ public:
         fs::permissions(path(), fs::perms::all, fs::perm_options::replace);
     }
 };
-
-/// Runs `check` as a user without the right to write into root's read-only folders: as root,
-/// in a child process that has dropped to nobody (permission bits do not stop root); otherwise
-/// right here. `check` returns what went wrong, empty when nothing did.
-std::string runWithoutRootPowers(const std::function<std::string()> &check)
-{
-    if (geteuid() != 0)
-        return check();
-
-    int channel[2];
-    if (pipe(channel) != 0)
-        return "pipe failed";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        std::string failure;
-        if (setgid(kNobody) != 0 || setuid(kNobody) != 0)
-            failure = "cannot drop to nobody";
-        else
-            failure = check();
-        if (!failure.empty()) [[maybe_unused]]
-            auto written = write(channel[1], failure.data(), failure.size());
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string failure;
-    char buffer[512];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
-        failure.append(buffer, static_cast<std::size_t>(n));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status))
-        return "the unprivileged check crashed";
-    return failure;
-}
 
 void makeReadOnly(const fs::path &path, fs::perms perms)
 {

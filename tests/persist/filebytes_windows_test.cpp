@@ -3,6 +3,7 @@
 
 #include "persist/filebytes.h"
 
+#include "tests/persist/saveerror_print.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST(ReplaceFileBytesWindowsTest, ReadOnlyFileIsLeftByteForByte)
     writeBytes(path, "old");
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
 
-    EXPECT_FALSE(replaceFileBytes(test::utf8(path), "new"));
+    EXPECT_TRUE(replaceFileBytes(test::utf8(path), "new").has_value());
     EXPECT_EQ(readBytes(path), "old");
     EXPECT_EQ(listing(folder.path()), "twl.ini\n");
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -70,7 +71,7 @@ TEST(ReplaceFileBytesWindowsTest, HiddenFileStaysHidden)
     writeBytes(path, "old");
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
 
-    ASSERT_TRUE(replaceFileBytes(test::utf8(path), "new"));
+    ASSERT_EQ(replaceFileBytes(test::utf8(path), "new"), std::nullopt);
     EXPECT_EQ(readBytes(path), "new");
     EXPECT_TRUE(attributesOf(path) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_FALSE(attributesOf(path) & FILE_ATTRIBUTE_READONLY);
@@ -111,7 +112,7 @@ TEST(ReplaceFileBytesWindowsTest, FileOpenInAProgramThatSharesItIsReplacedOrKept
     {
         OpenElsewhere viewer(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
         ASSERT_TRUE(viewer.valid());
-        replaced = replaceFileBytes(test::utf8(path), "new");
+        replaced = !replaceFileBytes(test::utf8(path), "new");
     }
     EXPECT_EQ(readBytes(path), replaced ? "new" : "old");
     EXPECT_EQ(listing(folder.path()), "twl.ini\n");
@@ -130,12 +131,13 @@ TEST(ReplaceFileBytesWindowsTest, FileLockedByAnotherProgramKeepsItsBytesAndNoLe
     {
         OpenElsewhere locker(path, FILE_SHARE_READ);
         ASSERT_TRUE(locker.valid());
-        EXPECT_FALSE(replaceFileBytes(test::utf8(path), "new"));
+        EXPECT_TRUE(replaceFileBytes(test::utf8(path), "new").has_value());
     }
     EXPECT_EQ(readBytes(path), "old");
     EXPECT_EQ(listing(folder.path()), "twl.ini\n");
 
-    ASSERT_TRUE(replaceFileBytes(test::utf8(path), "new")) << "works again once it is let go";
+    ASSERT_EQ(replaceFileBytes(test::utf8(path), "new"), std::nullopt)
+            << "works again once it is let go";
     EXPECT_EQ(readBytes(path), "new");
 }
 
@@ -143,7 +145,7 @@ TEST(ReplaceFileBytesWindowsTest, BytesThatAreNoUtf8NameNoFile)
 {
     TempFolder folder;
     const std::string broken = folder.file("twl") + "\xff.ini";
-    EXPECT_FALSE(replaceFileBytes(broken, "new"));
+    EXPECT_TRUE(replaceFileBytes(broken, "new").has_value());
     std::string bytes;
     EXPECT_EQ(readFileBytes(broken, bytes), ReadResult::Missing);
     EXPECT_EQ(listing(folder.path()), "");

@@ -1,6 +1,7 @@
 #include "persist/settings.h"
 
 #include "persist/settingsfile.h"
+#include "tests/persist/saveerror_print.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -210,7 +211,7 @@ TEST(SaveSettingsTest, FirstSaveWritesTheFortyThreeKeysInOrder)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
-    saveSettings(ini, defaultWindow(), clipWithScale("hex"));
+    ASSERT_EQ(saveSettings(ini, defaultWindow(), clipWithScale("hex")), std::nullopt);
     EXPECT_EQ(readBytes(ini),
               "[Properties]\r\nLeft=40\r\nTop=30\r\nCScale=hex\r\nTopMost=1\r\nBackPal=808080\r\n"
               "ForePal=808080\r\nStartPal=0\r\n"
@@ -239,7 +240,7 @@ TEST_P(SaveEdgeTest, StoresPixels)
     SaveInput input = defaultWindow();
     input.Left = c.left;
     input.screen.TwipsPerPixelX = c.twipsPerPixel;
-    saveSettings(ini, input, clipWithScale("hex"));
+    ASSERT_EQ(saveSettings(ini, input, clipWithScale("hex")), std::nullopt);
     EXPECT_EQ(SettingsFile(ini).ReadSetting("Properties", "Left", "missing"), c.expectedLine);
 }
 
@@ -261,7 +262,7 @@ TEST(SaveSettingsTest, FractionalFactorDoesNotRoundTrip)
     SaveInput input = defaultWindow();
     input.Left = 750.0F;
     input.screen = { 7.5F, 7.5F };
-    saveSettings(ini, input, clipWithScale("hex"));
+    ASSERT_EQ(saveSettings(ini, input, clipWithScale("hex")), std::nullopt);
     clip::ClipSettings clip;
     EXPECT_EQ(loadSettings(ini, input.screen, clip).SavedLeft, 697.5F);
 }
@@ -276,7 +277,7 @@ TEST(SaveSettingsTest, StoredTopMostSevenComesBackAsOne)
     ASSERT_NE(loaded.TopMostSetting, 0) << "7 turns Always on Top on";
     SaveInput input = defaultWindow();
     input.Check1 = loaded.TopMostSetting != 0 ? 1 : 0; // what the check box then shows
-    saveSettings(ini, input, clip);
+    ASSERT_EQ(saveSettings(ini, input, clip), std::nullopt);
     EXPECT_EQ(SettingsFile(ini).ReadSetting("Properties", "TopMost", ""), "1");
 }
 
@@ -292,7 +293,7 @@ TEST(SaveSettingsTest, LowerCaseColoursAndCommentsAreWrittenBackClean)
     SaveInput input = defaultWindow();
     input.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
     input.UserColors = loaded.UserColors;
-    saveSettings(ini, input, clip);
+    ASSERT_EQ(saveSettings(ini, input, clip), std::nullopt);
     const std::string saved = readBytes(ini);
     EXPECT_NE(saved.find("\r\nBackPal=A0B1C2\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\r\nForePal=0A0B0C\r\n"), std::string::npos) << saved;
@@ -304,7 +305,7 @@ TEST(SaveSettingsTest, KeysTheProgramDoesNotWriteAreLeftAlone)
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
     writeBytes(ini, "[Properties]\r\nMine=1\r\n[UserPalette]\r\n036=123456\r\n[Other]\r\nx=y\r\n");
-    saveSettings(ini, defaultWindow(), clipWithScale("dec"));
+    ASSERT_EQ(saveSettings(ini, defaultWindow(), clipWithScale("dec")), std::nullopt);
     const std::string saved = readBytes(ini);
     EXPECT_TRUE(saved.starts_with("[Properties]\r\nMine=1\r\nLeft=40\r\n")) << saved;
     EXPECT_NE(saved.find("[UserPalette]\r\n036=123456\r\n000=FFFFFF\r\n"), std::string::npos)
@@ -325,7 +326,7 @@ TEST(SaveSettingsTest, SavedFileLoadsBackToTheSameValuesAndSavesIdentically)
     for (int cell = 0; cell < kUserColorCount; ++cell)
         input.UserColors[cell] = { static_cast<std::int16_t>(cell * 7), 0,
                                    static_cast<std::int16_t>(255 - cell) };
-    saveSettings(ini, input, clipWithScale("dec"));
+    ASSERT_EQ(saveSettings(ini, input, clipWithScale("dec")), std::nullopt);
     const std::string first = readBytes(ini);
 
     clip::ClipSettings clip;
@@ -344,7 +345,7 @@ TEST(SaveSettingsTest, SavedFileLoadsBackToTheSameValuesAndSavesIdentically)
     again.Top = loaded.SavedTop;
     again.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
     again.UserColors = loaded.UserColors;
-    saveSettings(ini, again, clip);
+    ASSERT_EQ(saveSettings(ini, again, clip), std::nullopt);
     EXPECT_EQ(readBytes(ini), first);
 }
 

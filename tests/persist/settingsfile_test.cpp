@@ -1,5 +1,6 @@
 #include "persist/settingsfile.h"
 
+#include "tests/persist/saveerror_print.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,9 @@ TEST_P(WriteSettingTest, ChangesOnlyTheKeysLine)
     const std::string ini = folder.file("twl.ini");
     if (c.before)
         writeBytes(ini, *c.before);
-    SettingsFile(ini).WriteSetting(c.section, c.key, c.value);
+    SettingsFile file(ini);
+    file.WriteSetting(c.section, c.key, c.value);
+    EXPECT_EQ(file.save(), std::nullopt);
     EXPECT_EQ(readBytes(ini), c.after);
     EXPECT_EQ(test::listing(folder.path()), "twl.ini\n") << "no temporary file left behind";
 }
@@ -195,11 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WriteSettingTest, ValuesReadBackAsTheRulesSay)
 {
     TempFolder folder;
-    const SettingsFile file(folder.file("twl.ini"));
+    SettingsFile file(folder.file("twl.ini"));
     file.WriteSetting("Properties", "CScale", "dec hex");
     file.WriteSetting("Properties", "Left", "");
-    EXPECT_EQ(file.ReadSetting("Properties", "CScale", "hex"), "dec");
-    EXPECT_EQ(file.ReadSetting("Properties", "Left", "-1"), "-1");
+    ASSERT_EQ(file.save(), std::nullopt);
+    const SettingsFile again(folder.file("twl.ini"));
+    EXPECT_EQ(again.ReadSetting("Properties", "CScale", "hex"), "dec");
+    EXPECT_EQ(again.ReadSetting("Properties", "Left", "-1"), "-1");
 }
 
 TEST(WriteSettingTest, NothingReplacesAFileThatCannotBeRead)
@@ -207,7 +212,9 @@ TEST(WriteSettingTest, NothingReplacesAFileThatCannotBeRead)
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
     std::filesystem::create_directory(ini);
-    SettingsFile(ini).WriteSetting("Properties", "Left", "1");
+    SettingsFile file(ini);
+    file.WriteSetting("Properties", "Left", "1");
+    EXPECT_EQ(file.save(), (SaveError { ini, kNotRegularReason }));
     EXPECT_TRUE(std::filesystem::is_directory(ini));
 }
 
