@@ -1,6 +1,7 @@
 #include "core/editor.h"
 
 #include "core/channeltext.h"
+#include "core/hextext.h"
 #include "core/packedcolor.h"
 #include "core/utf8text.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h> // NOLINT(modernize-deprecated-headers): kill() is POSIX, not C++
 #include <sys/stat.h>
 #include <unistd.h>
 

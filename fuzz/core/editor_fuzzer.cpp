@@ -12,6 +12,7 @@
 
 #include "core/channeltext.h"
 #include "core/editor.h"
+#include "core/hextext.h"
 #include "core/packedcolor.h"
 #include "core/utf8text.h"
 #include "tests/core/nestingdepth.h"

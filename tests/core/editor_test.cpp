@@ -1,5 +1,6 @@
 #include "core/channeltext.h"
 #include "core/editor.h"
+#include "core/hextext.h"
 #include "core/packedcolor.h"
 #include "tests/core/mainwindowsetup.h"
 #include "tests/core/nestingdepth.h"
