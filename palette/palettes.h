@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/rgb.h"
-#include "palette/surface.h"
+#include "core/surface.h"
 
 #include <array>
 #include <cstdint>
@@ -14,6 +14,9 @@ class Editor;
 }
 
 namespace tintwell::palette {
+
+using core::PackedColor;
+using core::Surface;
 
 // Both palettes share one grid: cells 9 units apart across and 13 down, 36 to a row. A cell is
 // the box from (x, y) to (x + 9, y + 13), corners included, so neighbours share a border line
