@@ -201,19 +201,28 @@ void Form5::SetupDialog()
     UpdateSample();
 }
 
+clip::ClipSettings Form5::editedClipSettings() const
+{
+    clip::ClipSettings edited;
+    edited.ClipScale = Option1->isChecked() ? "dec" : "hex";
+    const QLineEdit *const fields[] = { Text1, Text2, Text3, Text4 };
+    for (std::size_t i = 0; i < 4; ++i)
+        edited.ClipFormat[i] = fields[i]->text().toStdString();
+    return edited;
+}
+
 void Form5::UpdateSample()
 {
-    const QString filler = Option1->isChecked() ? QStringLiteral("255") : QStringLiteral("FF");
-    Text6->setText(Text1->text() + filler + Text2->text() + filler + Text3->text() + filler
-                   + Text4->text());
+    // The sample is what "&Clip" would copy for white with the format as it stands here.
+    const clip::ChannelTexts decimal { "255", "255", "255" };
+    const clip::ChannelTexts hexadecimal { "FF", "FF", "FF" };
+    Text6->setText(QString::fromStdString(
+            clip::composeClipText(editedClipSettings(), decimal, hexadecimal)));
 }
 
 void Form5::Command1_Click()
 {
-    m_clip.ClipScale = Option1->isChecked() ? "dec" : "hex";
-    QLineEdit *const fields[] = { Text1, Text2, Text3, Text4 };
-    for (std::size_t i = 0; i < 4; ++i)
-        m_clip.ClipFormat[i] = fields[i]->text().toStdString();
+    m_clip = editedClipSettings();
     accept();
 }
 

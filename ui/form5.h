@@ -43,6 +43,8 @@ protected:
 
 private:
     void SetupDialog();
+    /// The clip format as the dialog's controls show it.
+    clip::ClipSettings editedClipSettings() const;
     void UpdateSample();
     void Command1_Click();
     void Form_Unload();
