@@ -4,8 +4,9 @@
 // (app/startup), then opens the main window (ui/form7), which loads the settings, runs the
 // colour editor (core/), the palettes (palette/) and the clip text (clip/), and saves everything
 // when it closes (persist/). The end of the desktop session closes the window the same way
-// (app/sessionend).
+// (app/sessionend). `--pick` runs the screen picker alone instead (app/commandline).
 
+#include "app/commandline.h"
 #include "app/module1.h"
 #include "app/sessionend.h"
 #include "app/startup.h"
@@ -36,12 +37,20 @@ int main(int argc, char *argv[])
     preferX11();
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tintwell"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.04"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tintwell.Tintwell"));
 
     const QString executableFolder =
             QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     const QString userConfigFolder = QDir::toNativeSeparators(
             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+
+    const tintwell::app::CommandLine commandLine = tintwell::app::readCommandLine();
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+    if (commandLine.pick)
+        return tintwell::app::runPicker(executableFolder.toStdString(),
+                                        userConfigFolder.toStdString());
     tintwell::app::Module1 module1 =
             tintwell::app::startUp(executableFolder.toStdString(), userConfigFolder.toStdString());
 

@@ -89,6 +89,8 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
     loadTriple(file, kProperties, "BackPal", kSlotDefault, loaded.BackPalColor);
     loadTriple(file, kProperties, "ForePal", kSlotDefault, loaded.ForePalColor);
     loadWholeByte(file, "StartPal", "0", loaded.CurrentSlot);
+    // Newer than the other keys: a file without it shows the loupe.
+    loadWholeByte(file, "Loupe", "1", loaded.Loupe);
     for (int cell = 0; cell < kUserColorCount; ++cell)
         loadTriple(file, kUserPalette, cellKey(cell), kUserDefault, loaded.UserColors[cell]);
     return loaded;
@@ -97,7 +99,7 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
 std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip)
 {
     std::vector<SettingWrite> writes;
-    writes.reserve(7 + kUserColorCount);
+    writes.reserve(8 + kUserColorCount);
     saveEdge(writes, "Left", input.Left, input.screen.TwipsPerPixelX);
     saveEdge(writes, "Top", input.Top, input.screen.TwipsPerPixelY);
     writes.push_back({ kProperties, "CScale", clip.ClipScale });
@@ -105,6 +107,7 @@ std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::Cli
     saveTriple(writes, kProperties, "BackPal", input.SlotColors[0]);
     saveTriple(writes, kProperties, "ForePal", input.SlotColors[1]);
     writes.push_back({ kProperties, "StartPal", std::to_string(input.CurrentSlot) });
+    writes.push_back({ kProperties, "Loupe", input.Loupe ? "1" : "0" });
     for (int cell = 0; cell < kUserColorCount; ++cell)
         saveTriple(writes, kUserPalette, cellKey(cell), input.UserColors[cell]);
     return writes;

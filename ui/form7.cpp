@@ -289,6 +289,7 @@ void Form7::Form_Load()
     m_loaded = persist::loadSettings(m_context.IniPath, screenMetrics(), m_context.clip);
     m_palettes.setUserColors(m_loaded.UserColors);
     m_editor.loadCurrentSlot(m_loaded.CurrentSlot);
+    m_showLoupe = m_loaded.Loupe != 0;
     persist::loadClipFormat(m_context.DatPath, m_context.clip);
     SetupWindow();
 }
@@ -373,6 +374,7 @@ void Form7::Form_Unload()
     input.SlotColors = m_editor.SlotColors();
     input.CurrentSlot = m_editor.CurrentSlot();
     input.UserColors = m_palettes.UserColors();
+    input.Loupe = m_showLoupe;
     // The outcome is not shown yet.
     [[maybe_unused]] const auto settingsError =
             persist::saveSettings(m_context.IniPath, input, m_context.clip);
@@ -444,7 +446,12 @@ void Form7::Command3_Click()
 
 void Form7::Image1_Click()
 {
-    showScreenPicker(*this);
+    // The colour arrives as the three hexadecimal fields, written like any other assignment, so
+    // the editing cascade takes it from there.
+    showScreenPicker(ModalOwner::of(*this), m_context.clip, m_showLoupe,
+                     [this](int channel, const std::string &text) {
+                         m_editor.hexField(channel).setText(text);
+                     });
 }
 
 void Form7::closeEvent(QCloseEvent *event)

@@ -126,6 +126,7 @@ private:
     QtClipboard m_clipboard;
     ui::OnTop m_onTop;
     persist::LoadedSettings m_loaded; ///< SavedLeft, SavedTop, TopMostSetting, slot colours...
+    bool m_showLoupe = true; ///< the screen picker's loupe, toggled there with L
     bool m_unloaded = false;
     QObject *m_selectOnRelease = nullptr; ///< a field just focused by a click
     bool m_awaitingFrame = false;

@@ -5,6 +5,9 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tintwell::ui {
 
 namespace {
@@ -48,11 +51,16 @@ const PickerCursor &PickerCursor::pipette()
     return built;
 }
 
-QCursor PickerCursor::cursor() const
+QCursor PickerCursor::cursor(qreal ratio) const
 {
     if (m_image.isNull())
         return { Qt::CrossCursor };
-    return QCursor(QPixmap::fromImage(m_image), m_hotSpot.x(), m_hotSpot.y());
+    // Scaled by a whole factor without smoothing: the drawing's edges stay as crisp as at 1.
+    const int factor = std::max(1, static_cast<int>(std::ceil(ratio - 0.01)));
+    QPixmap pixmap = QPixmap::fromImage(
+            m_image.scaled(m_image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(factor);
+    return QCursor(pixmap, m_hotSpot.x(), m_hotSpot.y());
 }
 
 } // namespace tintwell::ui

@@ -1,5 +1,6 @@
 #include "ui/screengrab.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 
@@ -16,6 +17,19 @@ QImage grabScreen(QScreen *screen)
     const qreal ratio = static_cast<qreal>(image.width()) / screen->geometry().width();
     image.setDevicePixelRatio(ratio > 0 ? ratio : 1.0);
     return image;
+}
+
+std::vector<ScreenSnapshot> grabScreens()
+{
+    std::vector<ScreenSnapshot> snapshots;
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        snapshots.push_back({ primary, grabScreen(primary) });
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            snapshots.push_back({ screen, grabScreen(screen) });
+    }
+    return snapshots;
 }
 
 } // namespace tintwell::ui

@@ -234,7 +234,10 @@ private slots:
         QScreen *screen = QGuiApplication::primaryScreen();
         QImage snapshot(screen->size(), QImage::Format_RGB32);
         snapshot.fill(Qt::gray);
-        ui::Form1 form1(owner(), screen, snapshot, [](int, const std::string &) {});
+        bool showLoupe = true;
+        ui::Form1 form1(
+                owner(), { { screen, snapshot } }, [](int, const std::string &) {}, m_clip,
+                showLoupe);
         checkWindow(form1, pickerTable);
     }
 

@@ -96,11 +96,13 @@ QStringList savedKeys(const QString &ini)
     return keys;
 }
 
-/// The 43 keys the main window saves, sorted as savedKeys() gives them.
+/// The 44 keys the main window saves, sorted as savedKeys() gives them: the 43 of the colour
+/// editor and the screen picker's Loupe.
 QStringList allSettingKeys()
 {
     QStringList keys;
-    for (const char *key : { "Left", "Top", "CScale", "TopMost", "BackPal", "ForePal", "StartPal" })
+    for (const char *key :
+         { "Left", "Top", "CScale", "TopMost", "BackPal", "ForePal", "StartPal", "Loupe" })
         keys << u"Properties/"_s + QString::fromLatin1(key);
     for (int cell = 0; cell < 36; ++cell)
         keys << u"UserPalette/"_s + QString::number(cell).rightJustified(3, QLatin1Char('0'));
