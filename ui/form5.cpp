@@ -2,7 +2,6 @@
 
 #include "clip/clipsettings.h"
 #include "clip/cliptext.h"
-#include "ui/form7.h"
 #include "ui/twips.h"
 
 #include <QEvent>
@@ -256,11 +255,6 @@ void showConfiguration(const ModalOwner &owner, clip::ClipSettings &clip)
     owner.leaveTopmostBand();
     Form5 dialog(owner, clip);
     dialog.exec();
-}
-
-void showConfiguration(Form7 &form7)
-{
-    showConfiguration(ModalOwner::of(form7), form7.clipSettings());
 }
 
 } // namespace tintwell::ui

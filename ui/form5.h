@@ -19,8 +19,6 @@ struct ClipSettings;
 
 namespace tintwell::ui {
 
-class Form7;
-
 /// The "Configuration" dialog: edits the clip number base and the four texts around the
 /// channels, with a sample of a copy at full white. OK stores into the shared ClipSettings;
 /// Cancel, Escape and the close box store nothing. The dialog writes no file.
@@ -73,7 +71,5 @@ private:
 /// then the dialog is shown modally; its unload puts the main window back. Returns when the
 /// dialog has closed.
 void showConfiguration(const ModalOwner &owner, clip::ClipSettings &clip);
-/// The same for the main window itself: Command3_Click.
-void showConfiguration(Form7 &form7);
 
 } // namespace tintwell::ui

@@ -439,16 +439,23 @@ void Form7::Command2_Click()
     close();
 }
 
+ModalOwner Form7::modalOwner()
+{
+    return ModalOwner { this, [this] { return OnTop(); },
+                        [this](std::int16_t settop) { setOnTop(settop); },
+                        [this] { return frameTwips(); }, m_context.WasOnTop };
+}
+
 void Form7::Command3_Click()
 {
-    showConfiguration(*this);
+    showConfiguration(modalOwner(), m_context.clip);
 }
 
 void Form7::Image1_Click()
 {
     // The colour arrives as the three hexadecimal fields, written like any other assignment, so
     // the editing cascade takes it from there.
-    showScreenPicker(ModalOwner::of(*this), m_context.clip, m_showLoupe,
+    showScreenPicker(modalOwner(), m_context.clip, m_showLoupe,
                      [this](int channel, const std::string &text) {
                          m_editor.hexField(channel).setText(text);
                      });
