@@ -1,6 +1,5 @@
 #include "ui/form7.h"
 
-#include "ui/clipboardkeeper.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
 #include "ui/mousecodes.h"
@@ -10,6 +9,7 @@
 #include "clip/cliptext.h"
 #include "core/channeltext.h"
 #include "core/packedcolor.h"
+#include "keeper/handoff.h"
 #include "persist/clipformatfile.h"
 
 #include <QCheckBox>
@@ -381,7 +381,7 @@ void Form7::Form_Unload()
     [[maybe_unused]] const auto clipFormatError =
             persist::saveClipFormat(m_context.DatPath, m_context.clip);
     // On X11 the copied text would leave with the program; hand it on while the event loop runs.
-    keepClipboardAfterExit();
+    keeper::keepClipboardAfterExit();
 }
 
 QRectF Form7::frameTwips() const
