@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,4 +110,95 @@ TEST(StartUp, UserConfigFolderKeepsItsOwnFilesOverShippedOnes)
         return readBytes(config / "twl.dat") == "mine\r\n" ? "" : "the user's twl.dat was replaced";
     });
     EXPECT_EQ(failure, "");
+}
+
+namespace {
+
+mode_t modeOf(const fs::path &path)
+{
+    struct stat info
+    {
+    };
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(StartUp, ProbeOfAFolderItDoesNotUseChangesNothingThere)
+{
+    // The user's own twl.ini could be made writable, but twl.dat belongs to root and may not be
+    // written: the files go to the config folder, and twl.ini keeps its mode.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a file of another user in the folder needs root to make";
+    TempFolder program;
+    TempFolder home;
+    writeBytes(program.path() / "twl.ini", "[Properties]\r\n");
+    writeBytes(program.path() / "twl.dat", "\r\n\r\n\r\n\r\n");
+    ASSERT_EQ(chown((program.path() / "twl.ini").c_str(), tintwell::test::kNobody, 0), 0);
+    chmod((program.path() / "twl.ini").c_str(), 0444);
+    chmod((program.path() / "twl.dat").c_str(), 0644);
+    const fs::path config = home.path() / "tintwell";
+
+    const std::string failure = runWithoutRootPowers([&]() -> std::string {
+        const auto module = startUp(program.folder(), config.string());
+        return module.AppPath == config.string() + "/" ? "" : "AppPath is " + module.AppPath;
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(modeOf(program.path() / "twl.ini"), 0444);
+    EXPECT_EQ(modeOf(program.path() / "twl.dat"), 0644);
+}
+
+TEST(StartUp, LinksOfAnotherUserAreReplacedAndTheirTargetsKeepTheirModes)
+{
+    TempFolder program;
+    TempFolder etc;
+    const fs::path victims[] = { etc.path() / "passwd", etc.path() / "shadow" };
+    const fs::path links[] = { program.path() / "twl.dat", program.path() / "twl.ini" };
+    for (int i = 0; i < 2; ++i) {
+        writeBytes(victims[i], "root:x:0:0\n");
+        chmod(victims[i].c_str(), 0444);
+        fs::create_symlink(victims[i], links[i]);
+        if (lchown(links[i].c_str(), tintwell::test::kNobody, tintwell::test::kNobody) != 0)
+            GTEST_SKIP() << "a link of another user needs root to make";
+    }
+
+    const auto module = startUp(program.folder(), "");
+
+    EXPECT_EQ(module.AppPath, program.folder() + "/");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(links[0])));
+    EXPECT_EQ(readBytes(links[0]), "\r\n\r\n\r\n\r\n") << "a fresh twl.dat of our own";
+    EXPECT_TRUE(fs::is_symlink(links[1])) << "twl.ini is never created at start-up";
+    for (const fs::path &victim : victims) {
+        EXPECT_EQ(readBytes(victim), "root:x:0:0\n");
+        EXPECT_EQ(modeOf(victim), 0444);
+    }
+}
+
+TEST(StartUp, TargetOfTheUsersOwnLinkKeepsItsMode)
+{
+    TempFolder program;
+    TempFolder dotfiles;
+    writeBytes(dotfiles.path() / "twl.ini", "[Properties]\r\n");
+    chmod((dotfiles.path() / "twl.ini").c_str(), 0444);
+    fs::create_symlink(dotfiles.path() / "twl.ini", program.path() / "twl.ini");
+
+    startUp(program.folder(), "");
+
+    EXPECT_EQ(modeOf(dotfiles.path() / "twl.ini"), 0444);
+    EXPECT_TRUE(fs::is_symlink(program.path() / "twl.ini"));
+}
+
+TEST(StartUp, FifosInPlaceOfTheFilesDoNotHoldItUp)
+{
+    // Should an open wait for a writer, the alarm ends the test program instead of a hang.
+    TempFolder program;
+    ASSERT_EQ(mkfifo((program.path() / "twl.dat").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((program.path() / "twl.ini").c_str(), 0644), 0);
+    alarm(60);
+    const auto module = startUp(program.folder(), "");
+    alarm(0);
+    EXPECT_EQ(module.AppPath, program.folder() + "/");
+    EXPECT_TRUE(fs::is_fifo(program.path() / "twl.dat"));
+    EXPECT_TRUE(fs::is_fifo(program.path() / "twl.ini"));
 }
