@@ -141,6 +141,38 @@ TEST(ReplaceFileBytesWindowsTest, FileLockedByAnotherProgramKeepsItsBytesAndNoLe
     EXPECT_EQ(readBytes(path), "new");
 }
 
+TEST(ReplaceFileBytesWindowsTest, OwnSymbolicLinkIsFollowedAndStays)
+{
+    // Making a symbolic link takes a privilege or the developer mode on Windows.
+    TempFolder folder;
+    fs::create_directory(folder.path() / "dotfiles");
+    const fs::path target = folder.path() / "dotfiles" / "twl.ini";
+    const fs::path link = folder.path() / "twl.ini";
+    writeBytes(target, "old");
+    if (!::CreateSymbolicLinkW(link.c_str(), target.c_str(), 0))
+        GTEST_SKIP() << "this account may not make symbolic links";
+    if (!OpenElsewhere(link, FILE_SHARE_READ).valid())
+        GTEST_SKIP() << "a symbolic link made here cannot be opened (Wine)";
+    std::string bytes;
+    EXPECT_EQ(readFileBytes(test::utf8(link), bytes), ReadResult::Read);
+    EXPECT_EQ(bytes, "old");
+    ASSERT_EQ(replaceFileBytes(test::utf8(link), "new"), std::nullopt);
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_TRUE(attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT) << "the link stays a link";
+}
+
+TEST(ReplaceFileBytesWindowsTest, LeftoversOfAKilledSaveGoWithTheNext)
+{
+    TempFolder folder;
+    // A process id no running process has: Windows gives out multiples of four.
+    const std::string gone = ".twl.ini.tmp-4294967293-0";
+    const std::string running = ".twl.ini.tmp-" + std::to_string(::GetCurrentProcessId()) + "-x";
+    writeBytes(folder.path() / gone, "x");
+    writeBytes(folder.path() / running, "x"); // not our pattern: the counter is no number
+    ASSERT_EQ(replaceFileBytes(folder.file("twl.ini"), "new"), std::nullopt);
+    EXPECT_EQ(listing(folder.path()), running + "\ntwl.ini\n");
+}
+
 TEST(ReplaceFileBytesWindowsTest, BytesThatAreNoUtf8NameNoFile)
 {
     TempFolder folder;
