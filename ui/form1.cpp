@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -37,46 +36,32 @@ constexpr Qt::WindowFlags pickerFlags()
 /// Logical pixels between the cursor and the loupe.
 constexpr double kLoupeGap = 16;
 
-core::ScreenLayout layoutOf(const std::vector<ScreenSnapshot> &snapshots)
+core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 {
     std::vector<core::ScreenArea> areas;
-    for (const ScreenSnapshot &snapshot : snapshots) {
-        const qreal ratio = snapshot.image.devicePixelRatio();
-        const QRectF logical = snapshot.screen
-                ? QRectF(snapshot.screen->geometry())
-                : QRectF(QPointF(0, 0), QSizeF(snapshot.image.size()) / ratio);
+    for (const auto &snapshot : snapshots) {
+        const qreal ratio = snapshot->ratio();
+        const QRectF logical = snapshot->screen()
+                ? QRectF(snapshot->screen()->geometry())
+                : QRectF(QPointF(0, 0), QSizeF(snapshot->size()) / ratio);
         areas.push_back({ { logical.x(), logical.y(), logical.width(), logical.height() },
                           ratio,
-                          snapshot.image.width(),
-                          snapshot.image.height() });
+                          snapshot->size().width(),
+                          snapshot->size().height() });
     }
     return core::ScreenLayout(std::move(areas));
 }
 
-/// The snapshot as it is drawn: where the backing store is premultiplied ARGB (as on X11), the
-/// RGB32 bytes are handed over as they are. Qt would otherwise convert every pixel (tens of
-/// milliseconds at 4K); on an opaque window the alpha bytes are never shown.
-QImage drawable(const QImage &snapshot, const QPainter &painter, const QWidget &window)
-{
-    const QPaintDevice *device = painter.paintEngine()->paintDevice();
-    if (device && device->devType() == QInternal::Image
-        && static_cast<const QImage *>(device)->format() == QImage::Format_ARGB32_Premultiplied
-        && snapshot.format() == QImage::Format_RGB32 && window.windowHandle()
-        && !window.windowHandle()->format().hasAlpha()) {
-        QImage view(snapshot.constBits(), snapshot.width(), snapshot.height(),
-                    snapshot.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
-        view.setDevicePixelRatio(snapshot.devicePixelRatio());
-        return view;
-    }
-    return snapshot;
-}
-
 /// What every picker window shares: no frame, topmost, the pipette at its screen's scale, and a
 /// paint that covers every pixel.
-void preparePickerWindow(QWidget &window, QScreen *screen, qreal ratio)
+void preparePickerWindow(QWidget &window, const ScreenSnapshot *snapshot)
 {
+    QScreen *screen = snapshot ? snapshot->screen() : nullptr;
+    const qreal ratio = snapshot ? snapshot->ratio() : 1.0;
     window.setAttribute(Qt::WA_OpaquePaintEvent);
     window.setAttribute(Qt::WA_NoSystemBackground);
+    // A snapshot on the X server is drawn there, past Qt's backing store.
+    window.setAttribute(Qt::WA_PaintOnScreen, snapshot && snapshot->paintsOnScreen());
     window.setMouseTracking(true);
     window.setCursor(PickerCursor::pipette().cursor(ratio));
     if (screen) {
@@ -103,6 +88,10 @@ public:
     ui::OnTop &onTop() { return m_OnTop; }
 
 protected:
+    QPaintEngine *paintEngine() const override
+    {
+        return m_picker.paintsOnScreen(m_screen) ? nullptr : QWidget::paintEngine();
+    }
     void paintEvent(QPaintEvent *event) override
     {
         m_picker.paintScreen(m_screen, *this, event->region());
@@ -123,8 +112,8 @@ private:
     ui::OnTop m_OnTop;
 };
 
-Form1::Form1(const ModalOwner &owner, std::vector<ScreenSnapshot> snapshots,
-             HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe)
+Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
+             const clip::ClipSettings &clip, bool &showLoupe)
     : QDialog(owner.window, pickerFlags()),
       m_owner(owner),
       m_snapshots(std::move(snapshots)),
@@ -136,14 +125,11 @@ Form1::Form1(const ModalOwner &owner, std::vector<ScreenSnapshot> snapshots,
 {
     setObjectName(QStringLiteral("Form1"));
     setAccessibleName(QStringLiteral("ColorPicker"));
-    QScreen *screen = m_snapshots.empty() ? nullptr : m_snapshots.front().screen;
-    preparePickerWindow(*this, screen,
-                        m_snapshots.empty() ? 1.0 : m_snapshots.front().image.devicePixelRatio());
+    preparePickerWindow(*this, m_snapshots.empty() ? nullptr : m_snapshots.front().get());
     MoveToOrigin();
     for (std::size_t i = 1; i < m_snapshots.size(); ++i) {
         auto window = std::make_unique<PickerScreenWindow>(*this, static_cast<int>(i));
-        preparePickerWindow(*window, m_snapshots[i].screen,
-                            m_snapshots[i].image.devicePixelRatio());
+        preparePickerWindow(*window, m_snapshots[i].get());
         m_otherScreens.push_back(std::move(window));
     }
     m_aim = pointerPixel();
@@ -151,6 +137,18 @@ Form1::Form1(const ModalOwner &owner, std::vector<ScreenSnapshot> snapshots,
 }
 
 Form1::~Form1() = default;
+
+bool Form1::paintsOnScreen(int screen) const
+{
+    return static_cast<std::size_t>(screen) < m_snapshots.size()
+            && m_snapshots[static_cast<std::size_t>(screen)]->paintsOnScreen();
+}
+
+QPaintEngine *Form1::paintEngine() const
+{
+    // The server draws the snapshot; Qt's painter would only draw over it.
+    return paintsOnScreen(0) ? nullptr : QDialog::paintEngine();
+}
 
 void Form1::MoveToOrigin()
 {
@@ -190,10 +188,10 @@ std::optional<core::DevicePixel> Form1::pointerPixel() const
     // screen scaled 2 is not rounded to its neighbour.
     if (const std::optional<QPoint> native = nativePointerPosition()) {
         for (std::size_t i = 0; i < m_snapshots.size(); ++i) {
-            if (!m_snapshots[i].screen)
+            if (!m_snapshots[i]->screen())
                 continue;
-            const QRect area(m_snapshots[i].screen->geometry().topLeft(),
-                             m_snapshots[i].image.size());
+            const QRect area(m_snapshots[i]->screen()->geometry().topLeft(),
+                             m_snapshots[i]->size());
             if (area.contains(*native))
                 return core::DevicePixel { static_cast<int>(i), native->x() - area.x(),
                                            native->y() - area.y() };
@@ -230,24 +228,28 @@ void Form1::paintEvent(QPaintEvent *event)
 
 void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
 {
-    QPainter painter(&window);
     if (m_snapshots.empty()) {
+        if (!paintEngine())
+            return;
+        QPainter painter(&window);
         painter.fillRect(region.boundingRect(), Qt::black);
         return;
     }
-    const QImage &snapshot = m_snapshots[static_cast<std::size_t>(screen)].image;
-    // One device pixel of the snapshot per device pixel of the window, as a plain copy of just
-    // the parts to repaint.
-    const QImage view = drawable(snapshot, painter, window);
-    const qreal ratio = snapshot.devicePixelRatio();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect &rect : region) {
-        painter.drawImage(QRectF(rect), view,
-                          QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
-                                 rect.height() * ratio));
-    }
-    if (m_showLoupe && m_aim && m_aim->screen == screen && m_loupe && region.intersects(*m_loupe))
-        Loupe::paint(painter, m_loupe->topLeft(), snapshot, QPoint(m_aim->x, m_aim->y), m_clip);
+    const ScreenSnapshot &snapshot = *m_snapshots[static_cast<std::size_t>(screen)];
+    const bool withLoupe = m_showLoupe && m_aim && m_aim->screen == screen && m_loupe;
+    snapshot.paint(
+            window, region, withLoupe ? *m_loupe : QRect(), [this, &snapshot](QPainter &painter) {
+                // The magnified pixels come from the snapshot, never from the live screen.
+                constexpr int half = Loupe::kPixelsAcross / 2;
+                const QPoint centre(m_aim->x, m_aim->y);
+                QRect covered;
+                const QImage around =
+                        snapshot.pixels(QRect(centre - QPoint(half, half),
+                                              QSize(Loupe::kPixelsAcross, Loupe::kPixelsAcross)),
+                                        covered);
+                Loupe::paint(painter, m_loupe->topLeft(), around, centre - covered.topLeft(),
+                             m_clip);
+            });
 }
 
 void Form1::grabKeyboardOnce()
@@ -353,10 +355,10 @@ void Form1::moveAimBy(int dx, int dy)
         return;
     const core::DevicePixel target = m_layout.step(*m_aim, dx, dy);
     setAim(target);
-    const ScreenSnapshot &snapshot = m_snapshots[static_cast<std::size_t>(target.screen)];
-    if (!snapshot.screen)
+    QScreen *screen = m_snapshots[static_cast<std::size_t>(target.screen)]->screen();
+    if (!screen)
         return;
-    const QPoint origin = snapshot.screen->geometry().topLeft();
+    const QPoint origin = screen->geometry().topLeft();
     if (moveNativePointer(origin + QPoint(target.x, target.y))) {
         m_pendingMoves.push_back(target);
         return;
@@ -366,7 +368,7 @@ void Form1::moveAimBy(int dx, int dy)
     const core::LogicalRect pixel = m_layout.areaOf(target);
     const QPoint logical(static_cast<int>(std::floor(pixel.x)),
                          static_cast<int>(std::floor(pixel.y)));
-    QCursor::setPos(snapshot.screen, logical);
+    QCursor::setPos(screen, logical);
     m_pendingMoves.push_back(m_layout.pixelOn(
             target.screen, { static_cast<double>(logical.x()), static_cast<double>(logical.y()) }));
 }
@@ -385,9 +387,8 @@ void Form1::Form_MouseDown(int Button, int /*Shift*/, int screen, QPointF positi
 
 void Form1::pick(core::DevicePixel pixel)
 {
-    const QImage &snapshot = m_snapshots.at(static_cast<std::size_t>(pixel.screen)).image;
-    const QRgb rgb = snapshot.pixel(std::clamp(pixel.x, 0, snapshot.width() - 1),
-                                    std::clamp(pixel.y, 0, snapshot.height() - 1));
+    const QRgb rgb =
+            m_snapshots.at(static_cast<std::size_t>(pixel.screen))->pixel({ pixel.x, pixel.y });
     const std::array<std::string, 3> pairs =
             core::PickDigits(core::packedColor(qRed(rgb), qGreen(rgb), qBlue(rgb)));
     for (int channel = 0; channel < 3; ++channel)
@@ -418,7 +419,7 @@ bool showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip, b
                       HexFieldWriter writeHexField)
 {
     // The copy comes first, while the main window is still on the screen as the user saw it.
-    std::vector<ScreenSnapshot> snapshots = grabScreens();
+    ScreenSnapshots snapshots = grabScreens();
     owner.leaveTopmostBand();
     Form1 picker(owner, std::move(snapshots), std::move(writeHexField), clip, showLoupe);
     picker.setOnTop(-1);

@@ -7,7 +7,6 @@
 #include "ui/screengrab.h"
 
 #include <QDialog>
-#include <QImage>
 
 #include <array>
 #include <cstdint>
@@ -39,11 +38,11 @@ class Form1 : public QDialog
 
 public:
     /// Loads the picker over the screens of `snapshots` (the first one is this window's), each
-    /// image carrying its screen's device pixel ratio. A snapshot without a screen is shown at
-    /// the origin at the image's logical size. `clip` gives the loupe's text; `showLoupe` is
+    /// at its screen's device pixel ratio. A snapshot without a screen is shown at the origin at
+    /// its logical size. `clip` gives the loupe's text; `showLoupe` is
     /// read and toggled by L.
-    Form1(const ModalOwner &owner, std::vector<ScreenSnapshot> snapshots,
-          HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe);
+    Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
+          const clip::ClipSettings &clip, bool &showLoupe);
     ~Form1() override;
 
     /// The topmost property: -1 keeps the picker above every other window.
@@ -62,6 +61,7 @@ public:
     QWidget *screenWindow(int index);
 
 protected:
+    QPaintEngine *paintEngine() const override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -76,6 +76,7 @@ private:
     void Form_MouseDown(int Button, int Shift, int screen, QPointF position);
     void Form_Unload();
 
+    bool paintsOnScreen(int screen) const;
     void paintScreen(int screen, QWidget &window, const QRegion &region);
     void pointerMoved(int screen, QPointF position);
     void setAim(core::DevicePixel pixel);
@@ -87,7 +88,7 @@ private:
     void grabKeyboardOnce();
 
     ModalOwner m_owner;
-    std::vector<ScreenSnapshot> m_snapshots;
+    ScreenSnapshots m_snapshots;
     core::ScreenLayout m_layout;
     std::vector<std::unique_ptr<PickerScreenWindow>> m_otherScreens;
     HexFieldWriter m_writeHexField;

@@ -64,42 +64,38 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const QSize whole = size();
     painter.fillRect(QRect(QPoint(0, 0), whole), kFrame);
 
-    // The magnified pixels, row by row.
+    // The magnified pixels: the part on the snapshot scaled up in one go, hatched beyond it.
     constexpr int half = kPixelsAcross / 2;
-    const QRect inside = snapshot.rect();
-    const QBrush outside(QColor(96, 96, 96), Qt::BDiagPattern);
-    for (int row = 0; row < kPixelsAcross; ++row) {
-        for (int column = 0; column < kPixelsAcross; ++column) {
-            const QPoint source = centre + QPoint(column - half, row - half);
-            const QRect cell(kBorder + column * kCell, kBorder + row * kCell, kCell, kCell);
-            if (inside.contains(source)) {
-                painter.fillRect(cell, QColor::fromRgb(snapshot.pixel(source)));
-            } else {
-                painter.fillRect(cell, Qt::black);
-                painter.fillRect(cell, outside);
-            }
-        }
+    const QRect cells(kBorder, kBorder, kGrid, kGrid);
+    const QRect wanted(centre - QPoint(half, half), QSize(kPixelsAcross, kPixelsAcross));
+    const QRect inside = wanted & snapshot.rect();
+    if (inside != wanted) {
+        painter.fillRect(cells, Qt::black);
+        painter.fillRect(cells, QBrush(QColor(96, 96, 96), Qt::BDiagPattern));
+    }
+    if (!inside.isEmpty()) {
+        const QPoint cell = inside.topLeft() - wanted.topLeft();
+        painter.drawImage(QRect(cells.topLeft() + cell * kCell, inside.size() * kCell), snapshot,
+                          inside);
     }
 
-    // A thin grid: one device pixel wide at any scale.
-    QPen grid(QColor(0, 0, 0, 72));
-    grid.setCosmetic(true);
-    grid.setWidth(1);
-    painter.setPen(grid);
+    // A thin grid, one device pixel wide at any scale, and the centre pixel outlined two device
+    // pixels wide, all as filled rectangles, the fastest shape to draw.
+    const qreal pixel = 1.0 / painter.device()->devicePixelRatioF();
+    const QColor gridColour(88, 88, 88); // opaque: blending thin rectangles is slow
     for (int i = 1; i < kPixelsAcross; ++i) {
-        const int at = kBorder + i * kCell;
-        painter.drawLine(QPoint(at, kBorder), QPoint(at, kBorder + kGrid - 1));
-        painter.drawLine(QPoint(kBorder, at), QPoint(kBorder + kGrid - 1, at));
+        const qreal at = kBorder + i * kCell;
+        painter.fillRect(QRectF(at, kBorder, pixel, kGrid), gridColour);
+        painter.fillRect(QRectF(kBorder, at, kGrid, pixel), gridColour);
     }
-
-    const QRgb colour = inside.contains(centre) ? snapshot.pixel(centre) : qRgb(0, 0, 0);
-    QPen outline(contrasting(colour));
-    outline.setCosmetic(true);
-    outline.setWidth(2);
-    painter.setPen(outline);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(kBorder + half * kCell + 0.5, kBorder + half * kCell + 0.5, kCell - 1,
-                            kCell - 1));
+    const QRgb colour = snapshot.rect().contains(centre) ? snapshot.pixel(centre) : qRgb(0, 0, 0);
+    const QColor outline = contrasting(colour);
+    const QRectF box(kBorder + half * kCell, kBorder + half * kCell, kCell, kCell);
+    const qreal width = 2 * pixel;
+    painter.fillRect(QRectF(box.left(), box.top(), box.width(), width), outline);
+    painter.fillRect(QRectF(box.left(), box.bottom() - width, box.width(), width), outline);
+    painter.fillRect(QRectF(box.left(), box.top(), width, box.height()), outline);
+    painter.fillRect(QRectF(box.right() - width, box.top(), width, box.height()), outline);
 
     // The two lines of text.
     const QRect text(0, kGrid + 2 * kBorder, whole.width(), whole.height() - kGrid - 2 * kBorder);

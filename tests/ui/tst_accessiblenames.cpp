@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace tintwell;
@@ -234,10 +235,11 @@ private slots:
         QScreen *screen = QGuiApplication::primaryScreen();
         QImage snapshot(screen->size(), QImage::Format_RGB32);
         snapshot.fill(Qt::gray);
+        ui::ScreenSnapshots snapshots;
+        snapshots.push_back(ui::snapshotFromImage(screen, snapshot));
         bool showLoupe = true;
         ui::Form1 form1(
-                owner(), { { screen, snapshot } }, [](int, const std::string &) {}, m_clip,
-                showLoupe);
+                owner(), std::move(snapshots), [](int, const std::string &) {}, m_clip, showLoupe);
         checkWindow(form1, pickerTable);
     }
 

@@ -5,7 +5,9 @@
 #include "ui/loupe.h"
 #include "ui/pickercursor.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QtTest>
@@ -51,6 +53,14 @@ void pressAt(QWidget &widget, QPointF logical, Qt::MouseButton button)
     QMouseEvent press(QEvent::MouseButtonPress, logical, widget.mapToGlobal(logical), button,
                       button, Qt::NoModifier);
     QApplication::sendEvent(widget.windowHandle(), &press);
+}
+
+/// The picker's snapshots: one screen, held as this image.
+tintwell::ui::ScreenSnapshots snapshotsOf(QScreen *screen, QImage image)
+{
+    tintwell::ui::ScreenSnapshots snapshots;
+    snapshots.push_back(tintwell::ui::snapshotFromImage(screen, std::move(image)));
+    return snapshots;
 }
 
 /// Moves the pointer to a logical point of a shown top-level widget, through its window.
@@ -159,7 +169,7 @@ void TestForm1::leftClickWritesTheHexFields()
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.show();
@@ -197,7 +207,7 @@ void TestForm1::pickIsTheDevicePixelUnderTheTip()
     PickerOptions options;
     Writes writes;
     Form1 picker(
-            host.owner(), { { nullptr, snapshot } },
+            host.owner(), snapshotsOf(nullptr, snapshot),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.resize(8, 8);
@@ -226,7 +236,7 @@ void TestForm1::otherButtonsCloseWithoutPicking()
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.show();
@@ -245,7 +255,7 @@ void TestForm1::escapeClosesOtherKeysDoNot()
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.show();
@@ -292,7 +302,7 @@ void TestForm1::keysPickAndMoveByDevicePixels()
     PickerOptions options;
     Writes writes;
     Form1 picker(
-            host.owner(), { { nullptr, devicePixelGrid() } },
+            host.owner(), snapshotsOf(nullptr, devicePixelGrid()),
             [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
             options.clip, options.showLoupe);
     picker.resize(8, 8);
@@ -323,8 +333,8 @@ void TestForm1::loupeMagnifiesTheSnapshotAndLTogglesIt()
     QScreen *screen = QGuiApplication::primaryScreen();
     QImage snapshot = stripedSnapshot(screen, 20);
     Form1 picker(
-            host.owner(), { { screen, snapshot } }, [](int, const std::string &) {}, options.clip,
-            options.showLoupe);
+            host.owner(), snapshotsOf(screen, snapshot), [](int, const std::string &) {},
+            options.clip, options.showLoupe);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     // On the orange stripe, its left neighbour red.
@@ -395,7 +405,7 @@ void TestForm1::coversTheScreenBorderlessAndTopmost()
     PickerOptions options;
     QScreen *screen = QGuiApplication::primaryScreen();
     Form1 picker(
-            host.owner(), { { screen, stripedSnapshot(screen, 20) } },
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
             [](int, const std::string &) {}, options.clip, options.showLoupe);
     picker.setOnTop(-1);
     QCOMPARE(picker.OnTop(), std::int16_t(-1));
@@ -519,6 +529,15 @@ void TestForm1::pipetteCursor()
     const QByteArray bytes = file.readAll();
     QCOMPARE(int(bytes[8]), 16); // colours in the directory entry
     QCOMPARE(int(bytes[22 + 14]), 4); // bits per pixel of the image
+
+    // Read by the program itself, pixel for pixel as Qt's image plug-in reads it.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "cur");
+    const QImage byQt = reader.read().convertToFormat(QImage::Format_ARGB32);
+    if (byQt.isNull())
+        QSKIP("Qt's cursor image plug-in is not installed");
+    QCOMPARE(image, byQt);
 }
 
 void TestForm1::unreadableCursorFallsBackToACross()
