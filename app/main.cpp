@@ -4,16 +4,21 @@
 // (app/startup), then opens the main window (ui/form7), which loads the settings, runs the
 // colour editor (core/), the palettes (palette/) and the clip text (clip/), and saves everything
 // when it closes (persist/). The end of the desktop session closes the window the same way
-// (app/sessionend).
+// (app/sessionend). `--pick` runs the screen picker alone instead (app/commandline). At the exit
+// of a run the program may start itself once more as the clipboard keeper (keeper/).
 
+#include "app/commandline.h"
 #include "app/module1.h"
 #include "app/sessionend.h"
 #include "app/startup.h"
+#include "keeper/keepermode.h"
 #include "ui/form7.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace {
 
@@ -33,15 +38,26 @@ void preferX11()
 
 int main(int argc, char *argv[])
 {
+    // Run again as the clipboard keeper at the exit of a run: no Qt, not even its command line.
+    if (const std::optional<int> keeperStatus = tintwell::keeper::runKeeperModeIfAsked(argc, argv))
+        return *keeperStatus;
     preferX11();
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tintwell"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.04"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tintwell.Tintwell"));
 
     const QString executableFolder =
             QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     const QString userConfigFolder = QDir::toNativeSeparators(
             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+
+    const tintwell::app::CommandLine commandLine = tintwell::app::readCommandLine();
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+    if (commandLine.pick)
+        return tintwell::app::runPicker(executableFolder.toStdString(),
+                                        userConfigFolder.toStdString());
     tintwell::app::Module1 module1 =
             tintwell::app::startUp(executableFolder.toStdString(), userConfigFolder.toStdString());
 

@@ -2,7 +2,7 @@
 
 // Everything Tintwell remembers between runs, without any window.
 //
-//   settings.h        the 43 keys of twl.ini, loaded and saved in their fixed order (here)
+//   settings.h        the 44 keys of twl.ini, loaded and saved in their fixed order (here)
 //   clipformatfile.h  the four lines of twl.dat
 //   settingsfile.h    ReadSetting / WriteSetting on twl.ini read once, saved once; CutAtNul ...
 //   profile.h         the two profile calls (read one value, write one value), on text or a file
@@ -16,6 +16,7 @@
 // that could not replace its file says which file and why, since the user's changes are lost.
 
 #include "clip/clipsettings.h"
+#include "core/rgb.h"
 #include "persist/saveerror.h"
 
 #include <array>
@@ -27,8 +28,7 @@
 
 namespace tintwell::persist {
 
-/// Red, green and blue of one colour.
-using Rgb = std::array<std::int16_t, 3>;
+using core::Rgb;
 
 inline constexpr int kUserColorCount = 36;
 
@@ -49,6 +49,7 @@ struct LoadedSettings
     Rgb ForePalColor {}; ///< slot 1
     std::uint8_t CurrentSlot = 0; ///< as stored; the program itself writes only 0 or 1
     std::array<Rgb, kUserColorCount> UserColors {};
+    std::uint8_t Loupe = 0; ///< the screen picker's loupe: any value but 0 means shown
 };
 
 /// What the save reads from the main window when it closes.
@@ -61,9 +62,10 @@ struct SaveInput
     std::array<Rgb, 2> SlotColors {};
     std::uint8_t CurrentSlot = 0;
     std::array<Rgb, kUserColorCount> UserColors {};
+    bool Loupe = true; ///< whether the screen picker shows its loupe
 };
 
-/// Reads the 43 keys of the settings file; ClipScale goes into clip, the rest is returned.
+/// Reads the 44 keys of the settings file; ClipScale goes into clip, the rest is returned.
 /// A missing file yields every default.
 LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
                             clip::ClipSettings &clip);
@@ -76,10 +78,10 @@ struct SettingWrite
     std::string value;
 };
 
-/// The writes a save makes, in their order: the 43 keys, less a position no number can hold.
+/// The writes a save makes, in their order: the 44 keys, less a position no number can hold.
 std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip);
 
-/// Writes all 43 keys into the file's current text, as 43 profile writes in a row would, and
+/// Writes all 44 keys into the file's current text, as 44 profile writes in a row would, and
 /// replaces the file once, atomically and synced: killed at any moment, the file is the old one
 /// or the new one. Nothing when saved; otherwise the file and the reason, with the file as it
 /// was.

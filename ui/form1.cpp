@@ -1,37 +1,25 @@
 #include "ui/form1.h"
 
-#include "ui/form7.h"
+#include "ui/devicepointer.h"
+#include "ui/loupe.h"
 #include "ui/mousecodes.h"
 #include "ui/pickercursor.h"
-#include "ui/screengrab.h"
-#include "ui/screengrabpixmap.h"
 
+#include "core/hextext.h"
 #include "core/packedcolor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace tintwell::ui {
-
-std::array<std::string, 3> PickDigits(std::uint32_t packed)
-{
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(packed));
-    const std::string h(hex);
-    // Digit i is the (i + 1)-th character from the end, "0" before the start.
-    const auto digit = [&h](std::size_t i) { return i < h.size() ? h[h.size() - 1 - i] : '0'; };
-    return { std::string { digit(1), digit(0) }, std::string { digit(3), digit(2) },
-             std::string { digit(5), digit(4) } };
-}
 
 namespace {
 
@@ -45,44 +33,121 @@ constexpr Qt::WindowFlags pickerFlags()
 #endif
 }
 
+/// Logical pixels between the cursor and the loupe.
+constexpr double kLoupeGap = 16;
+
+core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
+{
+    std::vector<core::ScreenArea> areas;
+    for (const auto &snapshot : snapshots) {
+        const qreal ratio = snapshot->ratio();
+        const QRectF logical = snapshot->screen()
+                ? QRectF(snapshot->screen()->geometry())
+                : QRectF(QPointF(0, 0), QSizeF(snapshot->size()) / ratio);
+        areas.push_back({ { logical.x(), logical.y(), logical.width(), logical.height() },
+                          ratio,
+                          snapshot->size().width(),
+                          snapshot->size().height() });
+    }
+    return core::ScreenLayout(std::move(areas));
+}
+
+/// What every picker window shares: no frame, topmost, the pipette at its screen's scale, and a
+/// paint that covers every pixel.
+void preparePickerWindow(QWidget &window, const ScreenSnapshot *snapshot)
+{
+    QScreen *screen = snapshot ? snapshot->screen() : nullptr;
+    const qreal ratio = snapshot ? snapshot->ratio() : 1.0;
+    window.setAttribute(Qt::WA_OpaquePaintEvent);
+    window.setAttribute(Qt::WA_NoSystemBackground);
+    // A snapshot on the X server is drawn there, past Qt's backing store.
+    window.setAttribute(Qt::WA_PaintOnScreen, snapshot && snapshot->paintsOnScreen());
+    window.setMouseTracking(true);
+    window.setCursor(PickerCursor::pipette().cursor(ratio));
+    if (screen) {
+        window.setScreen(screen);
+        window.move(screen->geometry().topLeft());
+        window.setFixedSize(screen->geometry().size());
+    }
+}
+
 } // namespace
 
-Form1::Form1(const ModalOwner &owner, QScreen *screen, QImage snapshot,
-             HexFieldWriter writeHexField)
+/// The picker's window over one further screen: it draws that screen's snapshot and hands
+/// the pointer to the picker.
+class PickerScreenWindow : public QWidget
+{
+public:
+    PickerScreenWindow(Form1 &picker, int screen)
+        : QWidget(&picker, pickerFlags()), m_picker(picker), m_screen(screen), m_OnTop(*this)
+    {
+        setObjectName(QStringLiteral("Form1Screen%1").arg(screen));
+        setAccessibleName(QStringLiteral("ColorPicker"));
+    }
+
+    ui::OnTop &onTop() { return m_OnTop; }
+
+protected:
+    QPaintEngine *paintEngine() const override
+    {
+        return m_picker.paintsOnScreen(m_screen) ? nullptr : QWidget::paintEngine();
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        m_picker.paintScreen(m_screen, *this, event->region());
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        m_picker.pointerMoved(m_screen, event->scenePosition());
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_picker.Form_MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
+                                m_screen, event->scenePosition());
+    }
+
+private:
+    Form1 &m_picker;
+    int m_screen;
+    ui::OnTop m_OnTop;
+};
+
+Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
+             const clip::ClipSettings &clip, bool &showLoupe)
     : QDialog(owner.window, pickerFlags()),
       m_owner(owner),
-      m_snapshot(std::move(snapshot)),
+      m_snapshots(std::move(snapshots)),
+      m_layout(layoutOf(m_snapshots)),
       m_writeHexField(std::move(writeHexField)),
+      m_clip(clip),
+      m_showLoupe(showLoupe),
       m_OnTop(*this)
 {
     setObjectName(QStringLiteral("Form1"));
     setAccessibleName(QStringLiteral("ColorPicker"));
-    // The snapshot covers every pixel, so nothing needs clearing before a paint.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setCursor(PickerCursor::pipette().cursor());
-    if (screen)
-        setScreen(screen);
+    preparePickerWindow(*this, m_snapshots.empty() ? nullptr : m_snapshots.front().get());
     MoveToOrigin();
-    // The picker covers the screen it copied, exactly.
-    if (screen)
-        setFixedSize(screen->geometry().size());
+    for (std::size_t i = 1; i < m_snapshots.size(); ++i) {
+        auto window = std::make_unique<PickerScreenWindow>(*this, static_cast<int>(i));
+        preparePickerWindow(*window, m_snapshots[i].get());
+        m_otherScreens.push_back(std::move(window));
+    }
+    m_aim = pointerPixel();
+    m_loupe = m_aim ? placeLoupeAt(*m_aim) : std::nullopt;
 }
 
 Form1::~Form1() = default;
 
-void Form1::useServerSnapshot(std::unique_ptr<ScreenGrabPixmap> snapshot)
+bool Form1::paintsOnScreen(int screen) const
 {
-    m_serverSnapshot = std::move(snapshot);
-    m_snapshot = QImage();
-    setAttribute(Qt::WA_PaintOnScreen);
-    m_serverSnapshot->showAsBackgroundOf(winId());
+    return static_cast<std::size_t>(screen) < m_snapshots.size()
+            && m_snapshots[static_cast<std::size_t>(screen)]->paintsOnScreen();
 }
 
 QPaintEngine *Form1::paintEngine() const
 {
-    // The server draws the snapshot; a painter of ours would only draw over it.
-    return m_serverSnapshot ? nullptr : QDialog::paintEngine();
+    // The server draws the snapshot; Qt's painter would only draw over it.
+    return paintsOnScreen(0) ? nullptr : QDialog::paintEngine();
 }
 
 void Form1::MoveToOrigin()
@@ -97,40 +162,148 @@ void Form1::setOnTop(std::int16_t settop)
     settop = 0;
 #endif
     m_OnTop.set(settop);
+    for (const auto &window : m_otherScreens)
+        window->onTop().set(settop);
+}
+
+QWidget *Form1::screenWindow(int index)
+{
+    if (index == 0)
+        return this;
+    if (index < 1 || static_cast<std::size_t>(index) > m_otherScreens.size())
+        return nullptr;
+    return m_otherScreens[static_cast<std::size_t>(index - 1)].get();
+}
+
+std::optional<QRect> Form1::loupeRect() const
+{
+    return m_showLoupe ? m_loupe : std::nullopt;
+}
+
+std::optional<core::DevicePixel> Form1::pointerPixel() const
+{
+    if (m_snapshots.empty())
+        return std::nullopt;
+    // In native pixels where the platform says, so a pointer on an odd device pixel of a
+    // screen scaled 2 is not rounded to its neighbour.
+    if (const std::optional<QPoint> native = nativePointerPosition()) {
+        for (std::size_t i = 0; i < m_snapshots.size(); ++i) {
+            if (!m_snapshots[i]->screen())
+                continue;
+            const QRect area(m_snapshots[i]->screen()->geometry().topLeft(),
+                             m_snapshots[i]->size());
+            if (area.contains(*native))
+                return core::DevicePixel { static_cast<int>(i), native->x() - area.x(),
+                                           native->y() - area.y() };
+        }
+    }
+    const QPoint logical = QCursor::pos();
+    return m_layout.pixelAt({ static_cast<double>(logical.x()), static_cast<double>(logical.y()) });
+}
+
+std::optional<QRect> Form1::placeLoupeAt(core::DevicePixel pixel) const
+{
+    const core::ScreenArea &area = m_layout.screens().at(static_cast<std::size_t>(pixel.screen));
+    const core::LogicalRect hotSpot = m_layout.areaOf(pixel);
+    // The cursor is drawn from the hot spot to the lower right; the loupe keeps clear of it.
+    const QSize cursor = PickerCursor::pipette().logicalSize();
+    const QSize loupe = Loupe::size();
+    const std::optional<core::LogicalRect> place =
+            core::placeLoupe({ 0, 0, area.logical.width, area.logical.height },
+                             { hotSpot.x - area.logical.x, hotSpot.y - area.logical.y,
+                               std::max<double>(cursor.width(), hotSpot.width),
+                               std::max<double>(cursor.height(), hotSpot.height) },
+                             loupe.width(), loupe.height(), kLoupeGap);
+    if (!place)
+        return std::nullopt;
+    return QRect(static_cast<int>(place->x), static_cast<int>(place->y), loupe.width(),
+                 loupe.height());
 }
 
 void Form1::paintEvent(QPaintEvent *event)
 {
-    if (m_serverSnapshot)
-        return;
-    QPainter painter(this);
-    if (m_snapshot.isNull()) {
-        painter.fillRect(event->rect(), Qt::black);
+    paintScreen(0, *this, event->region());
+    grabKeyboardOnce();
+}
+
+void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
+{
+    if (m_snapshots.empty()) {
+        if (!paintEngine())
+            return;
+        QPainter painter(&window);
+        painter.fillRect(region.boundingRect(), Qt::black);
         return;
     }
-    // One device pixel of the snapshot per device pixel of the window, as a plain copy. A
-    // backing store in premultiplied ARGB would make Qt convert every pixel of an RGB32
-    // snapshot (tens of milliseconds at 4K); on an opaque window its alpha bytes are never
-    // shown, so the snapshot's bytes are copied as they are.
-    QImage view = m_snapshot;
-    if (QPaintDevice *device = painter.paintEngine()->paintDevice(); device
-        && device->devType() == QInternal::Image
-        && static_cast<QImage *>(device)->format() == QImage::Format_ARGB32_Premultiplied
-        && m_snapshot.format() == QImage::Format_RGB32 && windowHandle()
-        && !windowHandle()->format().hasAlpha()) {
-        view = QImage(m_snapshot.constBits(), m_snapshot.width(), m_snapshot.height(),
-                      m_snapshot.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
-        view.setDevicePixelRatio(m_snapshot.devicePixelRatio());
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), view);
+    const ScreenSnapshot &snapshot = *m_snapshots[static_cast<std::size_t>(screen)];
+    const bool withLoupe = m_showLoupe && m_aim && m_aim->screen == screen && m_loupe;
+    snapshot.paint(
+            window, region, withLoupe ? *m_loupe : QRect(), [this, &snapshot](QPainter &painter) {
+                // The magnified pixels come from the snapshot, never from the live screen.
+                constexpr int half = Loupe::kPixelsAcross / 2;
+                const QPoint centre(m_aim->x, m_aim->y);
+                QRect covered;
+                const QImage around =
+                        snapshot.pixels(QRect(centre - QPoint(half, half),
+                                              QSize(Loupe::kPixelsAcross, Loupe::kPixelsAcross)),
+                                        covered);
+                Loupe::paint(painter, m_loupe->topLeft(), around, centre - covered.topLeft(),
+                             m_clip);
+            });
+}
+
+void Form1::grabKeyboardOnce()
+{
+    // The picker is used without a mouse from the start: every key comes here, whichever
+    // window has the pointer. A window can take the keyboard only once it is on the screen.
+    if (m_keyboardGrabAsked || !windowHandle())
+        return;
+    m_keyboardGrabAsked = true;
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    windowHandle()->setKeyboardGrabEnabled(true);
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    for (const auto &window : m_otherScreens)
+        window->show();
 }
 
 void Form1::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
+    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Escape:
         reject();
-    // Every other key is ignored, Enter included.
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_aim)
+            pick(*m_aim);
+        break;
+    case Qt::Key_L:
+        m_showLoupe = !m_showLoupe;
+        if (m_aim && m_loupe)
+            screenWindow(m_aim->screen)->update(*m_loupe);
+        break;
+    case Qt::Key_Left:
+        moveAimBy(-step, 0);
+        break;
+    case Qt::Key_Right:
+        moveAimBy(step, 0);
+        break;
+    case Qt::Key_Up:
+        moveAimBy(0, -step);
+        break;
+    case Qt::Key_Down:
+        moveAimBy(0, step);
+        break;
+    default:
+        break; // every other key is ignored
+    }
 }
 
 void Form1::mousePressEvent(QMouseEvent *event)
@@ -138,33 +311,97 @@ void Form1::mousePressEvent(QMouseEvent *event)
     // Qt rounds a widget's event position to whole logical pixels, which at a ratio of 2 would
     // land on the neighbouring device pixel half the time; the position in the window keeps
     // the fraction, and the picker is its own window.
-    Form_MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
+    Form_MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), 0,
                    event->scenePosition());
 }
 
-void Form1::Form_MouseDown(int Button, int /*Shift*/, QPointF position)
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    pointerMoved(0, event->scenePosition());
+}
+
+void Form1::pointerMoved(int screen, QPointF position)
+{
+    if (m_snapshots.empty())
+        return;
+    const core::ScreenArea &area = m_layout.screens().at(static_cast<std::size_t>(screen));
+    const core::DevicePixel pixel = m_layout.pixelOn(
+            screen, { area.logical.x + position.x(), area.logical.y + position.y() });
+    // The motion a key's move of the pointer causes arrives later; the aim is there already.
+    if (const auto echo = std::find(m_pendingMoves.begin(), m_pendingMoves.end(), pixel);
+        echo != m_pendingMoves.end()) {
+        m_pendingMoves.erase(m_pendingMoves.begin(), echo + 1);
+        return;
+    }
+    m_pendingMoves.clear();
+    setAim(pixel);
+}
+
+void Form1::setAim(core::DevicePixel pixel)
+{
+    if (m_aim == pixel)
+        return;
+    if (m_showLoupe && m_aim && m_loupe)
+        screenWindow(m_aim->screen)->update(*m_loupe);
+    m_aim = pixel;
+    m_loupe = placeLoupeAt(pixel);
+    if (m_showLoupe && m_loupe)
+        screenWindow(pixel.screen)->update(*m_loupe);
+}
+
+void Form1::moveAimBy(int dx, int dy)
+{
+    if (!m_aim)
+        return;
+    const core::DevicePixel target = m_layout.step(*m_aim, dx, dy);
+    setAim(target);
+    QScreen *screen = m_snapshots[static_cast<std::size_t>(target.screen)]->screen();
+    if (!screen)
+        return;
+    const QPoint origin = screen->geometry().topLeft();
+    if (moveNativePointer(origin + QPoint(target.x, target.y))) {
+        m_pendingMoves.push_back(target);
+        return;
+    }
+    // Only whole logical pixels: the pointer goes to the one holding the aim, which the
+    // motion that follows must not take from the aim.
+    const core::LogicalRect pixel = m_layout.areaOf(target);
+    const QPoint logical(static_cast<int>(std::floor(pixel.x)),
+                         static_cast<int>(std::floor(pixel.y)));
+    QCursor::setPos(screen, logical);
+    m_pendingMoves.push_back(m_layout.pixelOn(
+            target.screen, { static_cast<double>(logical.x()), static_cast<double>(logical.y()) }));
+}
+
+void Form1::Form_MouseDown(int Button, int /*Shift*/, int screen, QPointF position)
 {
     if (Button == 1 && holdsSnapshot()) {
         // The pixel under the hot spot is the device pixel the logical point falls in.
-        const qreal ratio = m_serverSnapshot ? devicePixelRatio() : m_snapshot.devicePixelRatio();
-        const int x = static_cast<int>(std::floor(position.x() * ratio));
-        const int y = static_cast<int>(std::floor(position.y() * ratio));
-        const QRgb rgb = m_serverSnapshot
-                ? m_serverSnapshot->pixel(x, y)
-                : m_snapshot.pixel(std::clamp(x, 0, m_snapshot.width() - 1),
-                                   std::clamp(y, 0, m_snapshot.height() - 1));
-        const std::array<std::string, 3> pairs =
-                PickDigits(core::packedColor(qRed(rgb), qGreen(rgb), qBlue(rgb)));
-        for (int channel = 0; channel < 3; ++channel)
-            m_writeHexField(channel, pairs[static_cast<std::size_t>(channel)]);
-        accept();
+        const core::ScreenArea &area = m_layout.screens().at(static_cast<std::size_t>(screen));
+        pick(m_layout.pixelOn(screen,
+                              { area.logical.x + position.x(), area.logical.y + position.y() }));
         return;
     }
     reject();
 }
 
+void Form1::pick(core::DevicePixel pixel)
+{
+    const QRgb rgb =
+            m_snapshots.at(static_cast<std::size_t>(pixel.screen))->pixel({ pixel.x, pixel.y });
+    const std::array<std::string, 3> pairs =
+            core::PickDigits(core::packedColor(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+    for (int channel = 0; channel < 3; ++channel)
+        m_writeHexField(channel, pairs[static_cast<std::size_t>(channel)]);
+    accept();
+}
+
 void Form1::done(int result)
 {
+    if (windowHandle())
+        windowHandle()->setKeyboardGrabEnabled(false);
+    for (const auto &window : m_otherScreens)
+        window->hide();
     QDialog::done(result);
     Form_Unload();
 }
@@ -174,33 +411,19 @@ void Form1::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    m_snapshot = QImage();
-    m_serverSnapshot.reset();
+    m_snapshots.clear();
     m_owner.restoreTopmostBand();
 }
 
-void showScreenPicker(const ModalOwner &owner, HexFieldWriter writeHexField)
+bool showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip, bool &showLoupe,
+                      HexFieldWriter writeHexField)
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
     // The copy comes first, while the main window is still on the screen as the user saw it.
-    // On X11 it stays on the server; elsewhere it is read into memory.
-    std::unique_ptr<ScreenGrabPixmap> onServer = screen ? ScreenGrabPixmap::grab(*screen) : nullptr;
-    QImage snapshot = onServer ? QImage() : grabScreen(screen);
+    ScreenSnapshots snapshots = grabScreens();
     owner.leaveTopmostBand();
-    Form1 picker(owner, screen, std::move(snapshot), std::move(writeHexField));
-    if (onServer)
-        picker.useServerSnapshot(std::move(onServer));
+    Form1 picker(owner, std::move(snapshots), std::move(writeHexField), clip, showLoupe);
     picker.setOnTop(-1);
-    picker.exec();
-}
-
-void showScreenPicker(Form7 &form7)
-{
-    // The colour arrives as the three hexadecimal fields, written like any other assignment, so
-    // the editing cascade takes it from there.
-    showScreenPicker(ModalOwner::of(form7), [&form7](int channel, const std::string &text) {
-        form7.editor().hexField(channel).setText(text);
-    });
+    return picker.exec() == QDialog::Accepted;
 }
 
 } // namespace tintwell::ui

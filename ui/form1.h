@@ -1,83 +1,113 @@
 #pragma once
 
+#include "clip/clipsettings.h"
+#include "core/screenlayout.h"
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
+#include "ui/screengrab.h"
 
 #include <QDialog>
-#include <QImage>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tintwell::ui {
 
-class Form7;
-class ScreenGrabPixmap;
-
-/// The three hexadecimal field texts (red, green, blue) for a packed colour
-/// red + 256 * green + 65536 * blue: its upper-case hexadecimal digits, padded on the left with
-/// zeros to six, of which the last six read BBGGRR.
-std::array<std::string, 3> PickDigits(std::uint32_t packed);
+class PickerScreenWindow;
 
 /// Writes one of the main window's hexadecimal fields (channel 0 red = Text4, 1 green = Text5,
 /// 2 blue = Text6); an ordinary change of that field, so the editing cascade runs.
 using HexFieldWriter = std::function<void(int channel, const std::string &text)>;
 
-/// The screen picker: a borderless, topmost window over the whole screen showing a still
-/// snapshot under the pipette cursor. A left click writes the colour under the pipette's tip
-/// into the hexadecimal fields and closes; any other button or Escape closes without picking.
-/// The snapshot lives only as long as the window is open.
+/// The screen picker: borderless, topmost windows over every screen of the desktop, showing a
+/// still snapshot of each under the pipette cursor, with a loupe beside the cursor. This window
+/// covers the first screen and owns one window for each further screen. A left click, or Enter
+/// or Space, writes the colour under the pipette's tip into the hexadecimal fields and closes;
+/// any other button or Escape closes without picking. The arrow keys move the pointer by one
+/// device pixel (ten with Shift); L hides and shows the loupe. The snapshots live only as long
+/// as the picker is open.
 class Form1 : public QDialog
 {
     Q_OBJECT
 
 public:
-    /// Loads the picker over `screen` (MoveToOrigin), holding `snapshot` of it, which carries
-    /// the screen's device pixel ratio.
-    Form1(const ModalOwner &owner, QScreen *screen, QImage snapshot, HexFieldWriter writeHexField);
+    /// Loads the picker over the screens of `snapshots` (the first one is this window's), each
+    /// at its screen's device pixel ratio. A snapshot without a screen is shown at the origin at
+    /// its logical size. `clip` gives the loupe's text; `showLoupe` is
+    /// read and toggled by L.
+    Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
+          const clip::ClipSettings &clip, bool &showLoupe);
+    ~Form1() override;
 
     /// The topmost property: -1 keeps the picker above every other window.
     std::int16_t OnTop() const { return m_OnTop.get(); }
     void setOnTop(std::int16_t settop);
 
-    /// Whether the snapshot is still held (it is dropped as the picker closes).
-    bool holdsSnapshot() const { return !m_snapshot.isNull() || m_serverSnapshot; }
+    /// Whether the snapshots are still held (they are dropped as the picker closes).
+    bool holdsSnapshot() const { return !m_snapshots.empty(); }
 
-    /// Shows a snapshot kept on the X server instead of the one in memory: the server draws it
-    /// as the window's background, and Qt paints nothing over it.
-    void useServerSnapshot(std::unique_ptr<ScreenGrabPixmap> snapshot);
-    ~Form1() override;
+    /// The device pixel under the hot spot, the one Enter picks and the loupe magnifies.
+    std::optional<core::DevicePixel> aim() const { return m_aim; }
+    /// Where the loupe is, in the logical pixels of the window of the aim's screen; none while
+    /// hidden.
+    std::optional<QRect> loupeRect() const;
+    /// The window covering screen `index` (0 is this one).
+    QWidget *screenWindow(int index);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     QPaintEngine *paintEngine() const override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
+    friend class PickerScreenWindow;
+
     void MoveToOrigin();
-    void Form_MouseDown(int Button, int Shift, QPointF position);
+    void Form_MouseDown(int Button, int Shift, int screen, QPointF position);
     void Form_Unload();
 
+    bool paintsOnScreen(int screen) const;
+    void paintScreen(int screen, QWidget &window, const QRegion &region);
+    void pointerMoved(int screen, QPointF position);
+    void setAim(core::DevicePixel pixel);
+    void moveAimBy(int dx, int dy);
+    void pick(core::DevicePixel pixel);
+    void updateLoupe();
+    std::optional<QRect> placeLoupeAt(core::DevicePixel pixel) const;
+    std::optional<core::DevicePixel> pointerPixel() const;
+    void grabKeyboardOnce();
+
     ModalOwner m_owner;
-    QImage m_snapshot;
-    std::unique_ptr<ScreenGrabPixmap> m_serverSnapshot;
+    ScreenSnapshots m_snapshots;
+    core::ScreenLayout m_layout;
+    std::vector<std::unique_ptr<PickerScreenWindow>> m_otherScreens;
     HexFieldWriter m_writeHexField;
+    const clip::ClipSettings &m_clip;
+    bool &m_showLoupe;
     ui::OnTop m_OnTop;
+    std::optional<core::DevicePixel> m_aim;
+    std::optional<QRect> m_loupe; ///< where the loupe was last drawn, on the aim's screen
+    /// Pixels the keyboard moved the pointer to whose motion events are still to come.
+    std::deque<core::DevicePixel> m_pendingMoves;
+    bool m_keyboardGrabAsked = false;
     bool m_unloaded = false;
 };
 
-/// What a click on the picker icon does: snapshots the primary screen (the main window still
-/// on it), takes the main window out of the topmost band, and shows the picker modally over
-/// the snapshot. Returns when the picker has closed, with the main window's topmost state
-/// restored.
-void showScreenPicker(const ModalOwner &owner, HexFieldWriter writeHexField);
-/// The same for the main window itself: Image1_Click. The picked colour goes through the
-/// editor's Text4, Text5 and Text6.
-void showScreenPicker(Form7 &form7);
+/// What a click on the picker icon does: snapshots every screen (the main window still on it),
+/// takes the main window out of the topmost band, and shows the picker modally over the
+/// snapshots. Returns when the picker has closed, with the main window's topmost state
+/// restored: true when a colour was picked.
+bool showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip, bool &showLoupe,
+                      HexFieldWriter writeHexField);
 
 } // namespace tintwell::ui

@@ -1,9 +1,97 @@
 #include "ui/screengrab.h"
 
+#include "ui/screengrabx11.h"
+
+#include <QGuiApplication>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace tintwell::ui {
+
+namespace {
+
+class MemorySnapshot : public ScreenSnapshot
+{
+public:
+    MemorySnapshot(QScreen *screen, QImage image)
+        : ScreenSnapshot(screen, image.devicePixelRatio(), image.size()), m_image(std::move(image))
+    {
+    }
+
+    QRgb pixel(QPoint device) const override
+    {
+        return m_image.pixel(std::clamp(device.x(), 0, m_image.width() - 1),
+                             std::clamp(device.y(), 0, m_image.height() - 1))
+                | 0xFF000000;
+    }
+
+    QImage pixels(QRect area, QRect &covered) const override
+    {
+        covered = area & m_image.rect();
+        return m_image.copy(covered);
+    }
+
+    void paint(QWidget &window, const QRegion &region, QRect overlayArea,
+               const Overlay &overlay) const override
+    {
+        QPainter painter(&window);
+        // One device pixel of the snapshot per device pixel of the window, as a plain copy.
+        const QImage view = drawable(painter, window);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (region == QRegion(window.rect())) {
+            painter.drawImage(QPointF(0, 0), view);
+        } else {
+            const qreal ratio = m_image.devicePixelRatio();
+            for (const QRect &rect : region)
+                painter.drawImage(QRectF(rect), view,
+                                  QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
+                                         rect.height() * ratio));
+        }
+        if (overlay && region.intersects(overlayArea)) {
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            overlay(painter);
+        }
+    }
+
+private:
+    /// The image as it is drawn: where the backing store is premultiplied ARGB (as on X11),
+    /// the RGB32 bytes are handed over as they are. Qt would otherwise convert every pixel;
+    /// on an opaque window the alpha bytes are never shown.
+    QImage drawable(const QPainter &painter, const QWidget &window) const
+    {
+        const QPaintDevice *device = painter.paintEngine()->paintDevice();
+        if (device && device->devType() == QInternal::Image
+            && static_cast<const QImage *>(device)->format() == QImage::Format_ARGB32_Premultiplied
+            && m_image.format() == QImage::Format_RGB32 && window.windowHandle()
+            && !window.windowHandle()->format().hasAlpha()) {
+            QImage view(m_image.constBits(), m_image.width(), m_image.height(),
+                        m_image.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+            view.setDevicePixelRatio(m_image.devicePixelRatio());
+            return view;
+        }
+        return m_image;
+    }
+
+    QImage m_image;
+};
+
+} // namespace
+
+std::unique_ptr<ScreenSnapshot> snapshotFromImage(QScreen *screen, QImage image)
+{
+    if (image.format() != QImage::Format_RGB32) {
+        const qreal ratio = image.devicePixelRatio();
+        image = image.convertToFormat(QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+    }
+    return std::make_unique<MemorySnapshot>(screen, std::move(image));
+}
 
 QImage grabScreen(QScreen *screen)
 {
@@ -16,6 +104,25 @@ QImage grabScreen(QScreen *screen)
     const qreal ratio = static_cast<qreal>(image.width()) / screen->geometry().width();
     image.setDevicePixelRatio(ratio > 0 ? ratio : 1.0);
     return image;
+}
+
+ScreenSnapshots grabScreens()
+{
+    std::vector<QScreen *> screens;
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screens.push_back(primary);
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            screens.push_back(screen);
+    }
+    ScreenSnapshots snapshots;
+    for (QScreen *screen : screens) {
+        std::unique_ptr<ScreenSnapshot> onServer = grabOnX11Server(*screen);
+        snapshots.push_back(onServer ? std::move(onServer)
+                                     : snapshotFromImage(screen, grabScreen(screen)));
+    }
+    return snapshots;
 }
 
 } // namespace tintwell::ui

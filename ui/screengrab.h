@@ -1,15 +1,74 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
+#include <QRgb>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
 class QScreen;
+class QWidget;
 
 namespace tintwell::ui {
 
-/// A still copy of the whole screen as it shows now, in memory (Qt's grab), at the screen's own
-/// device resolution: one image pixel per device pixel, with the screen's device pixel ratio
-/// recorded in the image so that it paints 1:1 and a logical point can be mapped back to the pixel
-/// under it.
+/// A still copy of one screen as it showed at the moment of the copy, at the screen's own
+/// device resolution, and the drawing of it into a window that covers that screen.
+class ScreenSnapshot
+{
+public:
+    /// What a window draws over the snapshot (the loupe), in the window's logical pixels.
+    using Overlay = std::function<void(QPainter &)>;
+
+    virtual ~ScreenSnapshot() = default;
+
+    /// The screen copied; none for a snapshot made from an image alone.
+    QScreen *screen() const { return m_screen; }
+    /// Device pixels per logical pixel.
+    qreal ratio() const { return m_ratio; }
+    /// The size in device pixels.
+    QSize size() const { return m_size; }
+
+    /// The colour of a device pixel, opaque; a pixel outside gives the nearest one of the edge.
+    virtual QRgb pixel(QPoint device) const = 0;
+    /// The device pixels of `area` that lie on the snapshot, as an image whose (0, 0) is the
+    /// first of them; the part of `area` it covers is returned in `covered`.
+    virtual QImage pixels(QRect area, QRect &covered) const = 0;
+
+    /// Whether the window draws itself straight onto the screen, without Qt's backing store:
+    /// the window must then have Qt::WA_PaintOnScreen and no paint engine.
+    virtual bool paintsOnScreen() const { return false; }
+    /// Draws `region` (logical pixels of `window`) of the snapshot, and over it the overlay
+    /// where it meets `overlayArea`.
+    virtual void paint(QWidget &window, const QRegion &region, QRect overlayArea,
+                       const Overlay &overlay) const = 0;
+
+protected:
+    ScreenSnapshot(QScreen *screen, qreal ratio, QSize size)
+        : m_screen(screen), m_ratio(ratio), m_size(size)
+    {
+    }
+
+private:
+    QScreen *m_screen;
+    qreal m_ratio;
+    QSize m_size;
+};
+
+using ScreenSnapshots = std::vector<std::unique_ptr<ScreenSnapshot>>;
+
+/// A snapshot held in memory as an image of one pixel per device pixel, with the screen's device
+/// pixel ratio recorded in the image.
+std::unique_ptr<ScreenSnapshot> snapshotFromImage(QScreen *screen, QImage image);
+
+/// Every screen of the desktop, each at its own scale, the primary one first. On X11 the copies
+/// stay on the server, which copies its own pixels in a moment and draws them into the picker
+/// without a pixel travelling to the program and back; elsewhere they are Qt's grab, in memory.
+ScreenSnapshots grabScreens();
+
+/// One screen copied into memory (Qt's grab).
 QImage grabScreen(QScreen *screen);
 
 } // namespace tintwell::ui

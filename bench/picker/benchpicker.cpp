@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -31,14 +32,21 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+extern char **environ;
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -102,35 +110,96 @@ private:
     XImage *m_image = nullptr;
 };
 
-/// Watches for the picker's first paint; once the frame has reached the server, records the
-/// time and closes the picker.
-class FirstFrame : public QObject
+/// The picker's windows (one per screen) as they come up after a click: each gets a magenta
+/// background on the server before it is mapped, so a window that shows nothing of its own shows
+/// magenta; its first frame is the moment the server shows the snapshot's pixel in it.
+class FirstFrames : public QObject
 {
 public:
     Clock::time_point start;
-    double milliseconds = -1.0;
+    std::map<QWidget *, double> frames; ///< milliseconds to each picker window's first frame
+    /// Set after each move of the pointer while the picker is open: the loupe's repaint.
+    Clock::time_point moved;
+    double loupe = -1.0;
+    bool watchLoupe = false;
+
+    explicit FirstFrames(Display *display) : m_display(display) { }
+
+    bool allShown(std::size_t windows) const
+    {
+        return frames.size() == windows
+                && std::all_of(frames.begin(), frames.end(), [](auto &f) { return f.second >= 0; });
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint && milliseconds < 0 && !m_pending && widget
-            && widget->objectName() == QLatin1String("Form1")) {
-            m_pending = true;
+        if (!widget || !widget->isWindow() || !widget->objectName().startsWith(u"Form1"_s))
+            return QObject::eventFilter(watched, event);
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (event->type() == QEvent::Show) {
+            // Before the map: what the server shows of a window that draws nothing.
+            XSetWindowBackground(x11->display(), widget->winId(), 0xFF00FF);
+            XFlush(x11->display());
+            frames.emplace(widget, -1.0);
+        } else if (event->type() == QEvent::Paint && frames.count(widget) && frames[widget] < 0) {
             // Queued behind the flush that follows this paint.
-            QTimer::singleShot(0, widget, [this, widget] {
-                auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            QTimer::singleShot(0, widget, [this, widget] { checkFrame(widget); });
+        } else if (event->type() == QEvent::Paint && watchLoupe && loupe < 0) {
+            QTimer::singleShot(0, widget, [this, x11] {
                 XSync(x11->display(), False);
-                milliseconds = millisecondsSince(start);
-                m_pending = false;
-                widget->close();
+                loupe = millisecondsSince(moved);
             });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool m_pending = false;
+    /// Compares a pixel of the window, read from the server, with the live screen before the
+    /// click: equal once the frame with the snapshot has arrived.
+    void checkFrame(QWidget *widget)
+    {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        XSync(x11->display(), False);
+        const QPoint probe(7, 5);
+        XImage *shown = XGetImage(x11->display(), widget->winId(), probe.x(), probe.y(), 1, 1,
+                                  AllPlanes, ZPixmap);
+        const QPoint origin = widget->screen()->geometry().topLeft();
+        const unsigned long expected = pixelBefore(origin + probe);
+        const bool same = shown && (XGetPixel(shown, 0, 0) & 0xFFFFFF) == expected;
+        if (shown)
+            XDestroyImage(shown);
+        if (same)
+            frames[widget] = millisecondsSince(start);
+        else // the frame is not there yet: look again
+            QTimer::singleShot(0, widget, [this, widget] { checkFrame(widget); });
+    }
+
+    unsigned long pixelBefore(QPoint native)
+    {
+        if (auto known = m_before.find({ native.x(), native.y() }); known != m_before.end())
+            return known->second;
+        XImage *image = XGetImage(m_display, DefaultRootWindow(m_display), native.x(), native.y(),
+                                  1, 1, AllPlanes, ZPixmap);
+        const unsigned long value = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+        if (image)
+            XDestroyImage(image);
+        return m_before[{ native.x(), native.y() }] = value;
+    }
+
+public:
+    /// Reads the probe pixels of the live screen, before the click.
+    void readScreenBefore()
+    {
+        m_before.clear();
+        for (QScreen *screen : QGuiApplication::screens())
+            pixelBefore(screen->geometry().topLeft() + QPoint(7, 5));
+    }
+
+private:
+    Display *m_display;
+    std::map<std::pair<int, int>, unsigned long> m_before;
 };
 
 void settle(int milliseconds)
@@ -139,6 +208,61 @@ void settle(int milliseconds)
     while (Clock::now() < until)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+/// Runs the event loop until `done` or the time is up.
+bool waitFor(const std::function<bool()> &done, int milliseconds)
+{
+    const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (Clock::now() > until)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+/// Moves the pointer back and forth over the open picker, each move far enough for the loupe
+/// to move, and records the time from the motion reaching the picker to the loupe's repaint
+/// having reached the server.
+void measureLoupe(Display *display, FirstFrames &watch, std::string &results, int moves)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint centre = screen.center();
+    for (int move = 0; move < moves; ++move) {
+        const QPoint to = centre + QPoint(move % 2 ? 3 : -3, move % 4 < 2 ? 2 : -2);
+        watch.loupe = -1.0;
+        watch.watchLoupe = false;
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, to.x(), to.y());
+        XFlush(display);
+        // The clock starts when the motion reaches the picker, as a real mouse's would.
+        if (!waitFor([&watch] { return watch.watchLoupe; }, 2000))
+            break;
+        if (!waitFor([&watch] { return watch.loupe >= 0; }, 2000))
+            break;
+        results += "loupe " + std::to_string(watch.loupe) + "\n";
+    }
+}
+
+/// Starts the loupe's clock at each motion the picker receives.
+class MotionClock : public QObject
+{
+public:
+    explicit MotionClock(FirstFrames &watch) : m_watch(watch) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove && !m_watch.watchLoupe
+            && watched->objectName().startsWith(u"Form1"_s) && qobject_cast<QWidget *>(watched)) {
+            m_watch.moved = Clock::now();
+            m_watch.watchLoupe = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    FirstFrames &m_watch;
+};
 
 int measure(int argc, char **argv, int runs, int resultFd)
 {
@@ -161,31 +285,47 @@ int measure(int argc, char **argv, int runs, int resultFd)
     if (!Image1)
         return 3;
 
-    FirstFrame watch;
+    FirstFrames watch(display);
     application.installEventFilter(&watch);
-    std::string results;
+    MotionClock motionClock(watch);
+    const std::size_t screens = static_cast<std::size_t>(QGuiApplication::screens().size());
+    std::string results = "screens " + std::to_string(screens) + "\n";
     for (int run = 0; run < runs; ++run) {
         results += "raw " + std::to_string(grab.time()) + "\n";
+        watch.readScreenBefore();
+        watch.frames.clear();
 
         const QPointF centre = QRectF(Image1->rect()).center();
         QMouseEvent press(QEvent::MouseButtonPress, centre, Image1->mapToGlobal(centre),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, centre, Image1->mapToGlobal(centre),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        watch.milliseconds = -1.0;
-        // A picker that never paints must not hang the run.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &application, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
+        const bool lastRun = run == runs - 1;
+        QTimer::singleShot(0, &application, [&] {
+            // Inside the picker's modal loop: wait for every screen's first frame, then (on
+            // the last run) time the loupe, then close.
+            QWidget *picker = QApplication::activeModalWidget();
+            const bool shown = waitFor([&] { return watch.allShown(screens); }, 10000);
+            results += "picker "
+                    + std::to_string(shown ? std::max_element(watch.frames.begin(),
+                                                              watch.frames.end(),
+                                                              [](auto &a, auto &b) {
+                                                                  return a.second < b.second;
+                                                              })
+                                                     ->second
+                                           : -1.0)
+                    + "\n";
+            if (shown && lastRun) {
+                application.installEventFilter(&motionClock);
+                measureLoupe(display, watch, results, 200);
+                application.removeEventFilter(&motionClock);
+            }
+            if (picker)
+                picker->close();
         });
-        guard.start(10000);
         watch.start = Clock::now();
         QApplication::sendEvent(Image1, &press);
         QApplication::sendEvent(Image1, &release); // returns when the picker has closed
-        guard.stop();
-        results += "picker " + std::to_string(watch.milliseconds) + "\n";
         settle(150); // the window manager restacks the main window
     }
     XCloseDisplay(display);
@@ -196,30 +336,12 @@ int measure(int argc, char **argv, int runs, int resultFd)
 
 struct Figures
 {
-    std::vector<double> raw, picker;
+    int screens = 0;
+    std::vector<double> raw, picker, loupe;
 };
 
-Figures runOn(int width, int height, int runs, const char *self)
+Figures parse(const std::string &output)
 {
-    tintwell::bench::XServer server(width, height, TINTWELL_OPENBOX_CONFIG);
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
-    std::vector<std::string> environment = server.environment();
-    if (const char *path = std::getenv("LD_LIBRARY_PATH"))
-        environment.push_back(std::string("LD_LIBRARY_PATH=") + path);
-    tintwell::bench::ChildProcess child(
-            { self, "--measure", std::to_string(runs), std::to_string(fds[1]) }, environment,
-            server.folder().string(), fds[1]);
-    close(fds[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, static_cast<std::size_t>(got));
-    close(fds[0]);
-    child.terminate();
-
     Figures figures;
     std::size_t at = 0;
     while (at < output.size()) {
@@ -229,12 +351,83 @@ Figures runOn(int width, int height, int runs, const char *self)
         const std::size_t space = line.find(' ');
         if (space == std::string::npos)
             continue;
+        const std::string kind = line.substr(0, space);
         const double value = std::stod(line.substr(space + 1));
-        (line.compare(0, space, "raw") == 0 ? figures.raw : figures.picker).push_back(value);
+        if (kind == "screens")
+            figures.screens = static_cast<int>(value);
+        else if (kind == "raw")
+            figures.raw.push_back(value);
+        else if (kind == "picker")
+            figures.picker.push_back(value);
+        else if (kind == "loupe")
+            figures.loupe.push_back(value);
     }
     if (figures.picker.empty())
         throw std::runtime_error("the measuring child reported nothing");
     return figures;
+}
+
+/// Runs the measuring child on a display, with this environment; returns what it reported.
+Figures runChild(const std::vector<std::string> &environment, const std::string &folder, int runs,
+                 const char *self)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    tintwell::bench::ChildProcess child(
+            { self, "--measure", std::to_string(runs), std::to_string(fds[1]) }, environment,
+            folder, fds[1]);
+    close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(fds[0]);
+    child.terminate();
+    return parse(output);
+}
+
+Figures runOn(int width, int height, int runs, const char *self)
+{
+    tintwell::bench::XServer server(width, height, TINTWELL_OPENBOX_CONFIG);
+    std::vector<std::string> environment = server.environment();
+    if (const char *path = std::getenv("LD_LIBRARY_PATH"))
+        environment.push_back(std::string("LD_LIBRARY_PATH=") + path);
+    return runChild(environment, server.folder().string(), runs, self);
+}
+
+/// On a display the caller prepared (a desktop of several monitors, with the scale of each in
+/// QT_SCREEN_SCALE_FACTORS): this process's own environment.
+Figures runOnThisDisplay(int runs, const char *self)
+{
+    std::vector<std::string> environment;
+    for (char **variable = environ; *variable; ++variable)
+        environment.emplace_back(*variable);
+    return runChild(environment, std::filesystem::temp_directory_path().string(), runs, self);
+}
+
+bool report(const std::string &desktop, const Figures &figures)
+{
+    const double raw = median(figures.raw);
+    const double picker = median(figures.picker);
+    const double target = 3.0 * raw + 30.0;
+    const double first = figures.picker.front();
+    const double later =
+            median(std::vector<double>(figures.picker.begin() + 1, figures.picker.end()));
+    const double loupe = median(figures.loupe);
+    const bool met = picker <= target && figures.picker.size() == figures.raw.size()
+            && *std::min_element(figures.picker.begin(), figures.picker.end()) >= 0.0;
+    const bool loupeMet = !figures.loupe.empty() && loupe < 2.0;
+    std::printf("  %s, %d screen(s)\n"
+                "    click to first frame: raw grab %7.2f ms   picker %7.2f ms   target <= %7.2f ms"
+                "  %s\n"
+                "    first pick %7.2f ms, later picks %7.2f ms\n"
+                "    loupe per pointer move: %6.3f ms median of %zu   target < 2 ms  %s\n",
+                desktop.c_str(), figures.screens, raw, picker, target, met ? "met" : "MISSED",
+                first, later, loupe, figures.loupe.size(), loupeMet ? "met" : "MISSED");
+    std::fflush(stdout);
+    return met && loupeMet;
 }
 
 } // namespace
@@ -245,31 +438,39 @@ int main(int argc, char **argv)
         return measure(1, argv, std::atoi(argv[2]), std::atoi(argv[3]));
 
     int runs = 15;
-    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0)
-        runs = std::max(1, std::atoi(argv[2]));
+    bool thisDisplay = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(2, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--this-display") == 0)
+            thisDisplay = true;
+    }
 
-    std::printf("bench_picker: click on the picker icon to the picker's first frame, beside a raw "
-                "XShmGetImage of the same screen (medians of %d interleaved runs)\n",
+    std::printf("bench_picker: click on the picker icon to the picker's first frame on every "
+                "screen (the snapshot's pixel read back from the server), beside a raw "
+                "XShmGetImage of the same desktop, and the loupe's repaint per pointer move "
+                "(medians of %d interleaved runs)\n",
                 runs);
     bool allMet = true;
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    for (auto [width, height] : { std::pair { 1920, 1080 }, std::pair { 3840, 2160 } }) {
+    if (thisDisplay) {
         try {
-            const Figures figures = runOn(width, height, runs, self.c_str());
-            const double raw = median(figures.raw);
-            const double picker = median(figures.picker);
-            const double target = 3.0 * raw + 30.0;
-            const bool met = picker <= target && figures.picker.size() == figures.raw.size()
-                    && *std::min_element(figures.picker.begin(), figures.picker.end()) >= 0.0;
-            allMet = allMet && met;
-            std::printf("  %4d x %4d  raw grab %7.2f ms   picker %7.2f ms   target <= %7.2f ms  "
-                        "%s\n",
-                        width, height, raw, picker, target, met ? "met" : "MISSED");
+            allMet = report(std::string("display ") + std::getenv("DISPLAY"),
+                            runOnThisDisplay(runs, self.c_str()));
         } catch (const std::exception &error) {
-            std::printf("  %4d x %4d  not measured: %s\n", width, height, error.what());
+            std::printf("  this display: not measured: %s\n", error.what());
             allMet = false;
         }
-        std::fflush(stdout);
+        return allMet ? 0 : 1;
+    }
+    for (auto [width, height] : { std::pair { 1920, 1080 }, std::pair { 3840, 2160 } }) {
+        const std::string desktop = std::to_string(width) + " x " + std::to_string(height);
+        try {
+            allMet = report(desktop, runOn(width, height, runs, self.c_str())) && allMet;
+        } catch (const std::exception &error) {
+            std::printf("  %s  not measured: %s\n", desktop.c_str(), error.what());
+            allMet = false;
+        }
     }
     return allMet ? 0 : 1;
 }

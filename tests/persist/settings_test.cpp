@@ -93,6 +93,7 @@ TEST(LoadSettingsTest, MissingFileYieldsEveryDefault)
     EXPECT_EQ(loaded.BackPalColor, kGrey);
     EXPECT_EQ(loaded.ForePalColor, kGrey);
     EXPECT_EQ(loaded.CurrentSlot, 0);
+    EXPECT_EQ(loaded.Loupe, 1);
     for (const Rgb &cell : loaded.UserColors)
         EXPECT_EQ(cell, kWhite);
     EXPECT_FALSE(std::filesystem::exists(folder.file("twl.ini"))) << "a load creates nothing";
@@ -228,14 +229,34 @@ TEST(LoadSettingsTest, ClipScaleIsTakenAsStored)
     EXPECT_EQ(clip.ClipScale, "DEC");
 }
 
-TEST(SaveSettingsTest, FirstSaveWritesTheFortyThreeKeysInOrder)
+TEST(LoadSettingsTest, LoupeIsShownUnlessStoredAsZero)
+{
+    // A file from before the loupe has no such key.
+    EXPECT_EQ(loadProperties("StartPal=1\r\n").Loupe, 1);
+    EXPECT_EQ(loadProperties("Loupe=0\r\n").Loupe, 0);
+    EXPECT_EQ(loadProperties("Loupe=1\r\n").Loupe, 1);
+    EXPECT_EQ(loadProperties("Loupe=\r\n").Loupe, 1);
+    EXPECT_EQ(loadProperties("Loupe=off\r\n").Loupe, 0);
+}
+
+TEST(SaveSettingsTest, LoupeIsWrittenAfterTheOlderKeys)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    SaveInput input = defaultWindow();
+    input.Loupe = false;
+    saveSettings(ini, input, clipWithScale("hex"));
+    EXPECT_NE(readBytes(ini).find("StartPal=0\r\nLoupe=0\r\n[UserPalette]"), std::string::npos);
+}
+
+TEST(SaveSettingsTest, FirstSaveWritesTheFortyFourKeysInOrder)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
     ASSERT_EQ(saveSettings(ini, defaultWindow(), clipWithScale("hex")), std::nullopt);
     EXPECT_EQ(readBytes(ini),
               "[Properties]\r\nLeft=40\r\nTop=30\r\nCScale=hex\r\nTopMost=1\r\nBackPal=808080\r\n"
-              "ForePal=808080\r\nStartPal=0\r\n"
+              "ForePal=808080\r\nStartPal=0\r\nLoupe=1\r\n"
                       + userPaletteLines("FFFFFF"));
     EXPECT_EQ(test::listing(folder.path()), "twl.ini\n");
 }

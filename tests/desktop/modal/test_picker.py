@@ -1,7 +1,9 @@
 """The screen picker as a user drives it: a screen of known colours, each picked with a left
-click and read back through "&Clip"; other buttons and Escape pick nothing; "Always on Top" comes
-back after every opening, and stays off when it was off. Again at a device pixel ratio of 2,
-where the pixel picked must be the one under the pointer, not a neighbour."""
+click and read back through "&Clip"; other buttons and Escape pick nothing; the arrow keys and
+Enter pick without the mouse; "Always on Top" comes back after every opening, and stays off when
+it was off; a window that appears over the open picker and goes away leaves the frozen screen
+whole. Again at a device pixel ratio of 2, where the pixel picked must be the one under the
+pointer, not a neighbour."""
 
 import desktoptestcase
 from form7layout import Form7Layout as L
@@ -14,6 +16,13 @@ START_COLOUR = "123456"
 
 def hex_of(colour):
     return "%02X%02X%02X" % colour
+
+
+def pointer(session):
+    """Where the pointer is, in the root window's pixels."""
+    fields = dict(line.split("=", 1) for line in
+                  session.xdotool("getmouselocation", "--shell").split())
+    return int(fields["X"]), int(fields["Y"])
 
 
 class PickerCase(desktoptestcase.DesktopTestCase):
@@ -92,7 +101,7 @@ class PickerCase(desktoptestcase.DesktopTestCase):
         with self.subTest(key="Escape"):
             picker = open_picker(self.session, program, self.SCALE)
             self.session.xdotool("mousemove", red[0] + 50, red[1] + 50)
-            picker.key("Return", "space", "Escape")
+            picker.key("a", "Tab", "Escape")
             wait_picker_closed(self.session, program)
             self.after_close(program.window, True)
             self.clip(program, before)
@@ -111,6 +120,69 @@ class PickerCase(desktoptestcase.DesktopTestCase):
             self.clip(program, hex_of(colour))
             self.assertNotEqual(self.session.root_screenshot().pixel(*middle), colour,
                                 "the square's window has gone from the live screen")
+
+    def keys_to(self, start, target):
+        """The arrow keys that move the pointer from `start` to `target` (device pixels): ten at
+        a time with Shift, then one at a time."""
+        keys = []
+        for delta, minus, plus in ((target[0] - start[0], "Left", "Right"),
+                                   (target[1] - start[1], "Up", "Down")):
+            name = plus if delta > 0 else minus
+            keys += ["shift+" + name] * (abs(delta) // 10) + [name] * (abs(delta) % 10)
+        return keys
+
+    def run_keyboard(self):
+        """From the moment it opens, the picker is used with the keyboard alone: the arrows walk
+        from where the click left the pointer to a pixel, one device pixel at a time, and Enter
+        or Space picks it, as a click there would."""
+        board, program = self.start(topmost=True)
+        for key, index, corner in (("Return", 2, "bottom right"), ("space", 3, "top left"),
+                                   ("KP_Enter", 4, "bottom right")):
+            colour, rect = board.squares[index]
+            target = dict(self.corners(rect))[corner]
+            with self.subTest(key=key, colour=colour, where=corner):
+                picker = open_picker(self.session, program, self.SCALE)
+                start = pointer(self.session)
+                picker.key(*self.keys_to(start, target))
+                self.session.wait_for(lambda: pointer(self.session) == target, 5,
+                                      what="the pointer on the target pixel")
+                picker.key(key)
+                wait_picker_closed(self.session, program)
+                self.after_close(program.window, True)
+                self.clip(program, hex_of(colour))
+        # One pixel past a square's last column is the desktop's background, not the square.
+        colour, rect = board.squares[1]
+        x, y = dict(self.corners(rect))["bottom right"]
+        picker = open_picker(self.session, program, self.SCALE)
+        self.session.xdotool("mousemove", x, y)
+        picker.key("Right", "Return")
+        wait_picker_closed(self.session, program)
+        self.after_close(program.window, True)
+        program.window.click(*self.at("Command1"))
+        self.wait_until(lambda: self.session.clipboard() not in ("", hex_of(colour)), True,
+                        what="the clip of the pixel beside the square")
+
+    def run_exposure(self):
+        """A window of another program that covers part of the open picker for a moment (here
+        one the window manager does not manage, as a notification would be) leaves no hole: the
+        picker draws its frozen screen again where it was."""
+        board, program = self.start(topmost=True)
+        colour, (x, y, width, height) = board.squares[2]
+        picker = open_picker(self.session, program, self.SCALE)
+        middle = (x + width // 2, y + height // 2)
+        # Unmanaged, it has no title to be found by: its colour on the screen shows it is up.
+        process = self.session.spawn(
+            ["xmessage", "-geometry", f"{width + 40}x{height + 40}+{x - 20}+{y - 20}", "-buttons",
+             "", "-xrm", "*overrideRedirect: True", "-bg", "#ff00ff", "-fg", "#ff00ff", ""],
+            log="over-the-picker.log")
+        self.wait_until(lambda: self.session.root_screenshot().pixel(*middle), (255, 0, 255),
+                        what="the other window over the picker")
+        self.session.end_process(process)
+        for point in (middle, (x, y), (x + width - 1, y + height - 1)):
+            self.wait_until(lambda: self.session.root_screenshot().pixel(*point), colour,
+                            what=f"the frozen square again at {point}")
+        picker.key("Escape")
+        wait_picker_closed(self.session, program)
 
     def run_not_topmost(self):
         board, program = self.start(topmost=False)
@@ -131,12 +203,21 @@ class Picker(PickerCase):
     def test_not_topmost_stays_off(self):
         self.run_not_topmost()
 
+    def test_keyboard_alone(self):
+        self.run_keyboard()
+
+    def test_exposure_redraws_the_frozen_screen(self):
+        self.run_exposure()
+
 
 class PickerAtScale2(PickerCase):
     SCALE = 2
 
     def test_each_colour_then_cancelled_picks(self):
         self.run_picks()
+
+    def test_keyboard_alone(self):
+        self.run_keyboard()
 
 
 if __name__ == "__main__":

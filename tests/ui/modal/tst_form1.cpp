@@ -1,9 +1,13 @@
 #include "ui/form1.h"
 
+#include "core/hextext.h"
 #include "tests/ui/modal/modalhost.h"
+#include "ui/loupe.h"
 #include "ui/pickercursor.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QtTest>
@@ -11,8 +15,9 @@
 #include <utility>
 #include <vector>
 
+using tintwell::core::PickDigits;
 using tintwell::ui::Form1;
-using tintwell::ui::PickDigits;
+using tintwell::ui::Loupe;
 using tintwell::ui::PickerCursor;
 using tintwell::ui::test::ModalHost;
 using tintwell::ui::test::whenModalOpens;
@@ -50,6 +55,45 @@ void pressAt(QWidget &widget, QPointF logical, Qt::MouseButton button)
     QApplication::sendEvent(widget.windowHandle(), &press);
 }
 
+/// The picker's snapshots: one screen, held as this image.
+tintwell::ui::ScreenSnapshots snapshotsOf(QScreen *screen, QImage image)
+{
+    tintwell::ui::ScreenSnapshots snapshots;
+    snapshots.push_back(tintwell::ui::snapshotFromImage(screen, std::move(image)));
+    return snapshots;
+}
+
+/// Moves the pointer to a logical point of a shown top-level widget, through its window.
+void moveTo(QWidget &widget, QPointF logical)
+{
+    QMouseEvent move(QEvent::MouseMove, logical, widget.mapToGlobal(logical), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget.windowHandle(), &move);
+}
+
+/// 16 x 16 device pixels at a ratio of 2, each of its own colour: red = x, green = y, blue = 7.
+QImage devicePixelGrid()
+{
+    QImage snapshot(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            snapshot.setPixel(x, y, qRgb(x, y, 7));
+    snapshot.setDevicePixelRatio(2.0);
+    return snapshot;
+}
+
+std::array<std::string, 3> gridDigits(QPoint device)
+{
+    return PickDigits(static_cast<std::uint32_t>(device.x() + 256 * device.y() + 65536 * 7));
+}
+
+/// The picker's own settings in a test: the clip format of the loupe's text and its L switch.
+struct PickerOptions
+{
+    tintwell::clip::ClipSettings clip;
+    bool showLoupe = true;
+};
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -66,6 +110,11 @@ private slots:
     void otherButtonsCloseWithoutPicking_data();
     void otherButtonsCloseWithoutPicking();
     void escapeClosesOtherKeysDoNot();
+    void keysPickAndMoveByDevicePixels_data();
+    void keysPickAndMoveByDevicePixels();
+    void loupeMagnifiesTheSnapshotAndLTogglesIt();
+    void loupeTextFollowsTheClipFormat_data();
+    void loupeTextFollowsTheClipFormat();
     void coversTheScreenBorderlessAndTopmost();
     void snapshotShowsTheScreenAtTheClick();
     void topmostRestoredHoweverItCloses_data();
@@ -116,12 +165,13 @@ void TestForm1::leftClickWritesTheHexFields()
     QFETCH(int, stripe);
     QFETCH(QStringList, fields);
     ModalHost host;
+    PickerOptions options;
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
-    Form1 picker(host.owner(), screen, stripedSnapshot(screen, 20),
-                 [&writes](int channel, const std::string &text) {
-                     writes.emplace_back(channel, text);
-                 });
+    Form1 picker(
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
+            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
+            options.clip, options.showLoupe);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(stripe * 20 + 10, 30));
@@ -151,24 +201,20 @@ void TestForm1::pickIsTheDevicePixelUnderTheTip()
 {
     QFETCH(QPointF, logical);
     QFETCH(QPoint, device);
-    // Every device pixel has its own colour: red = x, green = y, blue = 7.
-    QImage snapshot(16, 16, QImage::Format_RGB32);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            snapshot.setPixel(x, y, qRgb(x, y, 7));
-    snapshot.setDevicePixelRatio(2.0);
+    const QImage snapshot = devicePixelGrid();
 
     ModalHost host;
+    PickerOptions options;
     Writes writes;
-    Form1 picker(host.owner(), nullptr, snapshot, [&writes](int channel, const std::string &text) {
-        writes.emplace_back(channel, text);
-    });
+    Form1 picker(
+            host.owner(), snapshotsOf(nullptr, snapshot),
+            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
+            options.clip, options.showLoupe);
     picker.resize(8, 8);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     pressAt(picker, logical, Qt::LeftButton);
-    const auto expected =
-            PickDigits(static_cast<std::uint32_t>(device.x() + 256 * device.y() + 65536 * 7));
+    const auto expected = gridDigits(device);
     QCOMPARE(writes.size(), std::size_t(3));
     for (std::size_t i = 0; i < 3; ++i)
         QCOMPARE(writes[i].second, expected[i]);
@@ -186,12 +232,13 @@ void TestForm1::otherButtonsCloseWithoutPicking()
 {
     QFETCH(Qt::MouseButton, button);
     ModalHost host;
+    PickerOptions options;
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
-    Form1 picker(host.owner(), screen, stripedSnapshot(screen, 20),
-                 [&writes](int channel, const std::string &text) {
-                     writes.emplace_back(channel, text);
-                 });
+    Form1 picker(
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
+            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
+            options.clip, options.showLoupe);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     pressAt(picker, QPointF(30, 30), button);
@@ -204,15 +251,16 @@ void TestForm1::otherButtonsCloseWithoutPicking()
 void TestForm1::escapeClosesOtherKeysDoNot()
 {
     ModalHost host;
+    PickerOptions options;
     QScreen *screen = QGuiApplication::primaryScreen();
     Writes writes;
-    Form1 picker(host.owner(), screen, stripedSnapshot(screen, 20),
-                 [&writes](int channel, const std::string &text) {
-                     writes.emplace_back(channel, text);
-                 });
+    Form1 picker(
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
+            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
+            options.clip, options.showLoupe);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
-    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A, Qt::Key_F4 }) {
+    for (Qt::Key key : { Qt::Key_A, Qt::Key_F4, Qt::Key_Tab, Qt::Key_Backspace }) {
         QTest::keyClick(&picker, key);
         QVERIFY2(picker.isVisible(), qPrintable(QString::number(key)));
     }
@@ -223,12 +271,142 @@ void TestForm1::escapeClosesOtherKeysDoNot()
     QVERIFY(!picker.holdsSnapshot());
 }
 
+void TestForm1::keysPickAndMoveByDevicePixels_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // a key, negative with Shift
+    QTest::addColumn<QPoint>("device");
+    const int shift = -1;
+    QTest::newRow("Return where the pointer is") << QList<int> { Qt::Key_Return } << QPoint(7, 4);
+    QTest::newRow("Enter") << QList<int> { Qt::Key_Enter } << QPoint(7, 4);
+    QTest::newRow("Space") << QList<int> { Qt::Key_Space } << QPoint(7, 4);
+    QTest::newRow("right is one device pixel")
+            << QList<int> { Qt::Key_Right, Qt::Key_Return } << QPoint(8, 4);
+    QTest::newRow("left and up") << QList<int> { Qt::Key_Left, Qt::Key_Up, Qt::Key_Space }
+                                 << QPoint(6, 3);
+    QTest::newRow("shift is ten") << QList<int> { shift * Qt::Key_Down, Qt::Key_Return }
+                                  << QPoint(7, 14);
+    QTest::newRow("the edge stops")
+            << QList<int> { shift * Qt::Key_Left, Qt::Key_Up, shift * Qt::Key_Up, Qt::Key_Return }
+            << QPoint(0, 0);
+    QTest::newRow("to the last pixel")
+            << QList<int> { shift * Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                            shift * Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Return }
+            << QPoint(15, 15);
+}
+
+void TestForm1::keysPickAndMoveByDevicePixels()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QPoint, device);
+    ModalHost host;
+    PickerOptions options;
+    Writes writes;
+    Form1 picker(
+            host.owner(), snapshotsOf(nullptr, devicePixelGrid()),
+            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
+            options.clip, options.showLoupe);
+    picker.resize(8, 8);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    moveTo(picker, QPointF(3.5, 2));
+    QVERIFY(picker.aim() == (tintwell::core::DevicePixel { 0, 7, 4 }));
+    for (int key : keys) {
+        QTest::keyClick(&picker, static_cast<Qt::Key>(std::abs(key)),
+                        key < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        if (std::abs(key) != Qt::Key_Return && std::abs(key) != Qt::Key_Enter
+            && std::abs(key) != Qt::Key_Space)
+            QVERIFY(writes.empty());
+    }
+    QCOMPARE(writes.size(), std::size_t(3));
+    const auto expected = gridDigits(device);
+    for (std::size_t i = 0; i < 3; ++i)
+        QCOMPARE(writes[i].second, expected[i]);
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+}
+
+void TestForm1::loupeMagnifiesTheSnapshotAndLTogglesIt()
+{
+    ModalHost host;
+    PickerOptions options;
+    options.clip.ClipScale = "dec";
+    options.clip.ClipFormat = { "rgb(", ", ", ", ", ")" };
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QImage snapshot = stripedSnapshot(screen, 20);
+    Form1 picker(
+            host.owner(), snapshotsOf(screen, snapshot), [](int, const std::string &) {},
+            options.clip, options.showLoupe);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    // On the orange stripe, its left neighbour red.
+    moveTo(picker, QPointF(40, 30));
+    const std::optional<QRect> loupe = picker.loupeRect();
+    QVERIFY(loupe);
+    QVERIFY(!loupe->contains(QPoint(40, 30)));
+
+    const qreal ratio = screen->devicePixelRatio();
+    const auto shownAt = [&picker, ratio](QPoint logical) {
+        const QImage shown = picker.grab().toImage();
+        return shown.pixelColor((QPointF(logical) * ratio).toPoint());
+    };
+    // The magnified pixels: centre cell orange, the cells left of it red, once the pixels to
+    // the left are red (at a ratio of 2 the stripe's edge is 80 device pixels left of centre).
+    constexpr int half = Loupe::kPixelsAcross / 2;
+    const QPoint centreCell = loupe->topLeft()
+            + QPoint(1 + half * Loupe::kCell + Loupe::kCell / 2,
+                     1 + half * Loupe::kCell + Loupe::kCell / 2);
+    QCOMPARE(shownAt(centreCell), stripes[2]);
+    moveTo(picker, QPointF(40 + 3.0 / ratio, 30));
+    const QPoint newCentre = picker.loupeRect()->topLeft() - loupe->topLeft() + centreCell;
+    QCOMPARE(shownAt(newCentre - QPoint(4 * Loupe::kCell, 0)), stripes[1]);
+    QCOMPARE(shownAt(newCentre - QPoint(2 * Loupe::kCell, 0)), stripes[2]);
+    QCOMPARE(Loupe::clipText(snapshot.pixel(QPoint(40, 30) * ratio), options.clip),
+             std::string("rgb(255, 128, 0)"));
+
+    // L hides it, and the snapshot shows where it was; L again brings it back.
+    const QRect last = *picker.loupeRect();
+    QTest::keyClick(&picker, Qt::Key_L);
+    QVERIFY(!options.showLoupe);
+    QVERIFY(!picker.loupeRect());
+    QCOMPARE(shownAt(last.center()),
+             snapshot.pixelColor((QPointF(last.center()) * ratio).toPoint()));
+    QTest::keyClick(&picker, Qt::Key_L);
+    QVERIFY(options.showLoupe);
+    QVERIFY(picker.loupeRect() == last);
+    QVERIFY(picker.isVisible());
+}
+
+void TestForm1::loupeTextFollowsTheClipFormat_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QStringList>("format");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hex, no format") << u"hex"_s << QStringList { {}, {}, {}, {} } << u"FF8001"_s;
+    QTest::newRow("decimal") << u"dec"_s << QStringList { u"("_s, u","_s, u","_s, u")"_s }
+                             << u"(255,128,1)"_s;
+    QTest::newRow("hex with prefix")
+            << u"HEX"_s << QStringList { u"#"_s, {}, {}, {} } << u"#FF8001"_s;
+}
+
+void TestForm1::loupeTextFollowsTheClipFormat()
+{
+    QFETCH(QString, scale);
+    QFETCH(QStringList, format);
+    QFETCH(QString, text);
+    tintwell::clip::ClipSettings clip;
+    clip.ClipScale = scale.toStdString();
+    for (int i = 0; i < 4; ++i)
+        clip.ClipFormat[static_cast<std::size_t>(i)] = format[i].toStdString();
+    QCOMPARE(QString::fromStdString(Loupe::clipText(qRgb(255, 128, 1), clip)), text);
+}
+
 void TestForm1::coversTheScreenBorderlessAndTopmost()
 {
     ModalHost host;
+    PickerOptions options;
     QScreen *screen = QGuiApplication::primaryScreen();
-    Form1 picker(host.owner(), screen, stripedSnapshot(screen, 20),
-                 [](int, const std::string &) {});
+    Form1 picker(
+            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
+            [](int, const std::string &) {}, options.clip, options.showLoupe);
     picker.setOnTop(-1);
     QCOMPARE(picker.OnTop(), std::int16_t(-1));
     picker.show();
@@ -255,6 +433,7 @@ void TestForm1::snapshotShowsTheScreenAtTheClick()
         QSKIP("the offscreen platform composes its screen grab without the scale factor; the "
               "desktop tests cover this case at a ratio of 2");
     ModalHost host;
+    PickerOptions options;
     host.window.setAutoFillBackground(true);
     QPalette palette = host.window.palette();
     palette.setColor(QPalette::Window, QColor(255, 128, 0));
@@ -268,9 +447,10 @@ void TestForm1::snapshotShowsTheScreenAtTheClick()
         QCOMPARE(picker.objectName(), QStringLiteral("Form1"));
         QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(160, 140));
     });
-    tintwell::ui::showScreenPicker(host.owner(), [&writes](int channel, const std::string &text) {
-        writes.emplace_back(channel, text);
-    });
+    tintwell::ui::showScreenPicker(host.owner(), options.clip, options.showLoupe,
+                                   [&writes](int channel, const std::string &text) {
+                                       writes.emplace_back(channel, text);
+                                   });
     const Writes expected { { 0, "FF" }, { 1, "80" }, { 2, "00" } };
     QVERIFY(writes == expected);
 }
@@ -292,6 +472,7 @@ void TestForm1::topmostRestoredHoweverItCloses()
     QFETCH(int, closeBy);
     QFETCH(bool, wasTopmost);
     ModalHost host;
+    PickerOptions options;
     host.onTop = wasTopmost ? -1 : 0;
     host.WasOnTop = wasTopmost ? 0 : -1; // stale from an earlier opening
     const tintwell::ui::ModalOwner owner = host.owner();
@@ -306,7 +487,8 @@ void TestForm1::topmostRestoredHoweverItCloses()
                 QTest::mouseClick(&picker, closeBy == 0 ? Qt::LeftButton : Qt::RightButton, {},
                                   QPoint(5, 5));
         });
-        tintwell::ui::showScreenPicker(owner, [](int, const std::string &) {});
+        tintwell::ui::showScreenPicker(owner, options.clip, options.showLoupe,
+                                       [](int, const std::string &) {});
         QCOMPARE(whileOpen, std::int16_t(0));
         QCOMPARE(pickerOnTop, std::int16_t(-1));
         QCOMPARE(host.onTop, std::int16_t(wasTopmost ? -1 : 0));
@@ -347,6 +529,15 @@ void TestForm1::pipetteCursor()
     const QByteArray bytes = file.readAll();
     QCOMPARE(int(bytes[8]), 16); // colours in the directory entry
     QCOMPARE(int(bytes[22 + 14]), 4); // bits per pixel of the image
+
+    // Read by the program itself, pixel for pixel as Qt's image plug-in reads it.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "cur");
+    const QImage byQt = reader.read().convertToFormat(QImage::Format_ARGB32);
+    if (byQt.isNull())
+        QSKIP("Qt's cursor image plug-in is not installed");
+    QCOMPARE(image, byQt);
 }
 
 void TestForm1::unreadableCursorFallsBackToACross()

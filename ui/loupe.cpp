@@ -1,0 +1,126 @@
+#include "ui/loupe.h"
+
+#include "clip/cliptext.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace tintwell::ui {
+
+namespace {
+
+constexpr int kGrid = Loupe::kPixelsAcross * Loupe::kCell;
+constexpr int kBorder = 1;
+constexpr int kTextLines = 2;
+constexpr int kLineHeight = 16;
+constexpr int kTextPadding = 4;
+
+const QColor kFrame(32, 32, 32);
+const QColor kTextBackground(32, 32, 32);
+const QColor kTextColour(240, 240, 240);
+
+/// Black on a light pixel, white on a dark one, so the centre's outline always shows.
+QColor contrasting(QRgb colour)
+{
+    const int luma = (qRed(colour) * 299 + qGreen(colour) * 587 + qBlue(colour) * 114) / 1000;
+    return luma >= 128 ? Qt::black : Qt::white;
+}
+
+std::string hexPair(int value)
+{
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
+    return text;
+}
+
+} // namespace
+
+QSize Loupe::size()
+{
+    return { kGrid + 2 * kBorder, kGrid + 2 * kBorder + kTextLines * kLineHeight + kTextPadding };
+}
+
+std::string Loupe::clipText(QRgb colour, const clip::ClipSettings &clip)
+{
+    const std::array<std::string, 3> decimal { std::to_string(qRed(colour)),
+                                               std::to_string(qGreen(colour)),
+                                               std::to_string(qBlue(colour)) };
+    const std::array<std::string, 3> hexadecimal { hexPair(qRed(colour)), hexPair(qGreen(colour)),
+                                                   hexPair(qBlue(colour)) };
+    return clip::composeClipText(clip, { decimal[0], decimal[1], decimal[2] },
+                                 { hexadecimal[0], hexadecimal[1], hexadecimal[2] });
+}
+
+void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
+                  const clip::ClipSettings &clip)
+{
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.translate(where);
+    const QSize whole = size();
+    painter.fillRect(QRect(QPoint(0, 0), whole), kFrame);
+
+    // The magnified pixels: the part on the snapshot scaled up in one go, hatched beyond it.
+    constexpr int half = kPixelsAcross / 2;
+    const QRect cells(kBorder, kBorder, kGrid, kGrid);
+    const QRect wanted(centre - QPoint(half, half), QSize(kPixelsAcross, kPixelsAcross));
+    const QRect inside = wanted & snapshot.rect();
+    if (inside != wanted) {
+        painter.fillRect(cells, Qt::black);
+        painter.fillRect(cells, QBrush(QColor(96, 96, 96), Qt::BDiagPattern));
+    }
+    if (!inside.isEmpty()) {
+        const QPoint cell = inside.topLeft() - wanted.topLeft();
+        painter.drawImage(QRect(cells.topLeft() + cell * kCell, inside.size() * kCell), snapshot,
+                          inside);
+    }
+
+    // A thin grid, one device pixel wide at any scale, and the centre pixel outlined two device
+    // pixels wide, all as filled rectangles, the fastest shape to draw.
+    const qreal pixel = 1.0 / painter.device()->devicePixelRatioF();
+    const QColor gridColour(88, 88, 88); // opaque: blending thin rectangles is slow
+    for (int i = 1; i < kPixelsAcross; ++i) {
+        const qreal at = kBorder + i * kCell;
+        painter.fillRect(QRectF(at, kBorder, pixel, kGrid), gridColour);
+        painter.fillRect(QRectF(kBorder, at, kGrid, pixel), gridColour);
+    }
+    const QRgb colour = snapshot.rect().contains(centre) ? snapshot.pixel(centre) : qRgb(0, 0, 0);
+    const QColor outline = contrasting(colour);
+    const QRectF box(kBorder + half * kCell, kBorder + half * kCell, kCell, kCell);
+    const qreal width = 2 * pixel;
+    painter.fillRect(QRectF(box.left(), box.top(), box.width(), width), outline);
+    painter.fillRect(QRectF(box.left(), box.bottom() - width, box.width(), width), outline);
+    painter.fillRect(QRectF(box.left(), box.top(), width, box.height()), outline);
+    painter.fillRect(QRectF(box.right() - width, box.top(), width, box.height()), outline);
+
+    // The two lines of text.
+    const QRect text(0, kGrid + 2 * kBorder, whole.width(), whole.height() - kGrid - 2 * kBorder);
+    painter.fillRect(text, kTextBackground);
+    painter.setPen(kTextColour);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const QString lines[kTextLines] = {
+        QString::fromStdString(clipText(colour, clip)),
+        QStringLiteral("#%1%2%3")
+                .arg(qRed(colour), 2, 16, QLatin1Char('0'))
+                .arg(qGreen(colour), 2, 16, QLatin1Char('0'))
+                .arg(qBlue(colour), 2, 16, QLatin1Char('0'))
+                .toUpper(),
+    };
+    for (int i = 0; i < kTextLines; ++i) {
+        const QRect line(text.left() + kTextPadding,
+                         text.top() + kTextPadding / 2 + i * kLineHeight,
+                         text.width() - 2 * kTextPadding, kLineHeight);
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(lines[i], Qt::ElideRight, line.width()));
+    }
+    painter.restore();
+}
+
+} // namespace tintwell::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "clip/clipsettings.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QPainter;
+
+namespace tintwell::ui {
+
+/// The picker's magnifier: the snapshot's device pixels around the hot spot, each drawn as a
+/// square with a thin grid between them and the centre one outlined, and below them the centre
+/// pixel's colour as "&Clip" would write it and as #RRGGBB. Its size is the same in logical
+/// pixels on every screen; at a scale of 2 every line is drawn with the finer pixels.
+class Loupe
+{
+public:
+    /// Device pixels of the snapshot across the loupe (odd: one pixel is the centre).
+    static constexpr int kPixelsAcross = 15;
+    /// Logical pixels per magnified pixel.
+    static constexpr int kCell = 8;
+
+    /// Logical pixels, the text below the magnified pixels included.
+    static QSize size();
+
+    /// Draws the loupe into `where` (logical, `size()` large): pixels of `snapshot` around the
+    /// device pixel `centre`; pixels beyond the snapshot's edge are hatched. `clip` gives the
+    /// text of the first line.
+    static void paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
+                      const clip::ClipSettings &clip);
+
+    /// The centre pixel's colour as "&Clip" would write it with these settings.
+    static std::string clipText(QRgb colour, const clip::ClipSettings &clip);
+};
+
+} // namespace tintwell::ui

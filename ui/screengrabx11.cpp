@@ -1,0 +1,192 @@
+#include "ui/screengrabx11.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+#ifdef TINTWELL_HAVE_X11
+#    include <X11/Xlib.h>
+#    include <X11/Xutil.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tintwell::ui {
+
+#ifdef TINTWELL_HAVE_X11
+
+namespace {
+
+/// Device pixels covering a rectangle of logical pixels.
+QRect toDevice(QRect logical, qreal ratio)
+{
+    const int left = static_cast<int>(std::floor(logical.x() * ratio));
+    const int top = static_cast<int>(std::floor(logical.y() * ratio));
+    const int right = static_cast<int>(std::ceil((logical.x() + logical.width()) * ratio));
+    const int bottom = static_cast<int>(std::ceil((logical.y() + logical.height()) * ratio));
+    return { left, top, right - left, bottom - top };
+}
+
+class ServerSnapshot : public ScreenSnapshot
+{
+public:
+    /// Copies `area` of the root window (device pixels); the connection is our own, so the
+    /// pixmap's life and any error stay apart from Qt's.
+    static std::unique_ptr<ServerSnapshot> grab(const QScreen &screen, Display *display, QRect area)
+    {
+        const int number = DefaultScreen(display);
+        const Window root = RootWindow(display, number);
+        auto snapshot = std::unique_ptr<ServerSnapshot>(new ServerSnapshot(screen, display, area));
+        snapshot->m_pixmap = XCreatePixmap(display, root, static_cast<unsigned>(area.width()),
+                                           static_cast<unsigned>(area.height()),
+                                           static_cast<unsigned>(DefaultDepth(display, number)));
+        XGCValues values {};
+        values.subwindow_mode = IncludeInferiors; // the windows on the root, not just the root
+        values.graphics_exposures = False;
+        snapshot->m_copyFromRoot = XCreateGC(display, snapshot->m_pixmap,
+                                             GCSubwindowMode | GCGraphicsExposures, &values);
+        values.subwindow_mode = ClipByChildren;
+        snapshot->m_gc = XCreateGC(display, snapshot->m_pixmap,
+                                   GCSubwindowMode | GCGraphicsExposures, &values);
+        XCopyArea(display, root, snapshot->m_pixmap, snapshot->m_copyFromRoot, area.x(), area.y(),
+                  static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), 0, 0);
+        XSync(display, False); // the copy is taken now, before the picker is shown
+        return snapshot;
+    }
+
+    ~ServerSnapshot() override
+    {
+        XFreeGC(m_display, m_gc);
+        XFreeGC(m_display, m_copyFromRoot);
+        XFreePixmap(m_display, m_pixmap);
+        XCloseDisplay(m_display);
+    }
+
+    QRgb pixel(QPoint device) const override
+    {
+        const QPoint at(std::clamp(device.x(), 0, size().width() - 1),
+                        std::clamp(device.y(), 0, size().height() - 1));
+        QRect covered;
+        const QImage image = pixels(QRect(at, QSize(1, 1)), covered);
+        return image.isNull() ? qRgb(0, 0, 0) : image.pixel(0, 0) | 0xFF000000;
+    }
+
+    QImage pixels(QRect area, QRect &covered) const override
+    {
+        covered = area & QRect(QPoint(0, 0), size());
+        if (covered.isEmpty())
+            return {};
+        XImage *read = XGetImage(m_display, m_pixmap, covered.x(), covered.y(),
+                                 static_cast<unsigned>(covered.width()),
+                                 static_cast<unsigned>(covered.height()), AllPlanes, ZPixmap);
+        if (!read)
+            return {};
+        QImage image(covered.size(), QImage::Format_RGB32);
+        for (int y = 0; y < covered.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < covered.width(); ++x)
+                line[x] = static_cast<QRgb>(XGetPixel(read, x, y)) | 0xFF000000;
+        }
+        XDestroyImage(read);
+        return image;
+    }
+
+    bool paintsOnScreen() const override { return true; }
+
+    void paint(QWidget &window, const QRegion &region, QRect overlayArea,
+               const Overlay &overlay) const override
+    {
+        const auto target = static_cast<Window>(window.winId());
+        for (const QRect &rect : region) {
+            const QRect device = toDevice(rect, ratio()) & QRect(QPoint(0, 0), size());
+            XCopyArea(m_display, m_pixmap, target, m_gc, device.x(), device.y(),
+                      static_cast<unsigned>(device.width()), static_cast<unsigned>(device.height()),
+                      device.x(), device.y());
+        }
+        if (overlay && region.intersects(overlayArea))
+            putOverlay(target, overlayArea, overlay);
+        XFlush(m_display);
+    }
+
+private:
+    ServerSnapshot(const QScreen &screen, Display *display, QRect area)
+        : ScreenSnapshot(const_cast<QScreen *>(&screen), screen.devicePixelRatio(), area.size()),
+          m_display(display)
+    {
+    }
+
+    /// Draws the overlay into an image of its own and puts that into the window.
+    void putOverlay(Window target, QRect area, const Overlay &overlay) const
+    {
+        const QRect device = toDevice(area, ratio());
+        // The overlay covers all of its area.
+        QImage image(device.size(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio());
+        {
+            QPainter painter(&image);
+            painter.translate(-area.topLeft());
+            overlay(painter);
+        }
+        const int number = DefaultScreen(m_display);
+        XImage *put = XCreateImage(
+                m_display, DefaultVisual(m_display, number), 24, ZPixmap, 0,
+                reinterpret_cast<char *>(image.bits()), static_cast<unsigned>(image.width()),
+                static_cast<unsigned>(image.height()), 32, static_cast<int>(image.bytesPerLine()));
+        if (!put)
+            return;
+        put->byte_order = LSBFirst; // as QImage keeps a 32-bit pixel on this machine
+        XPutImage(m_display, target, m_gc, put, 0, 0, device.x(), device.y(),
+                  static_cast<unsigned>(device.width()), static_cast<unsigned>(device.height()));
+        put->data = nullptr; // the QImage's
+        XDestroyImage(put);
+    }
+
+    Display *m_display;
+    Pixmap m_pixmap = 0;
+    GC m_copyFromRoot = nullptr;
+    GC m_gc = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &screen)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display())
+        return nullptr;
+    Display *display = XOpenDisplay(DisplayString(x11->display()));
+    if (!display)
+        return nullptr;
+    const int number = DefaultScreen(display);
+    Visual *visual = DefaultVisual(display, number);
+    // On X11, Qt puts a screen's logical origin at its origin in device pixels.
+    const qreal ratio = screen.devicePixelRatio();
+    const QRect area(screen.geometry().topLeft(),
+                     QSize(static_cast<int>(std::lround(screen.geometry().width() * ratio)),
+                           static_cast<int>(std::lround(screen.geometry().height() * ratio))));
+    const QRect root(0, 0, DisplayWidth(display, number), DisplayHeight(display, number));
+    // Pixels are read back by the masks of a true-colour visual of 8 bits per channel.
+    if (DefaultDepth(display, number) != 24 || visual->red_mask != 0xFF0000
+        || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF || area.isEmpty()
+        || !root.contains(area)) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    return ServerSnapshot::grab(screen, display, area);
+}
+
+#else
+
+std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &)
+{
+    return nullptr;
+}
+
+#endif
+
+} // namespace tintwell::ui
