@@ -39,17 +39,6 @@ std::optional<std::int32_t> roundToInt32(double value)
     return static_cast<std::int32_t>(rounded);
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::optional<float> toNumber(std::string_view text)
@@ -68,31 +57,6 @@ std::optional<std::uint8_t> toWholeByte(std::string_view text)
     return static_cast<std::uint8_t>(rounded);
 }
 
-std::optional<std::int16_t> hexPair(std::string_view twoChars)
-{
-    if (twoChars.size() != 2)
-        return std::nullopt;
-    const int high = hexDigit(twoChars[0]);
-    const int low = hexDigit(twoChars[1]);
-    if (high < 0 || low < 0)
-        return std::nullopt;
-    return static_cast<std::int16_t>(high * 16 + low);
-}
-
-std::string hexChannelText(std::int16_t channel)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    auto bits = static_cast<std::uint16_t>(channel);
-    std::string text;
-    do {
-        text.insert(text.begin(), digits[bits % 16]);
-        bits = static_cast<std::uint16_t>(bits / 16);
-    } while (bits != 0);
-    if (text.size() == 1)
-        text.insert(text.begin(), '0');
-    return text;
-}
-
 double roundHalfEven(double value)
 {
     if (!std::isfinite(value))
@@ -106,16 +70,21 @@ double roundHalfEven(double value)
     return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
 }
 
+std::optional<float> edgeTwips(float pixels, float twipsPerPixel)
+{
+    const float twips = pixels * twipsPerPixel;
+    if (!std::isfinite(twips))
+        return std::nullopt;
+    return twips;
+}
+
 std::optional<std::int32_t> pixelPosition(float twips, float twipsPerPixel)
 {
-    const std::optional<std::int32_t> dividend = roundToInt32(twips);
-    const std::optional<std::int32_t> divisor = roundToInt32(twipsPerPixel);
-    if (!dividend || !divisor || *divisor == 0)
+    // Dividing by the factor rounded to a whole number would move a window at 7.5 twips per
+    // pixel (192 dots per inch) from 100 to 93, 87, 81 over three starts.
+    if (!(twipsPerPixel > 0.0F))
         return std::nullopt;
-    // The one quotient that leaves the range.
-    if (*dividend == std::numeric_limits<std::int32_t>::min() && *divisor == -1)
-        return std::nullopt;
-    return *dividend / *divisor;
+    return roundToInt32(static_cast<double>(twips) / static_cast<double>(twipsPerPixel));
 }
 
 } // namespace tintwell::persist

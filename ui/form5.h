@@ -6,6 +6,9 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QString>
+
+#include <array>
 
 class QGroupBox;
 class QLabel;
@@ -18,8 +21,6 @@ struct ClipSettings;
 }
 
 namespace tintwell::ui {
-
-class Form7;
 
 /// The "Configuration" dialog: edits the clip number base and the four texts around the
 /// channels, with a sample of a copy at full white. OK stores into the shared ClipSettings;
@@ -43,12 +44,17 @@ protected:
 
 private:
     void SetupDialog();
+    /// The clip format as the dialog's controls show it.
+    clip::ClipSettings editedClipSettings() const;
     void UpdateSample();
     void Command1_Click();
     void Form_Unload();
 
     ModalOwner m_owner;
     clip::ClipSettings &m_clip;
+    /// What each field showed when it was filled: a field that still shows it gives back the
+    /// bytes it was filled from, whatever code page they were in.
+    std::array<QString, 4> m_filledWith;
     bool m_unloaded = false;
 
     QGroupBox *Frame1;
@@ -71,7 +77,5 @@ private:
 /// then the dialog is shown modally; its unload puts the main window back. Returns when the
 /// dialog has closed.
 void showConfiguration(const ModalOwner &owner, clip::ClipSettings &clip);
-/// The same for the main window itself: Command3_Click.
-void showConfiguration(Form7 &form7);
 
 } // namespace tintwell::ui

@@ -1,24 +1,26 @@
 #include "ui/form7.h"
 
-#include "ui/clipboardkeeper.h"
+#include "ui/builtinpictures.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
 #include "ui/mousecodes.h"
 #include "ui/picturebox.h"
+#include "ui/savefailure.h"
 #include "ui/twips.h"
 
 #include "clip/cliptext.h"
 #include "core/channeltext.h"
 #include "core/packedcolor.h"
+#include "keeper/handoff.h"
 #include "persist/clipformatfile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -71,15 +73,6 @@ bool movesFocusWithinWindow(const QFocusEvent *event)
             && event->reason() != Qt::PopupFocusReason;
 }
 
-// Reads one of our XPM pictures with Qt's own reader. Left to guess, Qt would load every image
-// plug-in installed to ask it, which costs start-up several milliseconds.
-QImage builtInPicture(const QString &path)
-{
-    QImageReader reader(path, "xpm");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
 } // namespace
 
 Form7::Form7(Form7Context context, QWidget *parent)
@@ -91,7 +84,7 @@ Form7::Form7(Form7Context context, QWidget *parent)
                    | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Tintwell 1.04"));
-    setWindowIcon(QIcon(QStringLiteral(":/tintwell/tintwell.ico")));
+    setWindowIcon(programIcon());
     // The layout is measured in pixels for an 8-point face; a larger desktop font would not
     // fit the 18-pixel fields.
     QFont face = font();
@@ -185,8 +178,7 @@ void Form7::createControls()
 
     Command3 = new QPushButton;
     place(Command3, "Command3", 132, 164, 25, 25);
-    Command3->setIcon(QIcon(
-            QPixmap::fromImage(builtInPicture(QStringLiteral(":/tintwell/configuration.xpm")))));
+    Command3->setIcon(QIcon(QPixmap::fromImage(configurationPicture())));
     Command3->setIconSize(QSize(15, 15));
     Command3->setAccessibleName(QStringLiteral("Configuration"));
 
@@ -234,7 +226,7 @@ void Form7::createControls()
     place(Image1, "Image1", 108, 168, 16, 16);
     Image1->setAccessibleName(QStringLiteral("ColorPicker"));
     Image1->setBackColor(palette().color(QPalette::Window));
-    Image1->setImage(builtInPicture(QStringLiteral(":/tintwell/picker.xpm")));
+    Image1->setImage(pickerPicture());
 
     // Only controls that take keys are focus stops; the picture boxes answer the mouse alone.
     QWidget *previous = nullptr;
@@ -288,7 +280,7 @@ void Form7::Form_Load()
 {
     m_loaded = persist::loadSettings(m_context.IniPath, screenMetrics(), m_context.clip);
     m_palettes.setUserColors(m_loaded.UserColors);
-    m_editor.CurrentSlot = m_loaded.CurrentSlot;
+    m_editor.loadCurrentSlot(m_loaded.CurrentSlot);
     m_showLoupe = m_loaded.Loupe != 0;
     persist::loadClipFormat(m_context.DatPath, m_context.clip);
     SetupWindow();
@@ -300,7 +292,6 @@ void Form7::SetupWindow()
     Picture2->setToolTip(QStringLiteral("CommonPalette"));
     Picture3->setGeometry(4, Picture2->y() + Picture2->height(), 325, 14);
     Picture3->setToolTip(QStringLiteral("UserPalette / Set : Shift+R-Button"));
-    m_editor.SuppressStore = 0;
     Picture6->setToolTip(QStringLiteral("SwapObject"));
     Picture7->setToolTip(QStringLiteral("CurrentColor"));
     Command1->move(164, Picture3->y() + Picture3->height() + 5);
@@ -317,25 +308,7 @@ void Form7::SetupWindow()
     setFixedSize(Command2->x() + Command2->width() + 4, Command2->y() + Command2->height() + 4);
     placeWindow(frameGeometry().size());
 
-    for (int channel = 0; channel < 3; ++channel) {
-        core::ScrollBar &slider = m_editor.slider(channel);
-        slider.setMin(0);
-        slider.setMax(255);
-        slider.setSmallChange(1);
-        slider.setLargeChange(10);
-    }
-
-    // Both slots are filled through the decimal fields, the stored current slot first, so the
-    // second swap comes back to it with its colour in the fields.
-    const persist::Rgb &current =
-            m_editor.CurrentSlot == 0 ? m_loaded.BackPalColor : m_loaded.ForePalColor;
-    const persist::Rgb &other =
-            m_editor.CurrentSlot == 0 ? m_loaded.ForePalColor : m_loaded.BackPalColor;
-    for (const persist::Rgb *colour : { &current, &other }) {
-        for (int channel = 0; channel < 3; ++channel)
-            m_editor.decimalField(channel).setText(core::integerText((*colour)[channel]));
-        m_editor.SwapObject();
-    }
+    m_editor.setUp(m_loaded.BackPalColor, m_loaded.ForePalColor);
 
     m_palettes.LayoutCommonPalette();
     m_palettes.FillCommonPalette();
@@ -347,8 +320,13 @@ void Form7::SetupWindow()
 
 double Form7::placeAxis(double saved, double screenTwips, double windowTwips)
 {
+    // The stored edge and the room are pixels times a factor, each product rounded to a float:
+    // at a factor no float holds exactly (110 dots per inch) a window at the screen's right edge
+    // could come out a few thousandths of a twip beyond it and be centred. A sixteenth of a twip
+    // covers that rounding and stays far below the twip by which a stored edge can lie beyond.
+    constexpr double productRounding = 1.0 / 16.0;
     const double room = screenTwips - windowTwips;
-    if (saved < 0 || room < saved)
+    if (saved < 0 || room + productRounding < saved)
         return integerHalf(room);
     return saved;
 }
@@ -362,8 +340,7 @@ void Form7::placeWindow(QSize frameSize)
     const double top = placeAxis(m_loaded.SavedTop, screenSize.height() * metrics.TwipsPerPixelY,
                                  frameSize.height() * metrics.TwipsPerPixelY);
     // move() places the frame, not the client area, wherever the frame is already known.
-    move(static_cast<int>(std::lround(left / metrics.TwipsPerPixelX)),
-         static_cast<int>(std::lround(top / metrics.TwipsPerPixelY)));
+    move(qRound(left / metrics.TwipsPerPixelX), qRound(top / metrics.TwipsPerPixelY));
     m_placedFrameSize = frameSize;
     m_awaitingFrame = !isVisible();
 }
@@ -384,20 +361,61 @@ void Form7::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    std::vector<persist::SaveError> errors = saveFiles();
+    bool userLetThemGo = false;
+    while (!errors.empty() && !m_unattended) {
+        const SaveAnswer answer = askAboutFailedSave(*this, errors, m_saveQuestion);
+        if (answer != SaveAnswer::Retry) {
+            userLetThemGo = answer == SaveAnswer::CloseWithoutSaving;
+            break;
+        }
+        errors = saveFiles();
+    }
+    if (!errors.empty()) {
+        m_closedWithoutSaving = true;
+        if (!userLetThemGo)
+            reportFailedSave(errors);
+    }
+    // On X11 the copied text would leave with the program; hand it on while the event loop runs.
+    keeper::keepClipboardAfterExit();
+}
+
+std::vector<persist::SaveError> Form7::saveFiles()
+{
     const QRectF frame = frameTwips();
     persist::SaveInput input;
     input.Left = static_cast<float>(frame.left());
     input.Top = static_cast<float>(frame.top());
     input.screen = screenMetrics();
     input.Check1 = check1Value();
-    input.SlotColors = m_editor.SlotColors;
-    input.CurrentSlot = m_editor.CurrentSlot;
+    input.SlotColors = m_editor.SlotColors();
+    input.CurrentSlot = m_editor.CurrentSlot();
     input.UserColors = m_palettes.UserColors();
     input.Loupe = m_showLoupe;
-    persist::saveSettings(m_context.IniPath, input, m_context.clip);
-    persist::saveClipFormat(m_context.DatPath, m_context.clip);
-    // On X11 the copied text would leave with the program; hand it on while the event loop runs.
-    keepClipboardAfterExit();
+    std::vector<persist::SaveError> errors;
+    if (auto error = persist::saveSettings(m_context.IniPath, input, m_context.clip))
+        errors.push_back(std::move(*error));
+    if (auto error = persist::saveClipFormat(m_context.DatPath, m_context.clip))
+        errors.push_back(std::move(*error));
+    return errors;
+}
+
+void Form7::commitData()
+{
+    if (m_unloaded)
+        return;
+    const std::vector<persist::SaveError> errors = saveFiles();
+    if (!errors.empty())
+        reportFailedSave(errors);
+}
+
+void Form7::closeUnattended()
+{
+    m_unattended = true;
+    if (m_saveQuestion)
+        m_saveQuestion->reject(); // the close that asked goes on and reports instead
+    else if (!m_unloaded)
+        close();
 }
 
 QRectF Form7::frameTwips() const
@@ -455,16 +473,23 @@ void Form7::Command2_Click()
     close();
 }
 
+ModalOwner Form7::modalOwner()
+{
+    return ModalOwner { this, [this] { return OnTop(); },
+                        [this](std::int16_t settop) { setOnTop(settop); },
+                        [this] { return frameTwips(); }, m_context.WasOnTop };
+}
+
 void Form7::Command3_Click()
 {
-    showConfiguration(*this);
+    showConfiguration(modalOwner(), m_context.clip);
 }
 
 void Form7::Image1_Click()
 {
     // The colour arrives as the three hexadecimal fields, written like any other assignment, so
     // the editing cascade takes it from there.
-    showScreenPicker(ModalOwner::of(*this), m_context.clip, m_showLoupe,
+    showScreenPicker(modalOwner(), m_context.clip, m_showLoupe,
                      [this](int channel, const std::string &text) {
                          m_editor.hexField(channel).setText(text);
                      });

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -227,11 +228,24 @@ private slots:
         QTest::newRow("slot 1 current")
                 << u"1"_s << 1 << QStringList { u"192"_s, u"176"_s, u"160"_s } << rgb(16, 32, 48)
                 << rgb(192, 176, 160);
-        // A hand-edited slot number: the first swap makes slot 0 current, so the background is
-        // loaded twice and the foreground ends black.
+        // A hand-edited slot number: slot 1 ends current, and both slots keep their colours.
         QTest::newRow("slot 2 from the file")
-                << u"2"_s << 1 << QStringList { u"0"_s, u"0"_s, u"0"_s } << rgb(16, 32, 48)
-                << rgb(0, 0, 0);
+                << u"2"_s << 1 << QStringList { u"192"_s, u"176"_s, u"160"_s } << rgb(16, 32, 48)
+                << rgb(192, 176, 160);
+        QTest::newRow("slot 255 from the file")
+                << u"255"_s << 1 << QStringList { u"192"_s, u"176"_s, u"160"_s } << rgb(16, 32, 48)
+                << rgb(192, 176, 160);
+    }
+
+    void aSlotNumberAboveOneKeepsBothStoredColoursThroughAClose()
+    {
+        Form7Fixture fixture;
+        fixture.writeIni(
+                { u"[Properties]"_s, u"BackPal=102030"_s, u"ForePal=C0B0A0"_s, u"StartPal=2"_s });
+        fixture.open().close();
+        QCOMPARE(fixture.iniValue(u"BackPal"_s), u"102030"_s);
+        QCOMPARE(fixture.iniValue(u"ForePal"_s), u"C0B0A0"_s);
+        QCOMPARE(fixture.iniValue(u"StartPal"_s), u"1"_s);
     }
 
     void firstFillLoadsBothSlots()
@@ -246,7 +260,7 @@ private slots:
                            u"StartPal="_s + startPal });
         Form7 &form = fixture.open();
 
-        QCOMPARE(int(form.editor().CurrentSlot), currentSlot);
+        QCOMPARE(int(form.editor().CurrentSlot()), currentSlot);
         const QStringList shown { fixture.control<QLineEdit>("Text1")->text(),
                                   fixture.control<QLineEdit>("Text2")->text(),
                                   fixture.control<QLineEdit>("Text3")->text() };
@@ -340,6 +354,19 @@ private slots:
         QTest::newRow("room rounded half to even") << -1.0 << 100.5 << 0.0 << 50.0;
         QTest::newRow("room of 2.5 rounds down to 2") << -1.0 << 2.5 << 0.0 << 1.0;
         QTest::newRow("room of 3.5 rounds up to 4") << -1.0 << 3.5 << 0.0 << 2.0;
+        // The window reports pixels, which become twips as floats, the way they are loaded and
+        // measured: at a factor no float holds, a window at the right edge stays there.
+        for (const float dpi : { 110.0F, 168.0F }) {
+            const float factor = 1440.0F / dpi;
+            const auto twips = [factor](int pixels) {
+                return static_cast<double>(static_cast<float>(pixels) * factor);
+            };
+            QTest::addRow("right edge at %g dpi", double(dpi))
+                    << twips(1280 - 300) << twips(1280) << twips(300) << twips(1280 - 300);
+            QTest::addRow("one pixel beyond at %g dpi", double(dpi))
+                    << twips(1280 - 299) << twips(1280) << twips(300)
+                    << std::trunc(std::nearbyint(twips(1280) - twips(300)) / 2.0);
+        }
     }
 
     void placeAxis()
