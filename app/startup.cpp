@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "persist/clipformatfile.h"
+#include "persist/filebytes.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -35,43 +36,17 @@ fs::path pathOf(const std::string &utf8)
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-/// A directory of that name does not count as the file.
+std::string utf8Of(const fs::path &path)
+{
+    const std::u8string text = path.u8string();
+    return { text.begin(), text.end() };
+}
+
+/// A regular file, named directly or through a link of the user's own; a directory, a FIFO or
+/// a link of someone else does not count as the file.
 bool isPresent(const fs::path &file)
 {
-    std::error_code ignored;
-    return fs::is_regular_file(file, ignored);
-}
-
-/// Clears what would stop the program from replacing the file at close: the read-only bit (and,
-/// on Windows, the hidden and system attributes too). A file we may not change keeps its mode.
-void makeWritable(const fs::path &file)
-{
-#ifdef _WIN32
-    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-#else
-    std::error_code ignored;
-    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ignored);
-#endif
-}
-
-std::FILE *openFile(const fs::path &file, const char *mode)
-{
-#ifdef _WIN32
-    const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(file.c_str(), wideMode.c_str());
-#else
-    return std::fopen(file.c_str(), mode);
-#endif
-}
-
-bool canOpenForWriting(const fs::path &file)
-{
-    // "r+" writes without truncating: the probe must not touch the content.
-    std::FILE *stream = openFile(file, "r+b");
-    if (!stream)
-        return false;
-    std::fclose(stream);
-    return true;
+    return persist::checkFile(utf8Of(file)).present;
 }
 
 /// Creates a new file of this name, exclusively, and removes it again.
@@ -86,7 +61,7 @@ bool canCreateNewFile(const fs::path &probe)
         return false;
     CloseHandle(file);
 #else
-    std::FILE *stream = openFile(probe, "wbx");
+    std::FILE *stream = std::fopen(probe.c_str(), "wbx");
     if (!stream)
         return false;
     std::fclose(stream);
@@ -98,8 +73,10 @@ bool canCreateNewFile(const fs::path &probe)
 
 /// True when a new file can be created in the folder (the first save creates twl.ini, and every
 /// save writes a temporary file beside the old one) and both files, where present, can be
-/// written. An actual attempt, not a look at permission bits: root ignores the bits, while a
-/// read-only mount or an immutable folder binds root too.
+/// written as they are or once start-up has made them writable. An actual attempt to create a
+/// file, not a look at permission bits: root ignores the bits, while a read-only mount or an
+/// immutable folder binds root too. The two files are only looked at, so a folder that is not
+/// chosen keeps them as they were.
 bool acceptsFiles(const fs::path &folder)
 {
 #ifdef _WIN32
@@ -111,14 +88,23 @@ bool acceptsFiles(const fs::path &folder)
         return false;
 
     for (const char *name : kFileNames) {
-        const fs::path file = folder / name;
-        if (!isPresent(file))
-            continue;
-        makeWritable(file);
-        if (!canOpenForWriting(file))
+        const persist::FileCheck check = persist::checkFile(utf8Of(folder / name));
+        if (check.present && !check.writable && !check.canMakeWritable)
             return false;
     }
     return true;
+}
+
+/// A file shipped beside a read-only executable becomes the user's own first copy. It is read
+/// and written by the rules of every settings file: a link of someone else is not followed.
+void seedFrom(const fs::path &shipped, const fs::path &own)
+{
+    std::error_code error;
+    const bool ownExists = fs::symlink_status(own, error).type() != fs::file_type::not_found;
+    std::string bytes;
+    if (ownExists || persist::readFileBytes(utf8Of(shipped), bytes) != persist::ReadResult::Read)
+        return;
+    [[maybe_unused]] const auto failed = persist::replaceFileBytes(utf8Of(own), bytes);
 }
 
 } // namespace
@@ -149,13 +135,8 @@ std::string chooseProgramFolder(const std::string &executableFolder,
 
     // Files shipped beside a read-only executable seed the user's own copies once, so presets
     // that came with the program are not ignored at the first run.
-    for (const char *name : kFileNames) {
-        const fs::path shipped = pathOf(programFolder) / name;
-        const fs::path own = config / name;
-        std::error_code ignored;
-        if (isPresent(shipped) && !fs::exists(own, ignored))
-            fs::copy_file(shipped, own, ignored);
-    }
+    for (const char *name : kFileNames)
+        seedFrom(pathOf(programFolder) / name, config / name);
     return configFolder;
 }
 
@@ -173,15 +154,14 @@ Module1 startUp(const std::string &executableFolder, const std::string &userConf
     module.DatPath = module.AppPath + "twl.dat";
     module.clip.ClipFormat = { "", "", "", "" };
 
-    const fs::path dat = pathOf(module.DatPath);
-    if (isPresent(dat))
-        makeWritable(dat);
+    // Made writable only once the folder is chosen, and only what is the user's own.
+    // A clip format file that cannot be created is no reason to stop: the load finds none.
+    if (isPresent(pathOf(module.DatPath)))
+        persist::makeWritable(module.DatPath);
     else
         persist::saveClipFormat(module.DatPath, module.clip);
-
-    const fs::path ini = pathOf(module.IniPath);
-    if (isPresent(ini))
-        makeWritable(ini);
+    if (isPresent(pathOf(module.IniPath)))
+        persist::makeWritable(module.IniPath);
     return module;
 }
 

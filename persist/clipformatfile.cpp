@@ -39,9 +39,9 @@ void loadClipFormat(const std::string &datPath, clip::ClipSettings &clip)
         readClipFormatText(bytes, clip.ClipFormat);
 }
 
-void saveClipFormat(const std::string &datPath, const clip::ClipSettings &clip)
+std::optional<SaveError> saveClipFormat(const std::string &datPath, const clip::ClipSettings &clip)
 {
-    replaceFileBytes(datPath, clipFormatText(clip.ClipFormat), Durability::Synced);
+    return replaceFileBytes(datPath, clipFormatText(clip.ClipFormat), Durability::Synced);
 }
 
 } // namespace tintwell::persist

@@ -3,8 +3,10 @@
 // The clip format file twl.dat: the four clip format texts, one per line, each ended by CR LF.
 
 #include "clip/clipsettings.h"
+#include "persist/saveerror.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +18,10 @@ using ClipTexts = std::array<std::string, 4>;
 /// (or every text, when the file cannot be read) keeps the value it had.
 void loadClipFormat(const std::string &datPath, clip::ClipSettings &clip);
 
-/// Replaces the file by the four texts of clip.ClipFormat, each followed by CR LF. A failure
-/// leaves the previous file whole and is not reported.
-void saveClipFormat(const std::string &datPath, const clip::ClipSettings &clip);
+/// Replaces the file by the four texts of clip.ClipFormat, each followed by CR LF, atomically
+/// and synced. Nothing when saved; otherwise the file and the reason, with the previous file
+/// whole.
+std::optional<SaveError> saveClipFormat(const std::string &datPath, const clip::ClipSettings &clip);
 
 /// The reading rule on the file's bytes: a line ends at CR (an LF right after it belongs to the
 /// line end) or at a lone LF; a last line without a line end counts; lines after the fourth

@@ -4,7 +4,18 @@
 // bytes go to a temporary file beside it, which is then renamed over the old one, so a crash,
 // a full disk or a failed write leaves either the old file or the new one, never a cut one.
 // Paths are UTF-8 on every platform.
+//
+// What a name may lead to, for reading and for writing alike:
+// - A symbolic link is followed only when it belongs to the user running the program (the rule
+//   of the kernel's protected_symlinks). A link of anyone else counts as a missing file: a read
+//   finds nothing, and a replacement puts a file of ours in the link's place, leaving the file
+//   it pointed to untouched.
+// - Only a regular file is read or written. A FIFO, a device or a folder of that name is never
+//   opened in a way that could block, and counts as a file that cannot be read or written.
 
+#include "persist/saveerror.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,32 +24,59 @@ namespace tintwell::persist {
 enum class Durability {
     /// The new file's data reaches the disk before the rename, the rename itself after it.
     Synced,
-    /// Atomic, but the flush is left to the kernel until syncFile() is called; for a run of
-    /// replacements of one file that needs to be durable only at its end.
+    /// Atomic, but the flush is left to the kernel; for a run of replacements of one file, as
+    /// the benchmark compares.
     Deferred,
 };
 
 enum class ReadResult {
     Read,
-    /// No file of that name (nor the folder it would be in).
+    /// No file of that name (nor the folder it would be in), or a link that is not followed.
     Missing,
-    /// There is something, but it cannot be read as a file: no permission, a directory, an I/O
-    /// error. Unlike a missing file this must not be taken for an empty one and overwritten.
+    /// There is something, but it cannot be read as a file: no permission, a folder, a FIFO, an
+    /// I/O error. Unlike a missing file this must not be taken for an empty one and overwritten.
     Failed,
 };
 
 /// Reads the whole file into bytes (whose capacity is reused). On Missing or Failed, bytes is
-/// left empty.
-ReadResult readFileBytes(const std::string &path, std::string &bytes);
+/// left empty; on Failed, reason (when given) receives why.
+ReadResult readFileBytes(const std::string &path, std::string &bytes,
+                         std::string *reason = nullptr);
 
-/// Replaces the file at path (creating it when missing) by bytes. An existing file keeps its
-/// permission bits and, where allowed, its owner. A symbolic link is followed and its target
-/// replaced, so the link stays a link. Refused, with nothing changed, when the existing file
-/// may not be written by this process or its folder does not allow a new file.
-bool replaceFileBytes(const std::string &path, std::string_view bytes,
-                      Durability durability = Durability::Synced);
+/// Replaces the file at path (creating it when missing) by bytes; nothing when it succeeded.
+/// An existing file keeps its permission bits and, where allowed, its owner. A link of our own
+/// is followed and its target replaced, so the link stays a link. Refused, with nothing
+/// changed, when the existing file may not be written by this process or its folder does not
+/// allow a new file. Temporary files that an earlier, killed replacement of the same file left
+/// behind are removed first.
+std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_view bytes,
+                                          Durability durability = Durability::Synced);
 
-/// Flushes the file's data and its folder's entries to the disk.
-bool syncFile(const std::string &path);
+/// Removes the temporary files that replacements of the file at path, killed halfway, left
+/// behind (as replaceFileBytes does first); for a save that finds nothing to write.
+void removeLeftovers(const std::string &path);
+
+/// What start-up needs to know of a name, found out without changing anything.
+struct FileCheck
+{
+    /// A regular file, named directly or through links of our own.
+    bool present = false;
+    /// This process may write it as it is now.
+    bool writable = false;
+    /// makeWritable would let this process write it: a file of ours, named directly.
+    bool canMakeWritable = false;
+};
+
+FileCheck checkFile(const std::string &path);
+
+/// Lets the owner write a regular file of ours named directly: adds u+w (on Windows, sets the
+/// attributes to normal). A file reached through a link, a file of anyone else and anything
+/// that is not a regular file keep their mode.
+void makeWritable(const std::string &path);
+
+/// Our words for the two failures the system has no text for.
+inline constexpr const char *kForeignLinkReason =
+        "it is a symbolic link of another user, which is not followed";
+inline constexpr const char *kNotRegularReason = "it is not a regular file";
 
 } // namespace tintwell::persist

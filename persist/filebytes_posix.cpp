@@ -2,12 +2,13 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ public:
     }
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
     bool close()
     {
         const int fd = m_fd;
@@ -42,6 +44,11 @@ public:
 private:
     int m_fd;
 };
+
+std::string systemReason(int error)
+{
+    return std::generic_category().message(error);
+}
 
 int openRetrying(const char *path, int flags, mode_t mode = 0)
 {
@@ -66,26 +73,38 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-/// Follows a chain of symbolic links to the file that is really replaced, so that a settings
-/// file kept elsewhere through a link stays there and the link stays a link. A dangling link
-/// leads to the path it names, which the write then creates.
-fs::path resolveLinks(fs::path path)
-{
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(path, error)))
-            return path;
-        fs::path target = fs::read_symlink(path, error);
-        if (error)
-            return path;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return path;
-}
-
 fs::path folderOf(const fs::path &path)
 {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+/// The file a name leads to: our own links are followed, so that a settings file the user keeps
+/// elsewhere through a link stays there and the link stays a link.
+struct Resolved
+{
+    fs::path path;
+    /// The path is a link of another user: it counts as missing and is replaced, not followed.
+    bool foreignLink = false;
+};
+
+Resolved followOwnLinks(fs::path path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info
+        {
+        };
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return { path, false };
+        if (info.st_uid != ::geteuid())
+            return { path, true };
+        std::error_code error;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error)
+            return { path, false };
+        path = target.is_absolute() ? target : folderOf(path) / target;
+    }
+    // A loop of links: the open that follows fails with ELOOP, as the system would.
+    return { path, false };
 }
 
 void syncFolder(const fs::path &folder)
@@ -95,18 +114,101 @@ void syncFolder(const fs::path &folder)
         ::fsync(dir.get());
 }
 
+/// ".twl.ini.tmp-": what every temporary file for target is named after, followed by the
+/// process id and a counter.
+std::string temporaryStem(const fs::path &target)
+{
+    return "." + target.filename().string() + ".tmp-";
+}
+
+/// Opens a regular file without following a link and without blocking on what is no file;
+/// -1 with errno set otherwise (EINVAL for a name that is no regular file).
+int openRegular(const fs::path &path, int flags)
+{
+    FileDescriptor fd(openRetrying(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd.valid())
+        return -1;
+    struct stat info
+    {
+    };
+    if (::fstat(fd.get(), &info) != 0)
+        return -1;
+    if (!S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return fd.release();
+}
+
+/// Whether name is exactly that of a temporary file of ours: the stem, the process id, "-" and
+/// a counter.
+bool isOurTemporaryName(std::string_view name, std::string_view stem)
+{
+    if (!name.starts_with(stem))
+        return false;
+    name.remove_prefix(stem.size());
+    const std::size_t dash = name.find('-');
+    const auto allDigits = [](std::string_view digits) {
+        return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return dash != std::string_view::npos && allDigits(name.substr(0, dash))
+            && allDigits(name.substr(dash + 1));
+}
+
+/// Removes what a replacement of target that was killed halfway left behind: regular files of
+/// ours, named exactly as ours are, that no process holds. A save holds its temporary file
+/// locked from its creation to its rename, and the lock goes with the process however it ends,
+/// so another running copy's file stays, and nothing depends on process ids, which the system
+/// hands out again.
+void removeStaleTemporaries(const fs::path &target)
+{
+    const std::string stem = temporaryStem(target);
+    std::error_code error;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folderOf(target), error)) {
+        if (!isOurTemporaryName(entry.path().filename().native(), stem))
+            continue;
+        FileDescriptor fd(openRegular(entry.path(), O_RDONLY));
+        struct stat opened
+        {
+        };
+        struct stat named
+        {
+        };
+        if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0
+            || ::fstat(fd.get(), &opened) != 0 || opened.st_uid != ::geteuid()
+            || ::lstat(entry.path().c_str(), &named) != 0 || named.st_ino != opened.st_ino
+            || named.st_dev != opened.st_dev)
+            continue;
+        ::unlink(entry.path().c_str());
+    }
+}
+
 /// A new, exclusive temporary file beside target; hidden, and named after it for whoever finds
-/// one left behind by a crash.
+/// one left behind by a crash. It is locked before anything is written to it; should a cleaning
+/// up by another process have removed it in the moment before the lock, a new one is made.
 int createTemporary(const fs::path &target, mode_t mode, fs::path &temporary)
 {
     static std::atomic<unsigned> counter { 0 };
-    const std::string stem =
-            "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-";
+    const std::string stem = temporaryStem(target) + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = folderOf(target) / (stem + std::to_string(counter++));
-        const int fd = openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        FileDescriptor fd(openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode));
+        if (!fd.valid()) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        int locked = 0;
+        do {
+            locked = ::flock(fd.get(), LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        // A file system without locks gets the file unlocked: a save of another copy at the
+        // same moment could then take it for a leftover, and this save would fail and say so.
+        struct stat info
+        {
+        };
+        if (locked != 0 || (::fstat(fd.get(), &info) == 0 && info.st_nlink > 0))
+            return fd.release();
     }
     return -1;
 }
@@ -125,33 +227,49 @@ void copyOwnership(int fd, const struct stat &old)
 /// replace it atomically, but the user gave write access to exactly this file, so it is
 /// rewritten in place (like QSaveFile's direct-write fallback). The new bytes go over the old
 /// ones before the file is cut to length, so an interruption leaves old bytes at the end rather
-/// than an empty file.
-bool rewriteInPlace(const fs::path &target, std::string_view bytes, Durability durability)
+/// than an empty file. Returns 0, or the errno of the failure.
+int rewriteInPlace(const fs::path &target, std::string_view bytes, Durability durability)
 {
-    FileDescriptor fd(openRetrying(target.c_str(), O_WRONLY));
+    FileDescriptor fd(openRegular(target, O_WRONLY));
     if (!fd.valid() || !writeAll(fd.get(), bytes)
         || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
-        return false;
+        return errno;
     if (durability == Durability::Synced && ::fdatasync(fd.get()) != 0)
-        return false;
-    return fd.close();
+        return errno;
+    return fd.close() ? 0 : errno;
 }
 
 } // namespace
 
-ReadResult readFileBytes(const std::string &path, std::string &bytes)
+ReadResult readFileBytes(const std::string &path, std::string &bytes, std::string *reason)
 {
     bytes.clear();
-    // Non-blocking, so that a FIFO in place of the file cannot hang the open; it is no regular
-    // file and is refused right after.
-    FileDescriptor fd(openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
-    if (!fd.valid())
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    const auto failed = [&](std::string why) {
+        if (reason)
+            *reason = std::move(why);
+        return ReadResult::Failed;
+    };
+    const Resolved resolved = followOwnLinks(path);
+    if (resolved.foreignLink)
+        return ReadResult::Missing;
+    // Looked at before the open, which a device or a FIFO could answer with a side effect or
+    // a wait; the open itself neither follows a link nor blocks, should the name change meanwhile.
     struct stat info
     {
     };
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return ReadResult::Failed;
+    if (::lstat(resolved.path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing
+                                                   : failed(systemReason(errno));
+    if (!S_ISREG(info.st_mode))
+        return failed(kNotRegularReason);
+    FileDescriptor fd(openRegular(resolved.path, O_RDONLY));
+    if (!fd.valid()) {
+        if (errno == ENOENT)
+            return ReadResult::Missing;
+        return failed(errno == EINVAL || errno == ELOOP ? kNotRegularReason : systemReason(errno));
+    }
+    if (::fstat(fd.get(), &info) != 0)
+        return failed(systemReason(errno));
 
     // One read of the size fstat gives; the loop only runs on when the file grows meanwhile.
     std::size_t size = 0;
@@ -161,8 +279,9 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
+            const int error = errno;
             bytes.clear();
-            return ReadResult::Failed;
+            return failed(systemReason(error));
         }
         if (got == 0)
             break;
@@ -174,58 +293,102 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes)
     return ReadResult::Read;
 }
 
-bool replaceFileBytes(const std::string &path, std::string_view bytes, Durability durability)
+std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_view bytes,
+                                          Durability durability)
 {
-    const fs::path target = resolveLinks(path);
+    const Resolved resolved = followOwnLinks(path);
+    const fs::path &target = resolved.path;
+    const auto failure = [&](int error) {
+        // A link of someone else in a folder that does not let us replace it: say what it is
+        // rather than that some permission is missing.
+        const bool linkKept = resolved.foreignLink && (error == EACCES || error == EPERM);
+        return SaveError { path, linkKept ? kForeignLinkReason : systemReason(error) };
+    };
 
     struct stat old
     {
     };
-    bool exists = true;
-    if (::stat(target.c_str(), &old) != 0) {
-        if (errno != ENOENT)
-            return false;
-        exists = false;
+    bool exists = false;
+    if (!resolved.foreignLink) {
+        if (::lstat(target.c_str(), &old) == 0) {
+            if (!S_ISREG(old.st_mode))
+                return SaveError { path, kNotRegularReason };
+            exists = true;
+            // A file the user made read-only stays as it is, although its folder would let a
+            // rename replace it.
+            if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+                return failure(errno);
+        } else if (errno != ENOENT) {
+            return failure(errno);
+        }
     }
-    // A file the user made read-only stays as it is, although its folder would let a rename
-    // replace it.
-    if (exists
-        && (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
-        return false;
 
+    removeStaleTemporaries(target);
     fs::path temporary;
     // An existing file's bits are set exactly below; a new one gets the usual 0666 less umask.
     FileDescriptor fd(createTemporary(target, exists ? 0600 : 0666, temporary));
     if (!fd.valid()) {
-        if (exists && (errno == EACCES || errno == EPERM))
-            return rewriteInPlace(target, bytes, durability);
-        return false;
+        const int error = errno;
+        if (exists && (error == EACCES || error == EPERM)) {
+            const int rewriteError = rewriteInPlace(target, bytes, durability);
+            return rewriteError == 0 ? std::nullopt : std::optional(failure(rewriteError));
+        }
+        return failure(error);
     }
 
     if (exists)
         copyOwnership(fd.get(), old);
-    bool written = writeAll(fd.get(), bytes);
-    if (written && durability == Durability::Synced)
-        written = ::fdatasync(fd.get()) == 0;
-    // close reports the write errors some file systems only find out late.
-    written = fd.close() && written;
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    int error = 0;
+    if (!writeAll(fd.get(), bytes)
+        || (durability == Durability::Synced && ::fdatasync(fd.get()) != 0))
+        error = errno;
+    // Renamed while still open, so that its lock keeps the cleaning up of another copy away
+    // until it has its final name.
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0)
         ::unlink(temporary.c_str());
-        return false;
-    }
+    // close reports the write errors some file systems only find out late.
+    if (!fd.close() && error == 0)
+        error = errno;
+    if (error != 0)
+        return failure(error);
     if (durability == Durability::Synced)
         syncFolder(folderOf(target));
-    return true;
+    return std::nullopt;
 }
 
-bool syncFile(const std::string &path)
+void removeLeftovers(const std::string &path)
 {
-    const fs::path target = resolveLinks(path);
-    FileDescriptor fd(openRetrying(target.c_str(), O_RDONLY));
-    if (!fd.valid() || ::fdatasync(fd.get()) != 0)
-        return false;
-    syncFolder(folderOf(target));
-    return true;
+    removeStaleTemporaries(followOwnLinks(path).path);
+}
+
+FileCheck checkFile(const std::string &path)
+{
+    const Resolved resolved = followOwnLinks(path);
+    struct stat info
+    {
+    };
+    FileCheck check;
+    if (resolved.foreignLink || ::stat(resolved.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return check;
+    check.present = true;
+    check.writable = ::faccessat(AT_FDCWD, resolved.path.c_str(), W_OK, AT_EACCESS) == 0;
+    check.canMakeWritable = resolved.path == fs::path(path) && info.st_uid == ::geteuid();
+    return check;
+}
+
+void makeWritable(const std::string &path)
+{
+    // Opened without following a link, so the mode changed is that of the very file looked at.
+    FileDescriptor fd(openRegular(path, O_RDONLY));
+    struct stat info
+    {
+    };
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || info.st_uid != ::geteuid()
+        || (info.st_mode & S_IWUSR))
+        return;
+    ::fchmod(fd.get(), (info.st_mode & 07777) | S_IWUSR);
 }
 
 } // namespace tintwell::persist

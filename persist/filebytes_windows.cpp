@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <string>
@@ -55,6 +56,31 @@ std::wstring widen(const std::string &utf8)
     return wide;
 }
 
+/// The system's own words for an error, as UTF-8, without the line end it comes with.
+std::string systemReason(DWORD error)
+{
+    wchar_t *text = nullptr;
+    const DWORD length =
+            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                     | FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::string reason;
+    if (length > 0) {
+        const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr,
+                                               0, nullptr, nullptr);
+        reason.resize(static_cast<std::size_t>(std::max(size, 0)));
+        ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason.data(), size,
+                              nullptr, nullptr);
+    }
+    ::LocalFree(text);
+    while (!reason.empty()
+           && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+        reason.pop_back();
+    if (reason.empty())
+        reason = "error " + std::to_string(error);
+    return reason;
+}
+
 bool isMissingError(DWORD error)
 {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
@@ -83,9 +109,9 @@ bool writeAll(HANDLE file, std::string_view bytes)
     return true;
 }
 
-/// The file that is really replaced: a symbolic link or junction on the way leads to its
-/// target, so that a settings file kept elsewhere through a link stays there and the link
-/// stays a link. A file that cannot be opened is replaced where it is named.
+/// The file a name leads to: a symbolic link or junction on the way leads to its target, so
+/// that a settings file kept elsewhere through a link stays there and the link stays a link. A
+/// file that cannot be opened is replaced where it is named.
 std::wstring finalPathOf(const std::wstring &path)
 {
     FileHandle file = openExisting(path, FILE_READ_ATTRIBUTES);
@@ -106,10 +132,122 @@ std::wstring finalPathOf(const std::wstring &path)
     }
 }
 
+/// Whether the security identifier is this process's user, or the owner it gives the objects it
+/// creates (the Administrators group, for an elevated administrator).
+bool isOurs(PSID owner)
+{
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    bool ours = false;
+    for (const TOKEN_INFORMATION_CLASS kind : { TokenUser, TokenOwner }) {
+        DWORD size = 0;
+        ::GetTokenInformation(token, kind, nullptr, 0, &size);
+        std::vector<unsigned char> buffer(size);
+        if (size == 0 || !::GetTokenInformation(token, kind, buffer.data(), size, &size))
+            continue;
+        const PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid
+                                           : reinterpret_cast<TOKEN_OWNER *>(buffer.data())->Owner;
+        ours = ours || ::EqualSid(sid, owner);
+    }
+    ::CloseHandle(token);
+    return ours;
+}
+
+/// A symbolic link or junction at the name itself that belongs to someone else: like a link of
+/// another user on POSIX, it is not followed. Other reparse points (a cloud placeholder, a
+/// deduplicated file) are files and stay what they are.
+bool isForeignLink(const std::wstring &path)
+{
+    FileHandle link(::CreateFileW(
+            path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!link.valid())
+        return false;
+    FILE_ATTRIBUTE_TAG_INFO tag {};
+    if (!::GetFileInformationByHandleEx(link.get(), FileAttributeTagInfo, &tag, sizeof tag)
+        || !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        || !IsReparseTagNameSurrogate(tag.ReparseTag))
+        return false;
+    DWORD size = 0;
+    ::GetKernelObjectSecurity(link.get(), OWNER_SECURITY_INFORMATION, nullptr, 0, &size);
+    std::vector<unsigned char> descriptor(size);
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    if (size == 0
+        || !::GetKernelObjectSecurity(link.get(), OWNER_SECURITY_INFORMATION, descriptor.data(),
+                                      size, &size)
+        || !::GetSecurityDescriptorOwner(descriptor.data(), &owner, &defaulted) || !owner)
+        return true; // whose it is cannot be told: not followed
+    return !isOurs(owner);
+}
+
 std::wstring folderOf(const std::wstring &path)
 {
     const std::size_t separator = path.find_last_of(L"\\/");
     return separator == std::wstring::npos ? std::wstring(L".") : path.substr(0, separator);
+}
+
+std::wstring nameOf(const std::wstring &path)
+{
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+/// ".twl.ini.tmp-": what every temporary file for target is named after, followed by the
+/// process id and a counter.
+std::wstring temporaryStem(const std::wstring &target)
+{
+    return L"." + nameOf(target) + L".tmp-";
+}
+
+/// The process that created a temporary file of ours named name, or 0 when the name is not
+/// exactly ours (stem, process id, "-", counter).
+DWORD creatorOf(std::wstring_view name, std::wstring_view stem)
+{
+    if (!name.starts_with(stem))
+        return 0;
+    name.remove_prefix(stem.size());
+    const std::size_t dash = name.find(L'-');
+    if (dash == 0 || dash == std::wstring_view::npos || dash + 1 == name.size()
+        || name.find_first_not_of(L"0123456789-") != std::wstring_view::npos
+        || name.find(L'-', dash + 1) != std::wstring_view::npos)
+        return 0;
+    const std::string digits(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dash));
+    DWORD pid = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    return error == std::errc() && end == digits.data() + digits.size() ? pid : 0;
+}
+
+bool isRunning(DWORD pid)
+{
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process)
+        return ::GetLastError() == ERROR_ACCESS_DENIED; // someone else's, and alive
+    DWORD code = 0;
+    const bool running = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+}
+
+/// Removes what a replacement of target that was killed halfway left behind: plain files named
+/// exactly as ours are, whose process is gone. Another running copy's file stays.
+void removeStaleTemporaries(const std::wstring &target)
+{
+    const std::wstring stem = temporaryStem(target);
+    const std::wstring folder = folderOf(target);
+    WIN32_FIND_DATAW found {};
+    HANDLE search = ::FindFirstFileW((folder + L"\\" + stem + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const DWORD creator = creatorOf(found.cFileName, stem);
+        if (creator == 0 || (creator != ::GetCurrentProcessId() && isRunning(creator))
+            || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            continue;
+        ::DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
 }
 
 /// A new, exclusive temporary file beside target, named after it for whoever finds one left
@@ -119,10 +257,7 @@ FileHandle createTemporary(const std::wstring &target, DWORD keptAttributes,
                            std::wstring &temporary)
 {
     static std::atomic<unsigned> counter { 0 };
-    const std::size_t separator = target.find_last_of(L"\\/");
-    const std::wstring name =
-            separator == std::wstring::npos ? target : target.substr(separator + 1);
-    const std::wstring stem = folderOf(target) + L"\\." + name + L".tmp-"
+    const std::wstring stem = folderOf(target) + L"\\" + temporaryStem(target)
             + std::to_wstring(::GetCurrentProcessId()) + L"-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = stem + std::to_wstring(counter++);
@@ -197,29 +332,46 @@ bool moveOver(const std::wstring &from, const std::wstring &to, Durability durab
 /// replace it atomically, but the user gave write access to exactly this file, so it is
 /// rewritten in place. The new bytes go over the old ones before the file is cut to length, so
 /// an interruption leaves old bytes at the end rather than an empty file.
-bool rewriteInPlace(const std::wstring &target, std::string_view bytes, Durability durability)
+DWORD rewriteInPlace(const std::wstring &target, std::string_view bytes, Durability durability)
 {
     FileHandle file = openExisting(target, GENERIC_WRITE);
     if (!file.valid() || !writeAll(file.get(), bytes) || !::SetEndOfFile(file.get()))
-        return false;
+        return ::GetLastError();
     if (durability == Durability::Synced && !::FlushFileBuffers(file.get()))
-        return false;
-    return file.close();
+        return ::GetLastError();
+    return file.close() ? ERROR_SUCCESS : ::GetLastError();
 }
 
 } // namespace
 
-ReadResult readFileBytes(const std::string &path, std::string &bytes)
+ReadResult readFileBytes(const std::string &path, std::string &bytes, std::string *reason)
 {
     bytes.clear();
-    const std::wstring wide = widen(path);
-    FileHandle file = openExisting(wide, GENERIC_READ);
-    if (!file.valid())
-        return isMissingError(::GetLastError()) ? ReadResult::Missing : ReadResult::Failed;
-    // A directory cannot be opened this way at all; a pipe or a device can, and is refused.
-    LARGE_INTEGER size {};
-    if (::GetFileType(file.get()) != FILE_TYPE_DISK || !::GetFileSizeEx(file.get(), &size))
+    const auto failed = [&](std::string why) {
+        if (reason)
+            *reason = std::move(why);
         return ReadResult::Failed;
+    };
+    const std::wstring wide = widen(path);
+    if (isForeignLink(wide))
+        return ReadResult::Missing;
+    FileHandle file = openExisting(wide, GENERIC_READ);
+    if (!file.valid()) {
+        const DWORD error = ::GetLastError();
+        if (isMissingError(error))
+            return ReadResult::Missing;
+        // A folder cannot be opened this way at all, and says "access denied".
+        const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+        const bool folder =
+                attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        return failed(folder ? kNotRegularReason : systemReason(error));
+    }
+    // A pipe or a device can be opened, and is refused.
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return failed(kNotRegularReason);
+    LARGE_INTEGER size {};
+    if (!::GetFileSizeEx(file.get(), &size))
+        return failed(systemReason(::GetLastError()));
 
     // One read of the size the file has; the loop only runs on when the file grows meanwhile.
     std::size_t got = 0;
@@ -228,8 +380,9 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes)
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1U << 30));
         DWORD read = 0;
         if (!::ReadFile(file.get(), bytes.data() + got, chunk, &read, nullptr)) {
+            const DWORD error = ::GetLastError();
             bytes.clear();
-            return ReadResult::Failed;
+            return failed(systemReason(error));
         }
         if (read == 0)
             break;
@@ -241,56 +394,122 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes)
     return ReadResult::Read;
 }
 
-bool replaceFileBytes(const std::string &path, std::string_view bytes, Durability durability)
+std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_view bytes,
+                                          Durability durability)
 {
     const std::wstring named = widen(path);
     if (named.empty())
-        return false;
-    const std::wstring target = finalPathOf(named);
+        return SaveError { path, systemReason(ERROR_INVALID_NAME) };
+    const bool foreignLink = isForeignLink(named);
+    const std::wstring target = foreignLink ? named : finalPathOf(named);
+    const auto failure = [&](DWORD error) {
+        const bool linkKept = foreignLink && error == ERROR_ACCESS_DENIED;
+        return SaveError { path, linkKept ? kForeignLinkReason : systemReason(error) };
+    };
 
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    // A link of someone else counts as missing: the new file takes the link's place.
+    const DWORD attributes =
+            foreignLink ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!exists && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-        return false; // no such folder, or no access to it
+    if (!exists && !foreignLink && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+        return failure(::GetLastError()); // no such folder, or no access to it
     // A file the user made read-only stays as it is, and so does one this process may not
     // write, although its folder would let a rename replace it.
     if (exists) {
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
-            return false;
-        if (!openExisting(target, GENERIC_WRITE).valid())
-            return false;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return SaveError { path, kNotRegularReason };
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return failure(ERROR_ACCESS_DENIED);
+        FileHandle probe = openExisting(target, GENERIC_WRITE);
+        if (!probe.valid())
+            return failure(::GetLastError());
+        if (::GetFileType(probe.get()) != FILE_TYPE_DISK)
+            return SaveError { path, kNotRegularReason };
     }
 
+    removeStaleTemporaries(target);
     const DWORD kept = exists ? attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) : 0;
     std::wstring temporary;
     FileHandle file = createTemporary(target, kept, temporary);
     if (!file.valid()) {
-        if (exists && ::GetLastError() == ERROR_ACCESS_DENIED)
-            return rewriteInPlace(target, bytes, durability);
-        return false;
+        const DWORD error = ::GetLastError();
+        if (exists && error == ERROR_ACCESS_DENIED) {
+            const DWORD rewriteError = rewriteInPlace(target, bytes, durability);
+            return rewriteError == ERROR_SUCCESS ? std::nullopt
+                                                 : std::optional(failure(rewriteError));
+        }
+        return failure(error);
     }
 
-    bool written = writeAll(file.get(), bytes);
-    if (written && durability == Durability::Synced)
-        written = ::FlushFileBuffers(file.get()) != 0;
+    DWORD error = ERROR_SUCCESS;
+    if (!writeAll(file.get(), bytes)
+        || (durability == Durability::Synced && !::FlushFileBuffers(file.get())))
+        error = ::GetLastError();
     // FlushFileBuffers and WriteFile report the write errors; closing a handle that was
     // renamed has nothing left to report.
-    Renamed renamed = written ? renameWithPosixSemantics(file.get(), target) : Renamed::No;
+    Renamed renamed = Renamed::No;
+    if (error == ERROR_SUCCESS) {
+        renamed = renameWithPosixSemantics(file.get(), target);
+        if (renamed == Renamed::No)
+            error = ::GetLastError();
+    }
     file.close();
-    if (renamed == Renamed::Unsupported)
+    if (renamed == Renamed::Unsupported) {
         renamed = moveOver(temporary, target, durability) ? Renamed::Yes : Renamed::No;
+        if (renamed == Renamed::No)
+            error = ::GetLastError();
+    }
     if (renamed != Renamed::Yes) {
         ::DeleteFileW(temporary.c_str());
-        return false;
+        return failure(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
     }
-    return true;
+    return std::nullopt;
 }
 
-bool syncFile(const std::string &path)
+void removeLeftovers(const std::string &path)
 {
-    // The folder's entries need no flush of their own: NTFS journals them.
-    FileHandle file = openExisting(finalPathOf(widen(path)), GENERIC_WRITE);
-    return file.valid() && ::FlushFileBuffers(file.get());
+    const std::wstring named = widen(path);
+    if (!named.empty())
+        removeStaleTemporaries(isForeignLink(named) ? named : finalPathOf(named));
+}
+
+FileCheck checkFile(const std::string &path)
+{
+    const std::wstring named = widen(path);
+    FileCheck check;
+    if (named.empty() || isForeignLink(named))
+        return check;
+    const DWORD attributes = ::GetFileAttributesW(named.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return check;
+    {
+        FileHandle file = openExisting(named, FILE_READ_ATTRIBUTES);
+        if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK)
+            return check;
+    }
+    check.present = true;
+    check.writable =
+            !(attributes & FILE_ATTRIBUTE_READONLY) && openExisting(named, GENERIC_WRITE).valid();
+    check.canMakeWritable = !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            && openExisting(named, FILE_WRITE_ATTRIBUTES).valid();
+    return check;
+}
+
+void makeWritable(const std::string &path)
+{
+    // Opened as the link itself where it is one, so that a link's target keeps its attributes.
+    FileHandle file(::CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                  kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                  nullptr));
+    FILE_BASIC_INFO info {};
+    if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK
+        || !::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &info, sizeof info)
+        || (info.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
+        return;
+    // Times of 0 leave the file's times as they are.
+    info = FILE_BASIC_INFO {};
+    info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    ::SetFileInformationByHandle(file.get(), FileBasicInfo, &info, sizeof info);
 }
 
 } // namespace tintwell::persist

@@ -1,7 +1,8 @@
 #pragma once
 
 // The two profile calls the settings file rests on: read one value into a fixed buffer with a
-// fallback, and write one value. Both take the file's path and keep nothing between calls.
+// fallback, and write one value. Each comes in two forms with the same rules: on the text of a
+// file already in memory, and on a file named by its path, read and written at every call.
 
 #include "persist/filebytes.h"
 
@@ -12,17 +13,27 @@
 
 namespace tintwell::persist {
 
-/// Copies the value of key in section of the file into buffer, cut to buffer.size() - 1
+/// Copies the value of key in section of the text into buffer, cut to buffer.size() - 1
 /// characters and followed by a NUL; copies the default instead (cut the same way) when the
-/// file, the section or the key is missing. Returns the number of characters copied, without
-/// the NUL: 0 for a key whose value is empty. An empty buffer receives nothing.
+/// text (nothing when there is no file), the section or the key is missing. Returns the number
+/// of characters copied, without the NUL: 0 for a key whose value is empty. An empty buffer
+/// receives nothing.
+std::size_t readProfileText(const std::string *text, std::string_view section, std::string_view key,
+                            std::string_view defaultValue, std::span<char> buffer);
+
+/// Stores value under key in section of the text, creating the section when missing. Returns
+/// false, with the text unchanged, when the entry cannot be stored (isStorableEntry).
+bool writeProfileText(std::string &text, std::string_view section, std::string_view key,
+                      std::string_view value);
+
+/// readProfileText on the file's current content; a file that cannot be read counts as none.
 std::size_t readProfileString(const std::string &path, std::string_view section,
                               std::string_view key, std::string_view defaultValue,
                               std::span<char> buffer);
 
-/// Stores value under key in section of the file, creating the file and the section when
-/// missing and replacing the file atomically. Returns false, with the file unchanged, when the
-/// write fails or the entry cannot be stored (isStorableEntry).
+/// writeProfileText on the file's current content, replacing the file atomically when the text
+/// changed. Returns false, with the file unchanged, when the file cannot be read or written or
+/// the entry cannot be stored.
 bool writeProfileString(const std::string &path, std::string_view section, std::string_view key,
                         std::string_view value, Durability durability = Durability::Synced);
 

@@ -173,41 +173,40 @@ bool isStorableEntry(std::string_view section, std::string_view key, std::string
             && name.front() != ';';
 }
 
-std::string setProfileValue(std::string_view text, std::string_view section, std::string_view key,
-                            std::string_view value)
+void applyProfileValue(std::string &text, std::string_view section, std::string_view key,
+                       std::string_view value)
 {
     section = trimmed(section);
     key = trimmed(key);
     const Place place = locate(text, section, key);
-
-    std::string result;
-    result.reserve(text.size() + section.size() + key.size() + value.size() + 8);
-    const auto appendEntry = [&](std::string_view name) {
-        result.append(name).append("=").append(value);
+    const auto entry = [&](std::string_view name) {
+        std::string line;
+        line.reserve(name.size() + 1 + value.size() + kNewLine.size());
+        return line.append(name).append("=").append(value);
     };
 
     if (place.keyFound) {
         // Only the value changes; the key keeps the spelling the file gave it.
         const Line &line = place.keyLine;
-        result.append(text.substr(0, line.begin));
-        appendEntry(place.keyAsWritten);
-        result.append(text.substr(line.begin + line.content.size()));
+        text.replace(line.begin, line.content.size(), entry(place.keyAsWritten));
     } else if (place.sectionFound) {
         const Line &after = place.lastLineOfSection;
-        result.append(text.substr(0, after.end));
-        if (!after.hasLineEnd)
-            result.append(kNewLine);
-        appendEntry(key);
-        result.append(kNewLine);
-        result.append(text.substr(after.end));
+        std::string inserted = after.hasLineEnd ? std::string() : std::string(kNewLine);
+        inserted.append(entry(key)).append(kNewLine);
+        text.insert(after.end, inserted);
     } else {
-        result.append(text);
         if (!text.empty() && !text.ends_with('\n') && text != kByteOrderMark)
-            result.append(kNewLine);
-        result.append("[").append(section).append("]").append(kNewLine);
-        appendEntry(key);
-        result.append(kNewLine);
+            text.append(kNewLine);
+        text.append("[").append(section).append("]").append(kNewLine);
+        text.append(entry(key)).append(kNewLine);
     }
+}
+
+std::string setProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value)
+{
+    std::string result(text);
+    applyProfileValue(result, section, key, value);
     return result;
 }
 

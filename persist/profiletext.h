@@ -26,4 +26,8 @@ bool isStorableEntry(std::string_view section, std::string_view key, std::string
 std::string setProfileValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value);
 
+/// setProfileValue on the text where it is, for a run of writes that edits one text.
+void applyProfileValue(std::string &text, std::string_view section, std::string_view key,
+                       std::string_view value);
+
 } // namespace tintwell::persist

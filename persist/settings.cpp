@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace tintwell::persist {
 
@@ -58,18 +59,19 @@ void loadTriple(const SettingsFile &file, std::string_view section, const std::s
     }
 }
 
-void saveEdge(const SettingsFile &file, std::string_view key, float twips, float twipsPerPixel)
+void saveEdge(std::vector<SettingWrite> &writes, std::string_view key, float twips,
+              float twipsPerPixel)
 {
     if (const std::optional<std::int32_t> pixels = pixelPosition(twips, twipsPerPixel))
-        file.WriteSetting(kProperties, key, std::to_string(*pixels));
+        writes.push_back({ kProperties, std::string(key), std::to_string(*pixels) });
 }
 
-void saveTriple(const SettingsFile &file, std::string_view section, const std::string &key,
+void saveTriple(std::vector<SettingWrite> &writes, std::string_view section, std::string key,
                 const Rgb &colour)
 {
-    file.WriteSetting(section, key,
-                      hexChannelText(colour[0]) + hexChannelText(colour[1])
-                              + hexChannelText(colour[2]));
+    writes.push_back(
+            { section, std::move(key),
+              hexChannelText(colour[0]) + hexChannelText(colour[1]) + hexChannelText(colour[2]) });
 }
 
 } // namespace
@@ -93,22 +95,30 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
     return loaded;
 }
 
-void saveSettings(const std::string &iniPath, const SaveInput &input,
-                  const clip::ClipSettings &clip)
+std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip)
 {
-    const SettingsFile file(iniPath);
-    saveEdge(file, "Left", input.Left, input.screen.TwipsPerPixelX);
-    saveEdge(file, "Top", input.Top, input.screen.TwipsPerPixelY);
-    file.WriteSetting(kProperties, "CScale", clip.ClipScale);
-    file.WriteSetting(kProperties, "TopMost", std::to_string(input.Check1));
-    saveTriple(file, kProperties, "BackPal", input.SlotColors[0]);
-    saveTriple(file, kProperties, "ForePal", input.SlotColors[1]);
-    file.WriteSetting(kProperties, "StartPal", std::to_string(input.CurrentSlot));
-    file.WriteSetting(kProperties, "Loupe", input.Loupe ? "1" : "0");
+    std::vector<SettingWrite> writes;
+    writes.reserve(7 + kUserColorCount);
+    saveEdge(writes, "Left", input.Left, input.screen.TwipsPerPixelX);
+    saveEdge(writes, "Top", input.Top, input.screen.TwipsPerPixelY);
+    writes.push_back({ kProperties, "CScale", clip.ClipScale });
+    writes.push_back({ kProperties, "TopMost", std::to_string(input.Check1) });
+    saveTriple(writes, kProperties, "BackPal", input.SlotColors[0]);
+    saveTriple(writes, kProperties, "ForePal", input.SlotColors[1]);
+    writes.push_back({ kProperties, "StartPal", std::to_string(input.CurrentSlot) });
+    writes.push_back({ kProperties, "Loupe", input.Loupe ? "1" : "0" });
     for (int cell = 0; cell < kUserColorCount; ++cell)
-        saveTriple(file, kUserPalette, cellKey(cell), input.UserColors[cell]);
-    // Each write above replaced the file atomically; one sync makes the end result durable.
-    file.flush();
+        saveTriple(writes, kUserPalette, cellKey(cell), input.UserColors[cell]);
+    return writes;
+}
+
+std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
+                                      const clip::ClipSettings &clip)
+{
+    SettingsFile file(iniPath);
+    for (const SettingWrite &write : settingsWrites(input, clip))
+        file.WriteSetting(write.section, write.key, write.value);
+    return file.save();
 }
 
 } // namespace tintwell::persist

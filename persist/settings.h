@@ -4,20 +4,26 @@
 //
 //   settings.h        the 44 keys of twl.ini, loaded and saved in their fixed order (here)
 //   clipformatfile.h  the four lines of twl.dat
-//   settingsfile.h    ReadSetting / WriteSetting on twl.ini, with CutAtNul and CutAtSpace
-//   profile.h         the two profile calls (read one value, write one value) on a file path
+//   settingsfile.h    ReadSetting / WriteSetting on twl.ini read once, saved once; CutAtNul ...
+//   profile.h         the two profile calls (read one value, write one value), on text or a file
 //   profiletext.h     finding and replacing one value in INI text, leaving every other line alone
 //   conversions.h     the text forms of the stored numbers and colours
-//   filebytes.h       whole-file reads and atomic replacement of a file
+//   filebytes.h       whole-file reads and atomic replacement of a file; which links are followed
+//   saveerror.h       why a save failed, for the user
 //
 // Load and save run step by step: a step that fails is skipped, its target keeps the value it
-// had, and the next step runs. Nothing is ever reported to the caller.
+// had, and the next step runs. A load reports nothing (a missing file is a first run); a save
+// that could not replace its file says which file and why, since the user's changes are lost.
 
 #include "clip/clipsettings.h"
+#include "persist/saveerror.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tintwell::persist {
 
@@ -64,9 +70,22 @@ struct SaveInput
 LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
                             clip::ClipSettings &clip);
 
-/// Writes all 44 keys, each write replacing the file on its own. A key that cannot be written
-/// keeps its old value in the file; the save goes on with the next key.
-void saveSettings(const std::string &iniPath, const SaveInput &input,
-                  const clip::ClipSettings &clip);
+/// One WriteSetting of a save.
+struct SettingWrite
+{
+    std::string_view section;
+    std::string key;
+    std::string value;
+};
+
+/// The writes a save makes, in their order: the 44 keys, less a position no number can hold.
+std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip);
+
+/// Writes all 44 keys into the file's current text, as 44 profile writes in a row would, and
+/// replaces the file once, atomically and synced: killed at any moment, the file is the old one
+/// or the new one. Nothing when saved; otherwise the file and the reason, with the file as it
+/// was.
+std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
+                                      const clip::ClipSettings &clip);
 
 } // namespace tintwell::persist

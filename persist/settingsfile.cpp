@@ -19,13 +19,18 @@ std::string cutAt(std::string_view text, char stop)
 
 } // namespace
 
-SettingsFile::SettingsFile(std::string iniPath) : m_iniPath(std::move(iniPath)) { }
+SettingsFile::SettingsFile(std::string iniPath) : m_iniPath(std::move(iniPath))
+{
+    m_read = readFileBytes(m_iniPath, m_original, &m_readFailure);
+    m_text = m_original;
+}
 
 std::string SettingsFile::ReadSetting(std::string_view section, std::string_view key,
                                       std::string_view defaultValue) const
 {
     std::array<char, kReadBufferSize> buffer {};
-    const std::size_t count = readProfileString(m_iniPath, section, key, defaultValue, buffer);
+    const std::string *text = m_read == ReadResult::Read ? &m_text : nullptr;
+    const std::size_t count = readProfileText(text, section, key, defaultValue, buffer);
     // The count only tells empty from not empty; the cuts decide the length.
     if (count == 0)
         return std::string(defaultValue);
@@ -33,14 +38,21 @@ std::string SettingsFile::ReadSetting(std::string_view section, std::string_view
 }
 
 void SettingsFile::WriteSetting(std::string_view section, std::string_view key,
-                                std::string_view value) const
+                                std::string_view value)
 {
-    writeProfileString(m_iniPath, section, key, value, Durability::Deferred);
+    writeProfileText(m_text, section, key, value);
 }
 
-void SettingsFile::flush() const
+std::optional<SaveError> SettingsFile::save() const
 {
-    syncFile(m_iniPath);
+    if (m_read == ReadResult::Failed)
+        return SaveError { m_iniPath, m_readFailure };
+    // Rewriting identical bytes would change nothing but the time stamp.
+    if (m_read == ReadResult::Read && m_text == m_original) {
+        removeLeftovers(m_iniPath);
+        return std::nullopt;
+    }
+    return replaceFileBytes(m_iniPath, m_text, Durability::Synced);
 }
 
 std::string CutAtNul(std::string_view text)

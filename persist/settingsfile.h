@@ -1,12 +1,17 @@
 #pragma once
 
+#include "persist/filebytes.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tintwell::persist {
 
-/// The settings file as the load and save see it: one value read or written per call, nothing
-/// cached, so every read sees the file's current content.
+/// The settings file as the load and the save see it: the file is read once, when this is
+/// made; ReadSetting answers from that text and WriteSetting edits it, with exactly the rules of
+/// the profile calls on the file; save() then replaces the file once. So a close that is
+/// killed leaves the old file or the new one, never some keys of each.
 class SettingsFile
 {
 public:
@@ -17,18 +22,23 @@ public:
     std::string ReadSetting(std::string_view section, std::string_view key,
                             std::string_view defaultValue) const;
 
-    /// Stores the value exactly as given. Each call replaces the file atomically; a failure
-    /// leaves the file as it was and is not reported.
-    void WriteSetting(std::string_view section, std::string_view key, std::string_view value) const;
+    /// Stores the value exactly as given, in the text; a value that cannot be stored (a line
+    /// break in it) leaves the text as it was.
+    void WriteSetting(std::string_view section, std::string_view key, std::string_view value);
 
-    /// Makes every write so far durable (file data and directory entry on disk). WriteSetting
-    /// alone is atomic but leaves the flush to the kernel, so a run of writes pays for one sync.
-    void flush() const;
+    /// Replaces the file by the text with every write so far, atomically and synced; nothing
+    /// when it succeeded or nothing changed. A file that exists but could not be read is not
+    /// overwritten: that would throw away every setting the program does not write.
+    std::optional<SaveError> save() const;
 
     const std::string &path() const { return m_iniPath; }
 
 private:
     std::string m_iniPath;
+    ReadResult m_read = ReadResult::Missing;
+    std::string m_readFailure;
+    std::string m_original;
+    std::string m_text;
 };
 
 /// The text before its first NUL, or the whole text when it holds none.

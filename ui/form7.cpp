@@ -394,8 +394,11 @@ void Form7::Form_Unload()
     input.CurrentSlot = m_editor.CurrentSlot;
     input.UserColors = m_palettes.UserColors();
     input.Loupe = m_showLoupe;
-    persist::saveSettings(m_context.IniPath, input, m_context.clip);
-    persist::saveClipFormat(m_context.DatPath, m_context.clip);
+    // The outcome is not shown yet.
+    [[maybe_unused]] const auto settingsError =
+            persist::saveSettings(m_context.IniPath, input, m_context.clip);
+    [[maybe_unused]] const auto clipFormatError =
+            persist::saveClipFormat(m_context.DatPath, m_context.clip);
     // On X11 the copied text would leave with the program; hand it on while the event loop runs.
     keepClipboardAfterExit();
 }

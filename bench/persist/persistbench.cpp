@@ -1,10 +1,11 @@
-// The cost of what the main window does with twl.ini when it opens and closes: a full load
-// (43 reads, each reading the file afresh) and a full save (43 writes, each replacing the file,
-// then one sync). Also the parts that decide the save's cost on this disk: one replacement with
-// and without fdatasync, a save that synced every single write, and the floor of 43 bare
-// replacements of a file on this disk.
+// The cost of what the main window does with twl.ini when it opens and closes: a full load (one
+// read of the file, 43 values answered from its text) and a full save (43 writes into the text,
+// one synced replacement of the file). The save is measured against the floor it cannot go
+// below on this disk: one synced replacement of a file of the same bytes (replaceOnce/synced).
+// For comparison, the save as 43 profile writes in a row, each replacing the file.
 //
-// Run: build/bench/persist/bench_persist   (medians of 15 repetitions are printed)
+// Run: build/bench/persist/bench_persist   (medians of the repetitions; the last lines give the
+// save's ratio to replaceOnce/synced, target at most 1.5, and the load, target under 100 us)
 
 #include "persist/filebytes.h"
 #include "persist/profile.h"
@@ -12,12 +13,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 namespace {
 
@@ -63,7 +67,7 @@ void fullLoad(benchmark::State &state)
         benchmark::DoNotOptimize(loadSettings(ini, {}, clip));
 }
 
-/// Every one of the 43 writes changes its key, so every one replaces the file.
+/// Every one of the 43 keys changes, so the file is replaced at every save.
 void fullSave(benchmark::State &state)
 {
     Folder folder;
@@ -72,86 +76,126 @@ void fullSave(benchmark::State &state)
     saveSettings(ini, windowState(variant), kClip);
     for (auto _ : state) {
         variant = !variant;
-        saveSettings(ini, windowState(variant), kClip);
+        if (saveSettings(ini, windowState(variant), kClip))
+            state.SkipWithError("the save failed");
     }
 }
 
-/// A close without changes: the values in the file already match and no write is needed.
+/// A close without changes: the values in the file already match and nothing is written.
 void unchangedSave(benchmark::State &state)
 {
     Folder folder;
     const std::string ini = folder.file("twl.ini");
     saveSettings(ini, windowState(true), kClip);
     for (auto _ : state)
-        saveSettings(ini, windowState(true), kClip);
+        benchmark::DoNotOptimize(saveSettings(ini, windowState(true), kClip));
 }
 
-/// The alternative design: 43 writes, each synced (data before the rename, then the folder).
-void saveSyncingEveryWrite(benchmark::State &state)
+/// The save as it was once made: 43 profile writes in a row, each replacing the file, with the
+/// flush left to the kernel.
+void writesInARow(benchmark::State &state)
+{
+    Folder folder;
+    const std::string ini = folder.file("twl.ini");
+    bool variant = false;
+    saveSettings(ini, windowState(variant), kClip);
+    for (auto _ : state) {
+        variant = !variant;
+        for (const SettingWrite &write : settingsWrites(windowState(variant), kClip))
+            writeProfileString(ini, write.section, write.key, write.value, Durability::Deferred);
+    }
+}
+
+/// The bytes of a saved twl.ini, so that the floor replaces a file of exactly that size.
+std::string savedSettingsBytes()
 {
     Folder folder;
     const std::string ini = folder.file("twl.ini");
     saveSettings(ini, windowState(true), kClip);
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
-        for (int key = 0; key < 43; ++key)
-            writeProfileString(ini, "UserPalette", std::to_string(key),
-                               std::to_string(round * 100 + key), Durability::Synced);
-    }
-}
-
-/// The floor a save is measured against: 43 bare replacements of a file of the same size
-/// (open, write, close, rename), with no reading, no INI text and no sync.
-void bareReplacements(benchmark::State &state)
-{
-    Folder folder;
-    const std::string path = folder.file("twl.ini");
-    const std::string temporary = folder.file("twl.ini.tmp");
-    const std::string bytes(1400, 'x');
-    for (auto _ : state) {
-        for (int key = 0; key < 43; ++key) {
-            const int fd =
-                    ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
-            ::close(fd);
-            ::rename(temporary.c_str(), path.c_str());
-        }
-    }
+    std::ifstream in(ini, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 void replaceOnce(benchmark::State &state, Durability durability)
 {
     Folder folder;
     const std::string path = folder.file("twl.ini");
-    const std::string bytes(1400, 'x');
+    const std::string bytes = savedSettingsBytes();
     for (auto _ : state)
-        replaceFileBytes(path, bytes, durability);
+        benchmark::DoNotOptimize(replaceFileBytes(path, bytes, durability));
 }
+
+/// Prints the usual table and keeps the medians, for the two targets at the end.
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime()
+                        * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond)
+                        / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printTargets() const
+    {
+        const auto median = [&](const char *name) {
+            const auto found = m_medians.find(name);
+            return found == m_medians.end() ? 0.0 : found->second;
+        };
+        const double save = median("fullSave");
+        const double floor = median("replaceOnce/synced");
+        std::printf("\nfull save %.1f us / replaceOnce/synced %.1f us = %.2f (target <= 1.5)\n",
+                    save, floor, floor > 0 ? save / floor : 0.0);
+        std::printf("full load %.1f us (target < 100)\n", median("fullLoad"));
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
 
 } // namespace
 
-BENCHMARK(fullLoad)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(fullSave)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(unchangedSave)
-        ->Unit(benchmark::kMillisecond)
+BENCHMARK(fullLoad)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
         ->Repetitions(15)
         ->ReportAggregatesOnly(true);
-BENCHMARK(bareReplacements)
-        ->Unit(benchmark::kMillisecond)
+BENCHMARK(fullSave)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
         ->Repetitions(15)
-        ->ReportAggregatesOnly(true);
-BENCHMARK(saveSyncingEveryWrite)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
         ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(replaceOnce, synced, Durability::Synced)
         ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
+        ->UseRealTime()
+        ->Repetitions(15)
         ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(replaceOnce, deferred, Durability::Deferred)
         ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+BENCHMARK(unchangedSave)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+BENCHMARK(writesInARow)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printTargets();
+    benchmark::Shutdown();
+    return 0;
+}

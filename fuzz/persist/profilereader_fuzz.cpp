@@ -82,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     else
         check(setting == defaultValue);
 
+    // A write the save refuses (a line break that would add a key of its own) leaves the text.
+    std::string edited = file;
+    if (!writeProfileText(edited, section, key, value))
+        check(edited == file && !isStorableEntry(section, key, value));
     if (isStorableEntry(section, key, value)) {
         const std::string updated = setProfileValue(file, section, key, value);
         const auto readBack = findProfileValue(updated, section, key);

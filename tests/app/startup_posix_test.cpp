@@ -4,6 +4,7 @@
 #include "app/startup.h"
 
 #include "tests/support/tempfolder.h"
+#include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,11 +21,10 @@ namespace fs = std::filesystem;
 using tintwell::app::chooseProgramFolder;
 using tintwell::app::startUp;
 using tintwell::test::readBytes;
+using tintwell::test::runWithoutRootPowers;
 using tintwell::test::writeBytes;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 /// A folder that the unprivileged child may write into, unless a test takes that away.
 class TempFolder : public tintwell::test::TempFolder
@@ -34,42 +35,6 @@ public:
         fs::permissions(path(), fs::perms::all, fs::perm_options::replace);
     }
 };
-
-/// Runs `check` as a user without the right to write into root's read-only folders: as root,
-/// in a child process that has dropped to nobody (permission bits do not stop root); otherwise
-/// right here. `check` returns what went wrong, empty when nothing did.
-std::string runWithoutRootPowers(const std::function<std::string()> &check)
-{
-    if (geteuid() != 0)
-        return check();
-
-    int channel[2];
-    if (pipe(channel) != 0)
-        return "pipe failed";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        std::string failure;
-        if (setgid(kNobody) != 0 || setuid(kNobody) != 0)
-            failure = "cannot drop to nobody";
-        else
-            failure = check();
-        if (!failure.empty()) [[maybe_unused]]
-            auto written = write(channel[1], failure.data(), failure.size());
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string failure;
-    char buffer[512];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
-        failure.append(buffer, static_cast<std::size_t>(n));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status))
-        return "the unprivileged check crashed";
-    return failure;
-}
 
 void makeReadOnly(const fs::path &path, fs::perms perms)
 {
@@ -145,4 +110,95 @@ TEST(StartUp, UserConfigFolderKeepsItsOwnFilesOverShippedOnes)
         return readBytes(config / "twl.dat") == "mine\r\n" ? "" : "the user's twl.dat was replaced";
     });
     EXPECT_EQ(failure, "");
+}
+
+namespace {
+
+mode_t modeOf(const fs::path &path)
+{
+    struct stat info
+    {
+    };
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(StartUp, ProbeOfAFolderItDoesNotUseChangesNothingThere)
+{
+    // The user's own twl.ini could be made writable, but twl.dat belongs to root and may not be
+    // written: the files go to the config folder, and twl.ini keeps its mode.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a file of another user in the folder needs root to make";
+    TempFolder program;
+    TempFolder home;
+    writeBytes(program.path() / "twl.ini", "[Properties]\r\n");
+    writeBytes(program.path() / "twl.dat", "\r\n\r\n\r\n\r\n");
+    ASSERT_EQ(chown((program.path() / "twl.ini").c_str(), tintwell::test::kNobody, 0), 0);
+    chmod((program.path() / "twl.ini").c_str(), 0444);
+    chmod((program.path() / "twl.dat").c_str(), 0644);
+    const fs::path config = home.path() / "tintwell";
+
+    const std::string failure = runWithoutRootPowers([&]() -> std::string {
+        const auto module = startUp(program.folder(), config.string());
+        return module.AppPath == config.string() + "/" ? "" : "AppPath is " + module.AppPath;
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(modeOf(program.path() / "twl.ini"), 0444);
+    EXPECT_EQ(modeOf(program.path() / "twl.dat"), 0644);
+}
+
+TEST(StartUp, LinksOfAnotherUserAreReplacedAndTheirTargetsKeepTheirModes)
+{
+    TempFolder program;
+    TempFolder etc;
+    const fs::path victims[] = { etc.path() / "passwd", etc.path() / "shadow" };
+    const fs::path links[] = { program.path() / "twl.dat", program.path() / "twl.ini" };
+    for (int i = 0; i < 2; ++i) {
+        writeBytes(victims[i], "root:x:0:0\n");
+        chmod(victims[i].c_str(), 0444);
+        fs::create_symlink(victims[i], links[i]);
+        if (lchown(links[i].c_str(), tintwell::test::kNobody, tintwell::test::kNobody) != 0)
+            GTEST_SKIP() << "a link of another user needs root to make";
+    }
+
+    const auto module = startUp(program.folder(), "");
+
+    EXPECT_EQ(module.AppPath, program.folder() + "/");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(links[0])));
+    EXPECT_EQ(readBytes(links[0]), "\r\n\r\n\r\n\r\n") << "a fresh twl.dat of our own";
+    EXPECT_TRUE(fs::is_symlink(links[1])) << "twl.ini is never created at start-up";
+    for (const fs::path &victim : victims) {
+        EXPECT_EQ(readBytes(victim), "root:x:0:0\n");
+        EXPECT_EQ(modeOf(victim), 0444);
+    }
+}
+
+TEST(StartUp, TargetOfTheUsersOwnLinkKeepsItsMode)
+{
+    TempFolder program;
+    TempFolder dotfiles;
+    writeBytes(dotfiles.path() / "twl.ini", "[Properties]\r\n");
+    chmod((dotfiles.path() / "twl.ini").c_str(), 0444);
+    fs::create_symlink(dotfiles.path() / "twl.ini", program.path() / "twl.ini");
+
+    startUp(program.folder(), "");
+
+    EXPECT_EQ(modeOf(dotfiles.path() / "twl.ini"), 0444);
+    EXPECT_TRUE(fs::is_symlink(program.path() / "twl.ini"));
+}
+
+TEST(StartUp, FifosInPlaceOfTheFilesDoNotHoldItUp)
+{
+    // Should an open wait for a writer, the alarm ends the test program instead of a hang.
+    TempFolder program;
+    ASSERT_EQ(mkfifo((program.path() / "twl.dat").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((program.path() / "twl.ini").c_str(), 0644), 0);
+    alarm(60);
+    const auto module = startUp(program.folder(), "");
+    alarm(0);
+    EXPECT_EQ(module.AppPath, program.folder() + "/");
+    EXPECT_TRUE(fs::is_fifo(program.path() / "twl.dat"));
+    EXPECT_TRUE(fs::is_fifo(program.path() / "twl.ini"));
 }

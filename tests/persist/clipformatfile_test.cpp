@@ -1,5 +1,6 @@
 #include "persist/clipformatfile.h"
 
+#include "tests/persist/saveerror_print.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -61,11 +62,11 @@ TEST(ClipFormatFileTest, SaveWritesExactlyTheFourTexts)
     TempFolder folder;
     const std::string dat = folder.file("twl.dat");
     clip::ClipSettings clip;
-    saveClipFormat(dat, clip);
+    ASSERT_EQ(saveClipFormat(dat, clip), std::nullopt);
     EXPECT_EQ(readBytes(dat), "\r\n\r\n\r\n\r\n");
 
     clip.ClipFormat = { "#", ", ", ", \"", "\" " };
-    saveClipFormat(dat, clip);
+    ASSERT_EQ(saveClipFormat(dat, clip), std::nullopt);
     EXPECT_EQ(readBytes(dat), "#\r\n, \r\n, \"\r\n\" \r\n");
     EXPECT_EQ(test::listing(folder.path()), "twl.dat\n");
 }
@@ -76,7 +77,7 @@ TEST(ClipFormatFileTest, TextsRoundTrip)
     const std::string dat = folder.file("twl.dat");
     clip::ClipSettings saved;
     saved.ClipFormat = { " rgb( ", ", ", ",", " )" };
-    saveClipFormat(dat, saved);
+    ASSERT_EQ(saveClipFormat(dat, saved), std::nullopt);
     clip::ClipSettings loaded;
     loadClipFormat(dat, loaded);
     EXPECT_EQ(loaded.ClipFormat, saved.ClipFormat);
@@ -88,7 +89,7 @@ TEST(ClipFormatFileTest, LineBreakInATextShiftsTheLaterTexts)
     const std::string dat = folder.file("twl.dat");
     clip::ClipSettings saved;
     saved.ClipFormat = { "a\r\nb", "c", "d", "e" };
-    saveClipFormat(dat, saved);
+    ASSERT_EQ(saveClipFormat(dat, saved), std::nullopt);
     EXPECT_EQ(readBytes(dat), "a\r\nb\r\nc\r\nd\r\ne\r\n");
     clip::ClipSettings loaded;
     loadClipFormat(dat, loaded);

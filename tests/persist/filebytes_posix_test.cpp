@@ -1,22 +1,24 @@
-// What the file layer must do with what only POSIX file systems have: permission bits, symbolic
-// links, FIFOs, and a process killed in the middle of a save.
+// What the file layer must do with what only POSIX file systems have: permission bits, links of
+// other users, FIFOs and devices, a full disk, and a process killed in the middle of a save.
 
 #include "persist/filebytes.h"
 
 #include "persist/clipformatfile.h"
-#include "persist/profiletext.h"
 #include "persist/settings.h"
+#include "tests/persist/saveerror_print.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
-#include <grp.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,77 +26,214 @@
 namespace tintwell::persist {
 namespace {
 
+using test::kNobody;
 using test::listing;
 using test::readBytes;
+using test::runWithoutRootPowers;
 using test::TempFolder;
 using test::writeBytes;
 
 namespace fs = std::filesystem;
 
-TEST(ReadFileBytesTest, FifoInPlaceOfTheFileDoesNotHang)
+mode_t modeOf(const fs::path &path)
 {
-    TempFolder folder;
-    const std::string path = folder.file("twl.ini");
-    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    std::string bytes;
-    EXPECT_EQ(readFileBytes(path, bytes), ReadResult::Failed);
-    EXPECT_FALSE(replaceFileBytes(path, "new"));
+    struct stat info
+    {
+    };
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
 }
 
-TEST(ReplaceFileBytesTest, KeepsThePermissionBits)
+uid_t ownerOf(const fs::path &path)
 {
-    TempFolder folder;
-    const std::string path = folder.file("twl.ini");
-    writeBytes(path, "old");
-    ::chmod(path.c_str(), 0640);
-    ASSERT_TRUE(replaceFileBytes(path, "new"));
-    EXPECT_EQ(readBytes(path), "new");
-    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
-    EXPECT_EQ(listing(folder.path()), "twl.ini\n");
+    struct stat info
+    {
+    };
+    ::lstat(path.c_str(), &info);
+    return info.st_uid;
 }
 
-TEST(ReplaceFileBytesTest, ReplacesTheTargetOfASymbolicLink)
+/// Two full sets of values that differ in every key, and their clip formats.
+SaveInput stateA()
 {
+    SaveInput input;
+    input.Left = 150.0F;
+    input.Top = 300.0F;
+    input.Check1 = 1;
+    input.SlotColors = { Rgb { 1, 2, 3 }, Rgb { 4, 5, 6 } };
+    input.CurrentSlot = 0;
+    input.UserColors.fill({ 17, 17, 17 });
+    return input;
+}
+
+SaveInput stateB()
+{
+    SaveInput input = stateA();
+    input.Left = 4500.0F;
+    input.Top = 6000.0F;
+    input.Check1 = 0;
+    input.SlotColors = { Rgb { 200, 201, 202 }, Rgb { 203, 204, 205 } };
+    input.CurrentSlot = 1;
+    input.UserColors.fill({ 238, 238, 238 });
+    return input;
+}
+
+const clip::ClipSettings kClipA { "hex", { "#", "", "", "" } };
+const clip::ClipSettings kClipB { "dec", { "rgb(", ", ", ", ", ")" } };
+
+/// Saves both files, as a close does; the first failure, if any.
+std::optional<SaveError> saveBoth(const TempFolder &folder, const SaveInput &input,
+                                  const clip::ClipSettings &clip)
+{
+    if (auto error = saveSettings(folder.file("twl.ini"), input, clip))
+        return error;
+    return saveClipFormat(folder.file("twl.dat"), clip);
+}
+
+// --- Links ---------------------------------------------------------------------------------
+
+TEST(OwnLinkTest, TargetIsReplacedAndTheLinkStays)
+{
+    // A user who keeps twl.ini in a dotfiles folder and links it into the program folder.
     TempFolder folder;
-    fs::create_directory(folder.path() / "real");
-    const std::string target = folder.file("real/twl.ini");
+    fs::create_directory(folder.path() / "dotfiles");
+    const std::string target = folder.file("dotfiles/twl.ini");
     writeBytes(target, "old");
-    fs::create_symlink("real/twl.ini", folder.path() / "twl.ini");
-    ASSERT_TRUE(replaceFileBytes(folder.file("twl.ini"), "new", Durability::Deferred));
+    ::chmod(target.c_str(), 0640);
+    fs::create_symlink("dotfiles/twl.ini", folder.path() / "twl.ini");
+    std::string bytes;
+    EXPECT_EQ(readFileBytes(folder.file("twl.ini"), bytes), ReadResult::Read);
+    EXPECT_EQ(bytes, "old");
+
+    ASSERT_EQ(replaceFileBytes(folder.file("twl.ini"), "new"), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(folder.path() / "twl.ini"));
     EXPECT_EQ(readBytes(target), "new");
-    EXPECT_EQ(listing(folder.path() / "real"), "twl.ini\n") << "the temporary file sat beside it";
+    EXPECT_EQ(modeOf(target), 0640);
+    EXPECT_EQ(listing(folder.path() / "dotfiles"), "twl.ini\n")
+            << "the temporary file sat beside it";
 }
 
-TEST(ReplaceFileBytesTest, DanglingLinkCreatesItsTarget)
+TEST(OwnLinkTest, DanglingLinkCreatesItsTarget)
 {
     TempFolder folder;
     fs::create_symlink(folder.path() / "elsewhere.ini", folder.path() / "twl.ini");
-    ASSERT_TRUE(replaceFileBytes(folder.file("twl.ini"), "new"));
+    ASSERT_EQ(replaceFileBytes(folder.file("twl.ini"), "new"), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(folder.path() / "twl.ini"));
     EXPECT_EQ(readBytes(folder.file("elsewhere.ini")), "new");
 }
 
-/// Runs the function where permission bits bind: in a child that gives up root for "nobody"
-/// when this test runs as root, else right here. Returns false when that cannot be arranged.
-bool runWithoutPrivileges(const std::function<void()> &function)
+struct ForeignLinkCase
 {
-    if (::geteuid() != 0) {
-        function();
-        return true;
+    const char *name;
+    bool dangling;
+    mode_t victimMode;
+};
+
+class ForeignLinkTest : public ::testing::TestWithParam<ForeignLinkCase>
+{
+};
+
+// Someone who may write into the program folder plants links to a file of whoever runs the
+// program: neither load nor save may go through them.
+TEST_P(ForeignLinkTest, IsNeitherReadNorWrittenThrough)
+{
+    const ForeignLinkCase &c = GetParam();
+    TempFolder folder;
+    TempFolder etc;
+    const std::string secret = "[Properties]\r\nCScale=dec\r\nroot:x:0:0\r\nline 4\r\nline 5\r\n";
+    const fs::path victims[] = { etc.path() / "passwd", etc.path() / "shadow" };
+    const fs::path links[] = { folder.path() / "twl.ini", folder.path() / "twl.dat" };
+    for (int i = 0; i < 2; ++i) {
+        if (!c.dangling) {
+            writeBytes(victims[i], secret);
+            ::chmod(victims[i].c_str(), c.victimMode);
+        }
+        fs::create_symlink(victims[i], links[i]);
+        if (::lchown(links[i].c_str(), kNobody, kNobody) != 0)
+            GTEST_SKIP() << "a link of another user needs root to make";
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr id_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(77);
-        function();
-        ::_exit(0);
+    const std::string before = listing(etc.path());
+
+    clip::ClipSettings clip;
+    const LoadedSettings loaded = loadSettings(folder.file("twl.ini"), {}, clip);
+    EXPECT_EQ(clip.ClipScale, "hex") << "read through the link";
+    EXPECT_EQ(loaded.SavedLeft, -15.0F);
+    clip.ClipFormat = { "kept", "kept", "kept", "kept" };
+    loadClipFormat(folder.file("twl.dat"), clip);
+    EXPECT_EQ(clip.ClipFormat[0], "kept") << "read through the link";
+
+    ASSERT_EQ(saveBoth(folder, stateA(), kClipA), std::nullopt);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(links[i]))) << links[i];
+        EXPECT_EQ(ownerOf(links[i]), ::geteuid());
+        if (c.dangling) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(victims[i]))) << victims[i];
+        } else {
+            EXPECT_EQ(readBytes(victims[i]), secret) << victims[i];
+            EXPECT_EQ(modeOf(victims[i]), c.victimMode) << victims[i];
+        }
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_EQ(readBytes(links[1]), "#\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(listing(etc.path()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForeignLinkTest,
+                         ::testing::Values(ForeignLinkCase { "ToAFileOfOurs", false, 0644 },
+                                           ForeignLinkCase { "ToAReadOnlyFile", false, 0444 },
+                                           ForeignLinkCase { "Dangling", true, 0 }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ForeignLinkTest, ThatCannotBeReplacedIsReported)
+{
+    // Root's link in root's folder, met by an ordinary user: it may be neither followed nor
+    // replaced, and the save says which.
+    TempFolder folder;
+    TempFolder etc;
+    writeBytes(etc.path() / "victim", "old");
+    fs::create_symlink(etc.path() / "victim", folder.path() / "twl.dat");
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user needs root to make";
+    const std::string dat = folder.file("twl.dat");
+    const std::string failure = runWithoutRootPowers([&]() -> std::string {
+        const std::optional<SaveError> error = saveClipFormat(dat, kClipA);
+        if (error != SaveError { dat, kForeignLinkReason })
+            return "the save gave " + (error ? error->reason : std::string("no error"));
+        return "";
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(readBytes(etc.path() / "victim"), "old");
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "twl.dat"));
+}
+
+// --- Names that are no regular file --------------------------------------------------------
+
+TEST(NotARegularFileTest, NeitherLoadNorSaveWaits)
+{
+    // A FIFO would hold an open until some writer came; /dev/zero would give bytes for ever.
+    // Should either wait, the alarm ends the test program instead of the test hanging.
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    const std::string dat = folder.file("twl.dat");
+    fs::create_symlink("/dev/zero", ini);
+    ASSERT_EQ(::mkfifo(dat.c_str(), 0644), 0);
+    ::alarm(60);
+
+    clip::ClipSettings clip;
+    loadSettings(ini, {}, clip);
+    EXPECT_EQ(clip.ClipScale, "hex");
+    clip.ClipFormat = { "kept", "", "", "" };
+    loadClipFormat(dat, clip);
+    EXPECT_EQ(clip.ClipFormat[0], "kept");
+    EXPECT_EQ(saveSettings(ini, stateA(), kClipA), (SaveError { ini, kNotRegularReason }));
+    EXPECT_EQ(saveClipFormat(dat, kClipA), (SaveError { dat, kNotRegularReason }));
+    ::alarm(0);
+
+    EXPECT_TRUE(fs::is_fifo(dat));
+    EXPECT_TRUE(fs::is_symlink(ini));
+    EXPECT_EQ(listing(folder.path()), "twl.dat\ntwl.ini\n");
+}
+
+// --- Permission bits and a full disk --------------------------------------------------------
 
 struct AccessCase
 {
@@ -125,7 +264,7 @@ mode_t fileMode(bool writable)
     return writable ? 0644 : 0444;
 }
 
-TEST_P(SaveWithoutWriteAccessTest, LeavesTheOldFilesByteForByte)
+TEST_P(SaveWithoutWriteAccessTest, LeavesTheOldFilesByteForByteAndSaysSo)
 {
     const AccessCase &c = GetParam();
     TempFolder folder;
@@ -142,18 +281,23 @@ TEST_P(SaveWithoutWriteAccessTest, LeavesTheOldFilesByteForByte)
     const std::string before = listing(folder.path());
     ::chmod(folder.path().c_str(), folderMode(c.folderWritable));
 
-    const bool ran = runWithoutPrivileges([&] {
+    const std::string failure = runWithoutRootPowers([&]() -> std::string {
         SaveInput input;
         input.Left = 1500.0F;
-        clip::ClipSettings clip;
-        clip.ClipScale = "dec";
-        clip.ClipFormat = { "1", "2", "3", "4" };
-        saveSettings(ini, input, clip);
-        saveClipFormat(dat, clip);
+        const clip::ClipSettings clip { "dec", { "1", "2", "3", "4" } };
+        const std::optional<SaveError> iniError = saveSettings(ini, input, clip);
+        const std::optional<SaveError> datError = saveClipFormat(dat, clip);
+        if (c.expectWritten)
+            return iniError || datError ? "a save that worked reported a failure" : "";
+        const SaveError denied { "", std::generic_category().message(EACCES) };
+        if (!iniError || iniError->path != ini || iniError->reason != denied.reason)
+            return "twl.ini: " + (iniError ? iniError->reason : std::string("no error"));
+        if (!datError || datError->path != dat || datError->reason != denied.reason)
+            return "twl.dat: " + (datError ? datError->reason : std::string("no error"));
+        return "";
     });
     ::chmod(folder.path().c_str(), 0755);
-    if (!ran)
-        GTEST_SKIP() << "cannot give up root privileges here (setuid to nobody failed)";
+    EXPECT_EQ(failure, "");
 
     EXPECT_EQ(listing(folder.path()), before) << "nothing created, nothing left behind";
     if (!c.filesExist)
@@ -177,75 +321,222 @@ INSTANTIATE_TEST_SUITE_P(
                           AccessCase { "WritableFilesInReadOnlyFolder", false, true, true, true }),
         [](const auto &info) { return std::string(info.param.name); });
 
-/// Two full sets of values that differ in every key.
-SaveInput stateA()
+/// A small file system of its own, full after a few kilobytes; unmounted at the end.
+class SmallDisk
 {
-    SaveInput input;
-    input.Left = 150.0F;
-    input.Top = 300.0F;
-    input.Check1 = 1;
-    input.SlotColors = { Rgb { 1, 2, 3 }, Rgb { 4, 5, 6 } };
-    input.CurrentSlot = 0;
-    input.UserColors.fill({ 17, 17, 17 });
-    return input;
-}
+public:
+    explicit SmallDisk(const fs::path &where) : m_where(where)
+    {
+        m_mounted = ::mount("tintwell-test", where.c_str(), "tmpfs", 0, "size=16k") == 0;
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount(m_where.c_str());
+    }
+    bool mounted() const { return m_mounted; }
 
-SaveInput stateB()
-{
-    SaveInput input = stateA();
-    input.Left = 4500.0F;
-    input.Top = 6000.0F;
-    input.Check1 = 0;
-    input.SlotColors = { Rgb { 200, 201, 202 }, Rgb { 203, 204, 205 } };
-    input.CurrentSlot = 1;
-    input.UserColors.fill({ 238, 238, 238 });
-    return input;
-}
+private:
+    fs::path m_where;
+    bool m_mounted = false;
+};
 
-TEST(InterruptedSaveTest, KilledBetweenWritesLeavesAFileThatLoads)
+TEST(FullDiskTest, SaveKeepsTheOldFilesAndGivesTheSystemsReason)
 {
     TempFolder folder;
-    const std::string ini = folder.file("twl.ini");
-    const clip::ClipSettings clipA { "hex", {} };
-    const clip::ClipSettings clipB { "dec", {} };
-    saveSettings(ini, stateA(), clipA);
+    SmallDisk disk(folder.path());
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small tmpfs needs root (or CAP_SYS_ADMIN)";
+    ASSERT_EQ(saveBoth(folder, stateA(), kClipA), std::nullopt);
+    const std::string oldIni = readBytes(folder.path() / "twl.ini");
+    const std::string oldDat = readBytes(folder.path() / "twl.dat");
+    // Whatever room is left goes to a file of someone else's making.
+    {
+        std::ofstream filler(folder.path() / "filler", std::ios::binary);
+        const std::string block(512, 'f');
+        for (int i = 0; i < 64 && filler; ++i)
+            filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
 
-    for (int round = 0; round < 12; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;) {
-                saveSettings(ini, stateB(), clipB);
-                saveSettings(ini, stateA(), clipA);
-            }
+    const std::optional<SaveError> error = saveBoth(folder, stateB(), kClipB);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->path, folder.file("twl.ini"));
+    EXPECT_EQ(error->reason, std::generic_category().message(ENOSPC));
+    EXPECT_EQ(saveClipFormat(folder.file("twl.dat"), kClipB),
+              (SaveError { folder.file("twl.dat"), std::generic_category().message(ENOSPC) }));
+    EXPECT_EQ(readBytes(folder.path() / "twl.ini"), oldIni);
+    EXPECT_EQ(readBytes(folder.path() / "twl.dat"), oldDat);
+    EXPECT_EQ(listing(folder.path()), "filler\ntwl.dat\ntwl.ini\n");
+}
+
+// --- A save killed halfway, and two copies at once -------------------------------------------
+
+/// What the two files are after a whole save of each state, byte for byte.
+struct Wholes
+{
+    std::string iniA, datA, iniB, datB;
+};
+
+Wholes wholesOfBothStates()
+{
+    TempFolder scratch;
+    Wholes wholes;
+    EXPECT_EQ(saveBoth(scratch, stateA(), kClipA), std::nullopt);
+    wholes.iniA = readBytes(scratch.path() / "twl.ini");
+    wholes.datA = readBytes(scratch.path() / "twl.dat");
+    EXPECT_EQ(saveBoth(scratch, stateB(), kClipB), std::nullopt);
+    wholes.iniB = readBytes(scratch.path() / "twl.ini");
+    wholes.datB = readBytes(scratch.path() / "twl.dat");
+    return wholes;
+}
+
+/// A child that saves B and A in turn until it is killed; returns once it has begun.
+pid_t startSavingForever(const TempFolder &folder)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(ready[1]);
+        for (;;) {
+            [[maybe_unused]] const auto b = saveBoth(folder, stateB(), kClipB);
+            [[maybe_unused]] const auto a = saveBoth(folder, stateA(), kClipA);
         }
-        // Different moments in the middle of a save each round.
-        std::this_thread::sleep_for(std::chrono::microseconds(3000 + round * 1700));
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    // Returns when the child closes its end, just before its first save.
+    [[maybe_unused]] const auto got = ::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+    return child;
+}
+
+/// Only the two files, and temporary files named exactly as ours are.
+bool onlyOurNames(const fs::path &folder)
+{
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "twl.ini" && name != "twl.dat" && !name.starts_with(".twl.ini.tmp-")
+            && !name.starts_with(".twl.dat.tmp-"))
+            return false;
+    }
+    return true;
+}
+
+TEST(InterruptedSaveTest, KilledAtAnyMomentLeavesTheOldFileOrTheNew)
+{
+    const Wholes wholes = wholesOfBothStates();
+    TempFolder folder;
+    ASSERT_EQ(saveBoth(folder, stateA(), kClipA), std::nullopt);
+
+    // How long one turn of the child's loop (two saves of both files) takes on this disk.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    for (int turn = 0; turn < 5; ++turn) {
+        ASSERT_EQ(saveBoth(folder, stateB(), kClipB), std::nullopt);
+        ASSERT_EQ(saveBoth(folder, stateA(), kClipA), std::nullopt);
+    }
+    const Clock::duration turn = (Clock::now() - started) / 5;
+
+    // The kills land at moments spread evenly over one turn and a bit, so every step of a save
+    // (write, sync, rename, the folder's sync, the cleaning up) is hit many times.
+    constexpr int kRounds = 200;
+    for (int round = 0; round < kRounds; ++round) {
+        const pid_t child = startSavingForever(folder);
+        ASSERT_GT(child, 0);
+        const Clock::time_point killAt = Clock::now() + turn * round * 5 / (kRounds * 4);
+        while (Clock::now() < killAt) { }
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
 
-        const std::string text = readBytes(ini);
-        const auto expectOneOf = [&](const char *section, const std::string &key, const char *a,
-                                     const char *b) {
-            const std::optional<std::string_view> value = findProfileValue(text, section, key);
-            ASSERT_TRUE(value.has_value()) << key << " missing in round " << round << ":\n" << text;
-            EXPECT_TRUE(*value == a || *value == b) << key << "=" << *value;
-        };
-        expectOneOf("Properties", "Left", "10", "300");
-        expectOneOf("Properties", "Top", "20", "400");
-        expectOneOf("Properties", "CScale", "hex", "dec");
-        expectOneOf("Properties", "TopMost", "1", "0");
-        expectOneOf("Properties", "BackPal", "010203", "C8C9CA");
-        expectOneOf("Properties", "ForePal", "040506", "CBCCCD");
-        expectOneOf("Properties", "StartPal", "0", "1");
-        for (int cell = 0; cell < kUserColorCount; ++cell) {
-            std::string key = std::to_string(cell);
-            key.insert(0, 3 - key.size(), '0');
-            expectOneOf("UserPalette", key, "111111", "EEEEEE");
-        }
-        if (HasFailure())
-            return;
+        const std::string ini = readBytes(folder.path() / "twl.ini");
+        const std::string dat = readBytes(folder.path() / "twl.dat");
+        ASSERT_TRUE(ini == wholes.iniA || ini == wholes.iniB) << "round " << round << ":\n" << ini;
+        ASSERT_TRUE(dat == wholes.datA || dat == wholes.datB) << "round " << round << ":\n" << dat;
+        ASSERT_TRUE(onlyOurNames(folder.path())) << listing(folder.path());
     }
+
+    // What the killed saves left behind goes with the next save.
+    ASSERT_EQ(saveBoth(folder, stateA(), kClipA), std::nullopt);
+    EXPECT_EQ(listing(folder.path()), "twl.dat\ntwl.ini\n");
+}
+
+TEST(InterruptedSaveTest, OnlyOurOwnLeftoversAreRemoved)
+{
+    TempFolder folder;
+    const auto make = [&](const std::string &name) { writeBytes(folder.path() / name, "x"); };
+    make(".twl.ini.tmp-123-0"); // ours, left by a killed save
+    make(".twl.ini.tmp-4567-17"); // ours too
+    make(".twl.ini.tmp-89-3"); // a copy that is saving right now holds it locked
+    const int held = ::open(folder.file(".twl.ini.tmp-89-3").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    make(".twl.ini.tmp-123-1.bak"); // not our pattern
+    make(".twl.ini.tmp-x123-1"); // not our pattern
+    make(".twl.ini.tmp--1"); // not our pattern
+    make("twl.ini.tmp-123-1"); // not our pattern
+    make(".other.tmp-123-1"); // not our file's name
+    fs::create_directory(folder.path() / ".twl.ini.tmp-123-2"); // no regular file
+    make("target");
+    fs::create_symlink(folder.path() / "target", folder.path() / ".twl.ini.tmp-123-4");
+    std::string foreign;
+    if (::geteuid() == 0) {
+        foreign = ".twl.ini.tmp-123-5\n";
+        make(".twl.ini.tmp-123-5");
+        ::chown(folder.file(".twl.ini.tmp-123-5").c_str(), kNobody, kNobody);
+    }
+
+    ASSERT_EQ(replaceFileBytes(folder.file("twl.ini"), "new"), std::nullopt);
+    ::close(held);
+    EXPECT_EQ(listing(folder.path()),
+              ".other.tmp-123-1\n.twl.ini.tmp--1\n.twl.ini.tmp-123-1.bak\n.twl.ini.tmp-123-2\n"
+              ".twl.ini.tmp-123-4\n"
+                      + foreign
+                      + ".twl.ini.tmp-89-3\n.twl.ini.tmp-x123-1\ntarget\ntwl.ini\n"
+                        "twl.ini.tmp-123-1\n");
+    EXPECT_EQ(readBytes(folder.path() / "target"), "x");
+}
+
+TEST(TwoCopiesTest, TheLastToSaveWinsWhole)
+{
+    const Wholes wholes = wholesOfBothStates();
+    TempFolder folder;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    pid_t copies[2];
+    for (int copy = 0; copy < 2; ++copy) {
+        copies[copy] = ::fork();
+        ASSERT_GE(copies[copy], 0);
+        if (copies[copy] == 0) {
+            ::close(start[1]);
+            char byte = 0;
+            [[maybe_unused]] const auto got = ::read(start[0], &byte, 1); // both set off at once
+            int failures = 0;
+            for (int close = 0; close < 40; ++close)
+                failures += saveBoth(folder, copy == 0 ? stateA() : stateB(),
+                                     copy == 0 ? kClipA : kClipB)
+                                    .has_value();
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t copy : copies) {
+        int status = 0;
+        ::waitpid(copy, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save of a copy failed";
+    }
+    const std::string ini = readBytes(folder.path() / "twl.ini");
+    const std::string dat = readBytes(folder.path() / "twl.dat");
+    EXPECT_TRUE(ini == wholes.iniA || ini == wholes.iniB) << ini;
+    EXPECT_TRUE(dat == wholes.datA || dat == wholes.datB) << dat;
+    EXPECT_EQ(listing(folder.path()), "twl.dat\ntwl.ini\n");
+
+    ASSERT_EQ(saveBoth(folder, stateB(), kClipB), std::nullopt);
+    EXPECT_EQ(readBytes(folder.path() / "twl.ini"), wholes.iniB) << "the last close wins";
 }
 
 } // namespace

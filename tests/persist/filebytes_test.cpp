@@ -1,5 +1,6 @@
 #include "persist/filebytes.h"
 
+#include "tests/persist/saveerror_print.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST(ReplaceFileBytesTest, FolderNamedOutsideAsciiIsReachedThroughUtf8)
     fs::create_directory(named);
     const std::string file = test::utf8(named / "twl.ini");
 
-    ASSERT_TRUE(replaceFileBytes(file, "[Properties]\r\n"));
+    ASSERT_EQ(replaceFileBytes(file, "[Properties]\r\n"), std::nullopt);
     EXPECT_EQ(readBytes(named / "twl.ini"), "[Properties]\r\n");
     std::string bytes;
     EXPECT_EQ(readFileBytes(file, bytes), ReadResult::Read);
@@ -53,19 +54,20 @@ TEST(ReplaceFileBytesTest, ReplacesAndLeavesNothingBehind)
     const std::string path = folder.file("twl.dat");
     for (const char *bytes : { "first\r\n", "", "a much longer second text\r\n" }) {
         for (const Durability durability : { Durability::Synced, Durability::Deferred }) {
-            ASSERT_TRUE(replaceFileBytes(path, bytes, durability));
+            ASSERT_EQ(replaceFileBytes(path, bytes, durability), std::nullopt);
             EXPECT_EQ(readBytes(path), bytes);
             EXPECT_EQ(listing(folder.path()), "twl.dat\n");
         }
     }
-    EXPECT_TRUE(syncFile(path));
-    EXPECT_FALSE(syncFile(folder.file("none")));
 }
 
 TEST(ReplaceFileBytesTest, MissingFolderIsNotCreated)
 {
     TempFolder folder;
-    EXPECT_FALSE(replaceFileBytes(folder.file("none/twl.ini"), "new"));
+    const std::optional<SaveError> error = replaceFileBytes(folder.file("none/twl.ini"), "new");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->path, folder.file("none/twl.ini"));
+    EXPECT_FALSE(error->reason.empty());
     EXPECT_EQ(listing(folder.path()), "");
 }
 
@@ -73,7 +75,8 @@ TEST(ReplaceFileBytesTest, RefusesADirectory)
 {
     TempFolder folder;
     fs::create_directory(folder.path() / "twl.dat");
-    EXPECT_FALSE(replaceFileBytes(folder.file("twl.dat"), "new"));
+    EXPECT_EQ(replaceFileBytes(folder.file("twl.dat"), "new"),
+              (SaveError { folder.file("twl.dat"), kNotRegularReason }));
     EXPECT_TRUE(fs::is_directory(folder.path() / "twl.dat"));
     EXPECT_EQ(listing(folder.path()), "twl.dat\n");
 }

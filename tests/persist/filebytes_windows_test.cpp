@@ -3,6 +3,7 @@
 
 #include "persist/filebytes.h"
 
+#include "tests/persist/saveerror_print.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST(ReplaceFileBytesWindowsTest, ReadOnlyFileIsLeftByteForByte)
     writeBytes(path, "old");
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
 
-    EXPECT_FALSE(replaceFileBytes(test::utf8(path), "new"));
+    EXPECT_TRUE(replaceFileBytes(test::utf8(path), "new").has_value());
     EXPECT_EQ(readBytes(path), "old");
     EXPECT_EQ(listing(folder.path()), "twl.ini\n");
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -70,7 +71,7 @@ TEST(ReplaceFileBytesWindowsTest, HiddenFileStaysHidden)
     writeBytes(path, "old");
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
 
-    ASSERT_TRUE(replaceFileBytes(test::utf8(path), "new"));
+    ASSERT_EQ(replaceFileBytes(test::utf8(path), "new"), std::nullopt);
     EXPECT_EQ(readBytes(path), "new");
     EXPECT_TRUE(attributesOf(path) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_FALSE(attributesOf(path) & FILE_ATTRIBUTE_READONLY);
@@ -111,7 +112,7 @@ TEST(ReplaceFileBytesWindowsTest, FileOpenInAProgramThatSharesItIsReplacedOrKept
     {
         OpenElsewhere viewer(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
         ASSERT_TRUE(viewer.valid());
-        replaced = replaceFileBytes(test::utf8(path), "new");
+        replaced = !replaceFileBytes(test::utf8(path), "new");
     }
     EXPECT_EQ(readBytes(path), replaced ? "new" : "old");
     EXPECT_EQ(listing(folder.path()), "twl.ini\n");
@@ -130,20 +131,53 @@ TEST(ReplaceFileBytesWindowsTest, FileLockedByAnotherProgramKeepsItsBytesAndNoLe
     {
         OpenElsewhere locker(path, FILE_SHARE_READ);
         ASSERT_TRUE(locker.valid());
-        EXPECT_FALSE(replaceFileBytes(test::utf8(path), "new"));
+        EXPECT_TRUE(replaceFileBytes(test::utf8(path), "new").has_value());
     }
     EXPECT_EQ(readBytes(path), "old");
     EXPECT_EQ(listing(folder.path()), "twl.ini\n");
 
-    ASSERT_TRUE(replaceFileBytes(test::utf8(path), "new")) << "works again once it is let go";
+    ASSERT_EQ(replaceFileBytes(test::utf8(path), "new"), std::nullopt)
+            << "works again once it is let go";
     EXPECT_EQ(readBytes(path), "new");
+}
+
+TEST(ReplaceFileBytesWindowsTest, OwnSymbolicLinkIsFollowedAndStays)
+{
+    // Making a symbolic link takes a privilege or the developer mode on Windows.
+    TempFolder folder;
+    fs::create_directory(folder.path() / "dotfiles");
+    const fs::path target = folder.path() / "dotfiles" / "twl.ini";
+    const fs::path link = folder.path() / "twl.ini";
+    writeBytes(target, "old");
+    if (!::CreateSymbolicLinkW(link.c_str(), target.c_str(), 0))
+        GTEST_SKIP() << "this account may not make symbolic links";
+    if (!OpenElsewhere(link, FILE_SHARE_READ).valid())
+        GTEST_SKIP() << "a symbolic link made here cannot be opened (Wine)";
+    std::string bytes;
+    EXPECT_EQ(readFileBytes(test::utf8(link), bytes), ReadResult::Read);
+    EXPECT_EQ(bytes, "old");
+    ASSERT_EQ(replaceFileBytes(test::utf8(link), "new"), std::nullopt);
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_TRUE(attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT) << "the link stays a link";
+}
+
+TEST(ReplaceFileBytesWindowsTest, LeftoversOfAKilledSaveGoWithTheNext)
+{
+    TempFolder folder;
+    // A process id no running process has: Windows gives out multiples of four.
+    const std::string gone = ".twl.ini.tmp-4294967293-0";
+    const std::string running = ".twl.ini.tmp-" + std::to_string(::GetCurrentProcessId()) + "-x";
+    writeBytes(folder.path() / gone, "x");
+    writeBytes(folder.path() / running, "x"); // not our pattern: the counter is no number
+    ASSERT_EQ(replaceFileBytes(folder.file("twl.ini"), "new"), std::nullopt);
+    EXPECT_EQ(listing(folder.path()), running + "\ntwl.ini\n");
 }
 
 TEST(ReplaceFileBytesWindowsTest, BytesThatAreNoUtf8NameNoFile)
 {
     TempFolder folder;
     const std::string broken = folder.file("twl") + "\xff.ini";
-    EXPECT_FALSE(replaceFileBytes(broken, "new"));
+    EXPECT_TRUE(replaceFileBytes(broken, "new").has_value());
     std::string bytes;
     EXPECT_EQ(readFileBytes(broken, bytes), ReadResult::Missing);
     EXPECT_EQ(listing(folder.path()), "");

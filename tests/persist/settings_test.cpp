@@ -1,12 +1,16 @@
 #include "persist/settings.h"
 
+#include "persist/profile.h"
 #include "persist/settingsfile.h"
+#include "tests/persist/fixtures.h"
+#include "tests/persist/saveerror_print.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tintwell::persist {
 namespace {
@@ -27,6 +31,21 @@ std::string userPaletteLines(const std::string &value)
     }
     return lines;
 }
+
+const std::string kLowerCaseAndCommentsFile = "[Properties]\r\nBackPal=a0b1c2 my sky\r\n"
+                                              "ForePal=0a0b0c\r\n[UserPalette]\r\n000=ff00ee\r\n";
+const std::string kKeysNotOursFile =
+        "[Properties]\r\nMine=1\r\n[UserPalette]\r\n036=123456\r\n[Other]\r\nx=y\r\n";
+const std::string kHandWrittenWindowsFile = "; Tintwell settings, edited by hand\r\n"
+                                            "[PROPERTIES]\r\n"
+                                            "left = 100\r\n"
+                                            "TOP=\"50\"\r\n"
+                                            "cscale = \"dec\"\r\n"
+                                            "TopMost=0\r\n"
+                                            "backpal=ff8000\r\n"
+                                            "\r\n"
+                                            "[userpalette]\r\n"
+                                            "035 = 00ff00   ; green\r\n";
 
 /// What a first run shows: the window centred (here at some place), everything else default.
 SaveInput defaultWindow()
@@ -99,19 +118,21 @@ TEST_P(LoadEdgeTest, MultipliesStoredPixelsByTheFactor)
     EXPECT_EQ(loaded.SavedLeft, c.expectedLeft);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-        Cases, LoadEdgeTest,
-        ::testing::Values(EdgeCase { "Stored", "Left=40\r\n", 15.0F, 600.0F },
-                          EdgeCase { "Negative", "Left=-6\r\n", 15.0F, -90.0F },
-                          EdgeCase { "FractionalFactor", "Left=93\r\n", 7.5F, 697.5F },
-                          EdgeCase { "Fraction", "Left=2.5\r\n", 12.0F, 30.0F },
-                          EdgeCase { "MissingCentres", "", 15.0F, -15.0F },
-                          EdgeCase { "EmptyCentres", "Left=\r\n", 12.0F, -12.0F },
-                          EdgeCase { "NotANumberGoesToTheEdge", "Left=abc\r\n", 15.0F, 0.0F },
-                          EdgeCase { "DecimalCommaIsNoNumber", "Left=2,5\r\n", 15.0F, 0.0F },
-                          EdgeCase { "InfinityIsNoPosition", "Left=inf\r\n", 15.0F, 0.0F },
-                          EdgeCase { "ProductTooLargeForFloat", "Left=3e38\r\n", 15.0F, 0.0F }),
-        [](const auto &info) { return std::string(info.param.name); });
+const EdgeCase kEdgeCases[] = {
+    EdgeCase { "Stored", "Left=40\r\n", 15.0F, 600.0F },
+    EdgeCase { "Negative", "Left=-6\r\n", 15.0F, -90.0F },
+    EdgeCase { "FractionalFactor", "Left=93\r\n", 7.5F, 697.5F },
+    EdgeCase { "Fraction", "Left=2.5\r\n", 12.0F, 30.0F },
+    EdgeCase { "MissingCentres", "", 15.0F, -15.0F },
+    EdgeCase { "EmptyCentres", "Left=\r\n", 12.0F, -12.0F },
+    EdgeCase { "NotANumberGoesToTheEdge", "Left=abc\r\n", 15.0F, 0.0F },
+    EdgeCase { "DecimalCommaIsNoNumber", "Left=2,5\r\n", 15.0F, 0.0F },
+    EdgeCase { "InfinityIsNoPosition", "Left=inf\r\n", 15.0F, 0.0F },
+    EdgeCase { "ProductTooLargeForFloat", "Left=3e38\r\n", 15.0F, 0.0F },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadEdgeTest, ::testing::ValuesIn(kEdgeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LoadSettingsTest, TopUsesTheVerticalFactor)
 {
@@ -137,17 +158,19 @@ TEST_P(LoadByteKeysTest, TakesWholeNumbersFrom0To255)
     EXPECT_EQ(loaded.CurrentSlot, GetParam().startPal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-        Cases, LoadByteKeysTest,
-        ::testing::Values(
-                ByteKeyCase { "MissingGiveDefaults", "", 1, 0 },
-                ByteKeyCase { "EmptyGiveDefaults", "TopMost=\r\nStartPal=\r\n", 1, 0 },
-                ByteKeyCase { "Stored", "TopMost=0\r\nStartPal=1\r\n", 0, 1 },
-                ByteKeyCase { "SevenIsOnAndTwoIsKept", "TopMost=7\r\nStartPal=2\r\n", 7, 2 },
-                ByteKeyCase { "HalvesRoundToEven", "TopMost=0.5\r\nStartPal=1.5\r\n", 0, 2 },
-                ByteKeyCase { "OutOfRangeLeavesZero", "TopMost=256\r\nStartPal=-1\r\n", 0, 0 },
-                ByteKeyCase { "NotANumberLeavesZero", "TopMost=yes\r\nStartPal=x\r\n", 0, 0 }),
-        [](const auto &info) { return std::string(info.param.name); });
+const ByteKeyCase kByteKeyCases[] = {
+
+    ByteKeyCase { "MissingGiveDefaults", "", 1, 0 },
+    ByteKeyCase { "EmptyGiveDefaults", "TopMost=\r\nStartPal=\r\n", 1, 0 },
+    ByteKeyCase { "Stored", "TopMost=0\r\nStartPal=1\r\n", 0, 1 },
+    ByteKeyCase { "SevenIsOnAndTwoIsKept", "TopMost=7\r\nStartPal=2\r\n", 7, 2 },
+    ByteKeyCase { "HalvesRoundToEven", "TopMost=0.5\r\nStartPal=1.5\r\n", 0, 2 },
+    ByteKeyCase { "OutOfRangeLeavesZero", "TopMost=256\r\nStartPal=-1\r\n", 0, 0 },
+    ByteKeyCase { "NotANumberLeavesZero", "TopMost=yes\r\nStartPal=x\r\n", 0, 0 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadByteKeysTest, ::testing::ValuesIn(kByteKeyCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct ColourCase
 {
@@ -175,23 +198,22 @@ TEST_P(LoadColourTest, ReadsTheTripleOrTheDefault)
     EXPECT_EQ(loaded.UserColors[7], c.cell);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-        Cases, LoadColourTest,
-        ::testing::Values(
-                ColourCase { "UpperCase", "A0B1C2", { 160, 177, 194 }, { 160, 177, 194 } },
-                ColourCase { "LowerCase", "a0b1c2", { 160, 177, 194 }, { 160, 177, 194 } },
-                ColourCase { "MixedCase", "fF00aB", { 255, 0, 171 }, { 255, 0, 171 } },
-                ColourCase { "FourCharactersTakeDefault", "A0B1", kGrey, kWhite },
-                ColourCase { "SevenCharactersTakeDefault", "A0B1C2D", kGrey, kWhite },
-                ColourCase { "EmptyTakesDefault", "", kGrey, kWhite },
-                ColourCase {
-                        "BadGreenLeavesGreenZero", "12ZZ56", { 0x12, 0, 0x56 }, { 0x12, 0, 0x56 } },
-                ColourCase { "EveryPairBad", "GGHHII", { 0, 0, 0 }, { 0, 0, 0 } },
-                ColourCase { "CommentAfterASpaceIgnored",
-                             "A0B1C2 ; sky",
-                             { 160, 177, 194 },
-                             { 160, 177, 194 } }),
-        [](const auto &info) { return std::string(info.param.name); });
+const ColourCase kColourCases[] = {
+
+    ColourCase { "UpperCase", "A0B1C2", { 160, 177, 194 }, { 160, 177, 194 } },
+    ColourCase { "LowerCase", "a0b1c2", { 160, 177, 194 }, { 160, 177, 194 } },
+    ColourCase { "MixedCase", "fF00aB", { 255, 0, 171 }, { 255, 0, 171 } },
+    ColourCase { "FourCharactersTakeDefault", "A0B1", kGrey, kWhite },
+    ColourCase { "SevenCharactersTakeDefault", "A0B1C2D", kGrey, kWhite },
+    ColourCase { "EmptyTakesDefault", "", kGrey, kWhite },
+    ColourCase { "BadGreenLeavesGreenZero", "12ZZ56", { 0x12, 0, 0x56 }, { 0x12, 0, 0x56 } },
+    ColourCase { "EveryPairBad", "GGHHII", { 0, 0, 0 }, { 0, 0, 0 } },
+    ColourCase {
+            "CommentAfterASpaceIgnored", "A0B1C2 ; sky", { 160, 177, 194 }, { 160, 177, 194 } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadColourTest, ::testing::ValuesIn(kColourCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LoadSettingsTest, ForePalIsReadOnItsOwn)
 {
@@ -231,7 +253,7 @@ TEST(SaveSettingsTest, FirstSaveWritesTheFortyFourKeysInOrder)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
-    saveSettings(ini, defaultWindow(), clipWithScale("hex"));
+    ASSERT_EQ(saveSettings(ini, defaultWindow(), clipWithScale("hex")), std::nullopt);
     EXPECT_EQ(readBytes(ini),
               "[Properties]\r\nLeft=40\r\nTop=30\r\nCScale=hex\r\nTopMost=1\r\nBackPal=808080\r\n"
               "ForePal=808080\r\nStartPal=0\r\nLoupe=1\r\n"
@@ -260,7 +282,7 @@ TEST_P(SaveEdgeTest, StoresPixels)
     SaveInput input = defaultWindow();
     input.Left = c.left;
     input.screen.TwipsPerPixelX = c.twipsPerPixel;
-    saveSettings(ini, input, clipWithScale("hex"));
+    ASSERT_EQ(saveSettings(ini, input, clipWithScale("hex")), std::nullopt);
     EXPECT_EQ(SettingsFile(ini).ReadSetting("Properties", "Left", "missing"), c.expectedLine);
 }
 
@@ -282,7 +304,7 @@ TEST(SaveSettingsTest, FractionalFactorDoesNotRoundTrip)
     SaveInput input = defaultWindow();
     input.Left = 750.0F;
     input.screen = { 7.5F, 7.5F };
-    saveSettings(ini, input, clipWithScale("hex"));
+    ASSERT_EQ(saveSettings(ini, input, clipWithScale("hex")), std::nullopt);
     clip::ClipSettings clip;
     EXPECT_EQ(loadSettings(ini, input.screen, clip).SavedLeft, 697.5F);
 }
@@ -297,7 +319,7 @@ TEST(SaveSettingsTest, StoredTopMostSevenComesBackAsOne)
     ASSERT_NE(loaded.TopMostSetting, 0) << "7 turns Always on Top on";
     SaveInput input = defaultWindow();
     input.Check1 = loaded.TopMostSetting != 0 ? 1 : 0; // what the check box then shows
-    saveSettings(ini, input, clip);
+    ASSERT_EQ(saveSettings(ini, input, clip), std::nullopt);
     EXPECT_EQ(SettingsFile(ini).ReadSetting("Properties", "TopMost", ""), "1");
 }
 
@@ -305,15 +327,13 @@ TEST(SaveSettingsTest, LowerCaseColoursAndCommentsAreWrittenBackClean)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
-    writeBytes(ini,
-               "[Properties]\r\nBackPal=a0b1c2 my sky\r\nForePal=0a0b0c\r\n"
-               "[UserPalette]\r\n000=ff00ee\r\n");
+    writeBytes(ini, kLowerCaseAndCommentsFile);
     clip::ClipSettings clip;
     const LoadedSettings loaded = loadSettings(ini, {}, clip);
     SaveInput input = defaultWindow();
     input.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
     input.UserColors = loaded.UserColors;
-    saveSettings(ini, input, clip);
+    ASSERT_EQ(saveSettings(ini, input, clip), std::nullopt);
     const std::string saved = readBytes(ini);
     EXPECT_NE(saved.find("\r\nBackPal=A0B1C2\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\r\nForePal=0A0B0C\r\n"), std::string::npos) << saved;
@@ -324,8 +344,8 @@ TEST(SaveSettingsTest, KeysTheProgramDoesNotWriteAreLeftAlone)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
-    writeBytes(ini, "[Properties]\r\nMine=1\r\n[UserPalette]\r\n036=123456\r\n[Other]\r\nx=y\r\n");
-    saveSettings(ini, defaultWindow(), clipWithScale("dec"));
+    writeBytes(ini, kKeysNotOursFile);
+    ASSERT_EQ(saveSettings(ini, defaultWindow(), clipWithScale("dec")), std::nullopt);
     const std::string saved = readBytes(ini);
     EXPECT_TRUE(saved.starts_with("[Properties]\r\nMine=1\r\nLeft=40\r\n")) << saved;
     EXPECT_NE(saved.find("[UserPalette]\r\n036=123456\r\n000=FFFFFF\r\n"), std::string::npos)
@@ -346,7 +366,7 @@ TEST(SaveSettingsTest, SavedFileLoadsBackToTheSameValuesAndSavesIdentically)
     for (int cell = 0; cell < kUserColorCount; ++cell)
         input.UserColors[cell] = { static_cast<std::int16_t>(cell * 7), 0,
                                    static_cast<std::int16_t>(255 - cell) };
-    saveSettings(ini, input, clipWithScale("dec"));
+    ASSERT_EQ(saveSettings(ini, input, clipWithScale("dec")), std::nullopt);
     const std::string first = readBytes(ini);
 
     clip::ClipSettings clip;
@@ -365,7 +385,7 @@ TEST(SaveSettingsTest, SavedFileLoadsBackToTheSameValuesAndSavesIdentically)
     again.Top = loaded.SavedTop;
     again.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
     again.UserColors = loaded.UserColors;
-    saveSettings(ini, again, clip);
+    ASSERT_EQ(saveSettings(ini, again, clip), std::nullopt);
     EXPECT_EQ(readBytes(ini), first);
 }
 
@@ -373,17 +393,7 @@ TEST(LoadSettingsTest, HandWrittenWindowsFile)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
-    writeBytes(ini,
-               "; Tintwell settings, edited by hand\r\n"
-               "[PROPERTIES]\r\n"
-               "left = 100\r\n"
-               "TOP=\"50\"\r\n"
-               "cscale = \"dec\"\r\n"
-               "TopMost=0\r\n"
-               "backpal=ff8000\r\n"
-               "\r\n"
-               "[userpalette]\r\n"
-               "035 = 00ff00   ; green\r\n");
+    writeBytes(ini, kHandWrittenWindowsFile);
     clip::ClipSettings clip;
     const LoadedSettings loaded = loadSettings(ini, {}, clip);
     EXPECT_EQ(loaded.SavedLeft, 1500.0F);
@@ -394,6 +404,56 @@ TEST(LoadSettingsTest, HandWrittenWindowsFile)
     EXPECT_EQ(loaded.ForePalColor, kGrey);
     EXPECT_EQ(loaded.UserColors[35], (Rgb { 0, 255, 0 }));
     EXPECT_EQ(loaded.UserColors[34], kWhite);
+}
+
+/// Every settings file the tests here and the profile tests use, and a few that only a hand or
+/// another program writes.
+std::vector<std::string> everyFixture()
+{
+    std::vector<std::string> files = settingsFileFixtures();
+    for (const EdgeCase &c : kEdgeCases)
+        files.push_back("[Properties]\r\n" + c.lines);
+    for (const ByteKeyCase &c : kByteKeyCases)
+        files.push_back("[Properties]\r\n" + c.lines);
+    for (const ColourCase &c : kColourCases)
+        files.push_back("[Properties]\r\nBackPal=" + c.stored
+                        + "\r\n[UserPalette]\r\n007=" + c.stored + "\r\n");
+    files.insert(
+            files.end(),
+            { kLowerCaseAndCommentsFile, kKeysNotOursFile, kHandWrittenWindowsFile, "",
+              "\xEF\xBB\xBF", "\xEF\xBB\xBF[Properties]\r\nLeft=1",
+              "[UserPalette]\n035=000000\n[Properties]\nStartPal=1",
+              "[Properties]\r\n[Properties]\r\nTop=1\r\n[UserPalette]\r\n[userpalette]\r\n"
+              "000=1\r\n",
+              "junk before any section\r\n[Properties]\r\nLeft=1\r\n" + std::string(100000, 'j'),
+              userPaletteLines("123456") + "[Properties]\r\n; all at the end\r\n" });
+    return files;
+}
+
+TEST(SaveSettingsTest, OneReplacementHoldsTheBytesOfFortyThreeWritesInARow)
+{
+    SaveInput moved = defaultWindow();
+    moved.Left = 750.0F;
+    moved.screen = { 7.5F, 7.5F };
+    moved.Check1 = 0;
+    moved.SlotColors = { Rgb { 1, 2, 3 }, Rgb { 250, 128, 0 } };
+    moved.CurrentSlot = 1;
+    moved.UserColors[35] = { 0, 255, 0 };
+    const clip::ClipSettings clip = clipWithScale("dec");
+    for (const std::string &fixture : everyFixture()) {
+        for (const SaveInput &input : { defaultWindow(), moved }) {
+            TempFolder folder;
+            const std::string once = folder.file("once.ini");
+            const std::string each = folder.file("each.ini");
+            writeBytes(once, fixture);
+            writeBytes(each, fixture);
+            ASSERT_EQ(saveSettings(once, input, clip), std::nullopt);
+            for (const SettingWrite &write : settingsWrites(input, clip))
+                writeProfileString(each, write.section, write.key, write.value,
+                                   Durability::Deferred);
+            ASSERT_EQ(readBytes(once), readBytes(each)) << "from the file:\n" << fixture;
+        }
+    }
 }
 
 } // namespace

@@ -466,7 +466,8 @@ private slots:
             form.close();
 
         QVERIFY(!form.isVisible());
-        QCOMPARE(keyCount(fixture.readIni()), 43);
+        QCOMPARE(keyCount(fixture.readIni()), 44);
+        QCOMPARE(fixture.iniValue(u"Loupe"_s), u"1"_s);
         QCOMPARE(fixture.iniValue(u"BackPal"_s), u"663366"_s);
         QCOMPARE(fixture.iniValue(u"ForePal"_s), u"C0B0A0"_s);
         QCOMPARE(fixture.iniValue(u"StartPal"_s), u"1"_s);
