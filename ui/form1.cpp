@@ -51,12 +51,9 @@ core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 {
     std::vector<core::ScreenArea> areas;
     for (const auto &snapshot : snapshots) {
-        const qreal ratio = snapshot->ratio();
-        const QRectF logical = snapshot->screen()
-                ? QRectF(snapshot->screen()->geometry())
-                : QRectF(QPointF(0, 0), QSizeF(snapshot->size()) / ratio);
+        const QRectF logical = snapshot->logicalArea();
         areas.push_back({ { logical.x(), logical.y(), logical.width(), logical.height() },
-                          ratio,
+                          snapshot->ratio(),
                           snapshot->size().width(),
                           snapshot->size().height() });
     }
