@@ -55,7 +55,10 @@ int main(int argc, char *argv[])
             tintwell::app::startUp(executableFolder.toStdString(), userConfigFolder.toStdString());
 
     tintwell::ui::Form7 form7({ module1.IniPath, module1.DatPath, module1.clip, module1.WasOnTop });
-    const tintwell::app::SessionEnd sessionEnd([&form7] { form7.close(); });
+    const tintwell::app::SessionEnd sessionEnd(
+            { [&form7] { form7.commitData(); }, [&form7] { form7.closeUnattended(); } });
     form7.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // A close that left a file unsaved is no success, whoever chose it.
+    return status != 0 ? status : form7.closedWithoutSaving() ? 1 : 0;
 }

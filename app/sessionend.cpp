@@ -1,7 +1,11 @@
 #include "app/sessionend.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <QSocketNotifier>
+
+#include <array>
 
 #ifndef _WIN32
 #    include <csignal>
@@ -15,6 +19,7 @@ namespace tintwell::app {
 namespace {
 
 int signalSockets[2] = { -1, -1 };
+constexpr std::array kEndingSignals { SIGTERM, SIGHUP, SIGINT };
 
 extern "C" void writeSignalByte(int signalNumber)
 {
@@ -22,43 +27,57 @@ extern "C" void writeSignalByte(int signalNumber)
     [[maybe_unused]] const auto written = ::write(signalSockets[0], &byte, 1);
 }
 
+void handleEndingSignals(void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : kEndingSignals)
+        sigaction(signalNumber, &action, nullptr);
+}
+
 } // namespace
 #endif
 
-SessionEnd::SessionEnd(std::function<void()> closeMainWindow, QObject *parent)
-    : QObject(parent), m_closeMainWindow(std::move(closeMainWindow))
+SessionEnd::SessionEnd(MainWindow mainWindow, QObject *parent)
+    : QObject(parent), m_mainWindow(std::move(mainWindow))
 {
-    // The session manager's quit arrives as a request to commit data; closing the window saves.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { m_closeMainWindow(); });
+    // Qt asks that an application not quit here: the session may go on after a checkpoint or a
+    // cancelled logout. When it really ends, the session manager says so and Qt quits.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager &) { m_mainWindow.commitData(); });
+    qGuiApp->installEventFilter(this);
 
 #ifndef _WIN32
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) != 0)
         return;
     m_notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SessionEnd::onSignal);
-
-    struct sigaction action = {};
-    action.sa_handler = writeSignalByte;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    handleEndingSignals(writeSignalByte);
 #endif
 }
 
 SessionEnd::~SessionEnd()
 {
+    qGuiApp->removeEventFilter(this);
 #ifndef _WIN32
     if (signalSockets[0] < 0)
         return;
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    handleEndingSignals(SIG_DFL);
     ::close(signalSockets[0]);
     ::close(signalSockets[1]);
     signalSockets[0] = signalSockets[1] = -1;
 #endif
+}
+
+bool SessionEnd::eventFilter(QObject *watched, QEvent *event)
+{
+    // The end of the session (and the quit after the last window closed, when there is nothing
+    // left to close): Qt goes on to close every window, the main window first closes unattended.
+    if (watched == qGuiApp && event->type() == QEvent::Quit)
+        m_mainWindow.closeUnattended();
+    return false;
 }
 
 void SessionEnd::onSignal()
@@ -67,7 +86,7 @@ void SessionEnd::onSignal()
     char byte = 0;
     [[maybe_unused]] const auto read = ::read(signalSockets[1], &byte, 1);
 #endif
-    m_closeMainWindow();
+    m_mainWindow.closeUnattended();
 }
 
 } // namespace tintwell::app

@@ -9,21 +9,36 @@ class QSocketNotifier;
 namespace tintwell::app {
 
 /// Turns the end of the desktop session into an ordinary close of the main window, so the
-/// settings are saved as at any close: SIGTERM and SIGHUP (logout, `kill`, a closed terminal)
-/// and the session manager's request to quit. Signals are taken through a socket pair, the one
-/// thing a signal handler may safely do, and acted on in the event loop.
+/// settings are saved as at any close:
+/// - SIGTERM, SIGHUP and SIGINT (logout, `kill`, a closed terminal, Ctrl+C in it) close it;
+/// - the session manager's request to commit data, which also comes at checkpoints and before a
+///   logout that the user may still cancel, saves both files and leaves the window open;
+/// - the session manager's end of the session reaches the application as a Quit event, which
+///   closes it.
+/// Nobody is there to answer at a signal or at the session's end, so those closes are
+/// unattended. Signals are taken through a socket pair, the one thing a signal handler may
+/// safely do, and acted on in the event loop.
 class SessionEnd : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SessionEnd(std::function<void()> closeMainWindow, QObject *parent = nullptr);
+    struct MainWindow
+    {
+        std::function<void()> commitData; ///< save both files, stay open
+        std::function<void()> closeUnattended; ///< close with nobody there to answer
+    };
+
+    explicit SessionEnd(MainWindow mainWindow, QObject *parent = nullptr);
     ~SessionEnd() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onSignal();
 
-    std::function<void()> m_closeMainWindow;
+    MainWindow m_mainWindow;
     QSocketNotifier *m_notifier = nullptr;
 };
 

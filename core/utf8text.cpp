@@ -9,24 +9,73 @@ bool isContinuation(unsigned char byte)
     return (byte & 0xC0u) == 0x80u;
 }
 
+/// Length of the well-formed UTF-8 sequence that starts at `at`, or 0 when none does. The
+/// second byte's range after E0, ED, F0 and F4 keeps out overlong forms, surrogates and code
+/// points beyond U+10FFFF, which no UTF-8 decoder accepts.
+std::size_t sequenceSize(std::string_view text, std::size_t at)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    std::size_t size = 0;
+    unsigned char secondMin = 0x80;
+    unsigned char secondMax = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        size = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        size = 3;
+        if (lead == 0xE0)
+            secondMin = 0xA0;
+        else if (lead == 0xED)
+            secondMax = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        size = 4;
+        if (lead == 0xF0)
+            secondMin = 0x90;
+        else if (lead == 0xF4)
+            secondMax = 0x8F;
+    }
+    if (size == 0 || at + size > text.size())
+        return 0;
+    if (byte(at + 1) < secondMin || byte(at + 1) > secondMax)
+        return 0;
+    for (std::size_t i = 2; i < size; ++i) {
+        if (!isContinuation(byte(at + i)))
+            return 0;
+    }
+    return size;
+}
+
 /// Bytes taken by the character that starts at `at`: a well-formed sequence, or one byte.
 std::size_t charSize(std::string_view text, std::size_t at)
 {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t size = 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        size = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        size = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        size = 4;
-    if (at + size > text.size())
-        return 1;
-    for (std::size_t i = 1; i < size; ++i) {
-        if (!isContinuation(static_cast<unsigned char>(text[at + i])))
-            return 1;
+    const std::size_t size = sequenceSize(text, at);
+    return size == 0 ? 1 : size;
+}
+
+/// The code point Windows-1252 gives a byte from 80 to FF.
+char32_t windows1252(unsigned char byte)
+{
+    // 80 to 9F; 81, 8D, 8F, 90 and 9D are undefined there and keep their own value.
+    static constexpr char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    return byte < 0xA0 ? high[byte - 0x80] : byte;
+}
+
+void appendUtf8(std::string &text, char32_t codePoint)
+{
+    // Windows-1252 reaches no further than U+2122, so two or three bytes suffice.
+    if (codePoint < 0x800) {
+        text += static_cast<char>(0xC0 | (codePoint >> 6));
+    } else {
+        text += static_cast<char>(0xE0 | (codePoint >> 12));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
     }
-    return size;
+    text += static_cast<char>(0x80 | (codePoint & 0x3F));
 }
 
 } // namespace
@@ -45,6 +94,22 @@ std::size_t byteOffsetOfChar(std::string_view text, int index)
     for (int i = 0; i < index && at < text.size(); ++i)
         at += charSize(text, at);
     return at;
+}
+
+std::string shownText(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (const std::size_t size = sequenceSize(bytes, at)) {
+            text.append(bytes.substr(at, size));
+            at += size;
+        } else {
+            appendUtf8(text, windows1252(static_cast<unsigned char>(bytes[at])));
+            ++at;
+        }
+    }
+    return text;
 }
 
 std::string asciiUpper(std::string_view text)

@@ -106,16 +106,21 @@ double roundHalfEven(double value)
     return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
 }
 
+std::optional<float> edgeTwips(float pixels, float twipsPerPixel)
+{
+    const float twips = pixels * twipsPerPixel;
+    if (!std::isfinite(twips))
+        return std::nullopt;
+    return twips;
+}
+
 std::optional<std::int32_t> pixelPosition(float twips, float twipsPerPixel)
 {
-    const std::optional<std::int32_t> dividend = roundToInt32(twips);
-    const std::optional<std::int32_t> divisor = roundToInt32(twipsPerPixel);
-    if (!dividend || !divisor || *divisor == 0)
+    // Dividing by the factor rounded to a whole number would move a window at 7.5 twips per
+    // pixel (192 dots per inch) from 100 to 93, 87, 81 over three starts.
+    if (!(twipsPerPixel > 0.0F))
         return std::nullopt;
-    // The one quotient that leaves the range.
-    if (*dividend == std::numeric_limits<std::int32_t>::min() && *divisor == -1)
-        return std::nullopt;
-    return *dividend / *divisor;
+    return roundToInt32(static_cast<double>(twips) / static_cast<double>(twipsPerPixel));
 }
 
 } // namespace tintwell::persist

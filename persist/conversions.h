@@ -30,9 +30,14 @@ std::string hexChannelText(std::int16_t channel);
 /// Rounds to the nearest whole number, a half to the even neighbour (2.5 gives 2, -2.5 gives -2).
 double roundHalfEven(double value);
 
-/// The saved pixel position of a window edge: twips rounded, divided by the rounded twips per
-/// pixel, truncated toward zero. Nothing when either rounding leaves the 32-bit range or the
-/// divisor rounds to 0.
+/// A stored window edge in twips: the stored pixels times the screen's twips per pixel. Nothing
+/// when no float holds the product.
+std::optional<float> edgeTwips(float pixels, float twipsPerPixel);
+
+/// The pixel position of a window edge to store: its twips divided by the same factor that
+/// edgeTwips multiplies by, rounded to the nearest pixel (a half to the even neighbour), so a
+/// window nobody moved is stored at the pixel it was loaded at, whatever the factor. Nothing
+/// when the factor is not positive or the pixel leaves the 32-bit range.
 std::optional<std::int32_t> pixelPosition(float twips, float twipsPerPixel);
 
 } // namespace tintwell::persist

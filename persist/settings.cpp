@@ -32,9 +32,8 @@ void loadEdge(const SettingsFile &file, std::string_view key, float twipsPerPixe
     const std::optional<float> pixels = toNumber(file.ReadSetting(kProperties, key, "-1"));
     if (!pixels)
         return;
-    const float twips = *pixels * twipsPerPixel;
-    if (std::isfinite(twips))
-        target = twips;
+    if (const std::optional<float> twips = edgeTwips(*pixels, twipsPerPixel))
+        target = *twips;
 }
 
 void loadWholeByte(const SettingsFile &file, std::string_view key, std::string_view defaultValue,

@@ -13,6 +13,8 @@ packages=(
     libclang-rt-14-dev
     # libraries
     qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev
+    # the session manager stand-in of the desktop tests (XSMP)
+    libsm-dev libice-dev
     # Qt's image plugins (the cursor and icons are .ico/.cur) and the X11 platform plugin
     qt6-image-formats-plugins qt6-qpa-plugins
     # the desktop tests: a real X server, a window manager, a user's hands and eyes

@@ -2,6 +2,8 @@
 
 #include "clip/clipsettings.h"
 #include "clip/cliptext.h"
+#include "core/utf8text.h"
+#include "ui/builtinpictures.h"
 #include "ui/form7.h"
 #include "ui/twips.h"
 
@@ -13,9 +15,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QValidator>
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 
 namespace tintwell::ui {
 
@@ -58,6 +62,23 @@ void fitCaptions(QWidget &dialog, std::initializer_list<QWidget *> captioned)
     }
 }
 
+/// Keeps line breaks out of a format field: each text is one line of the clip format file, so a
+/// CR or LF (a pasted CR LF, a lone CR) would split it and shift every later text by a line. The
+/// rest of a pasted text stays, and the caret keeps its place in it.
+class SingleLineValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+        pos -= static_cast<int>(std::count_if(input.cbegin(), input.cbegin() + pos, isBreak));
+        input.removeIf(isBreak);
+        return Acceptable;
+    }
+};
+
 template<typename Widget>
 Widget *makeControl(QWidget *container, const char *name, const QString &accessibleName)
 {
@@ -79,7 +100,7 @@ Form5::Form5(const ModalOwner &owner, clip::ClipSettings &clip)
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Configuration"));
     setAccessibleName(windowTitle());
-    setWindowIcon(QIcon(QStringLiteral(":/tintwell/tintwell.ico")));
+    setWindowIcon(programIcon());
 
     Frame1 = makeControl<QGroupBox>(this, "Frame1", QStringLiteral("Clip format"));
     Option1 = makeControl<QRadioButton>(Frame1, "Option1", QStringLiteral("Decimal"));
@@ -126,7 +147,13 @@ Form5::Form5(const ModalOwner &owner, clip::ClipSettings &clip)
     setTabOrder(Text4, Command1);
     setTabOrder(Command1, Command2);
 
+    auto *singleLine = new SingleLineValidator(this);
+    for (QLineEdit *field : { Text1, Text2, Text3, Text4, Text6 }) {
+        // A clip format text has no length limit; QLineEdit would cut it at 32767 characters.
+        field->setMaxLength(std::numeric_limits<int>::max());
+    }
     for (QLineEdit *field : { Text1, Text2, Text3, Text4 }) {
+        field->setValidator(singleLine);
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, &Form5::UpdateSample);
     }
@@ -195,8 +222,10 @@ void Form5::SetupDialog()
         Option2->setChecked(true);
 
     QLineEdit *const fields[] = { Text1, Text2, Text3, Text4 };
-    for (std::size_t i = 0; i < 4; ++i)
-        fields[i]->setText(QString::fromStdString(m_clip.ClipFormat[i]));
+    for (std::size_t i = 0; i < 4; ++i) {
+        fields[i]->setText(QString::fromStdString(core::shownText(m_clip.ClipFormat[i])));
+        m_filledWith[i] = fields[i]->text();
+    }
 
     UpdateSample();
 }
@@ -212,8 +241,10 @@ void Form5::Command1_Click()
 {
     m_clip.ClipScale = Option1->isChecked() ? "dec" : "hex";
     QLineEdit *const fields[] = { Text1, Text2, Text3, Text4 };
-    for (std::size_t i = 0; i < 4; ++i)
-        m_clip.ClipFormat[i] = fields[i]->text().toStdString();
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (fields[i]->text() != m_filledWith[i])
+            m_clip.ClipFormat[i] = fields[i]->text().toStdString();
+    }
     accept();
 }
 

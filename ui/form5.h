@@ -6,6 +6,9 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QString>
+
+#include <array>
 
 class QGroupBox;
 class QLabel;
@@ -49,6 +52,9 @@ private:
 
     ModalOwner m_owner;
     clip::ClipSettings &m_clip;
+    /// What each field showed when it was filled: a field that still shows it gives back the
+    /// bytes it was filled from, whatever code page they were in.
+    std::array<QString, 4> m_filledWith;
     bool m_unloaded = false;
 
     QGroupBox *Frame1;

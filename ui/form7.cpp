@@ -1,10 +1,12 @@
 #include "ui/form7.h"
 
+#include "ui/builtinpictures.h"
 #include "ui/clipboardkeeper.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
 #include "ui/mousecodes.h"
 #include "ui/picturebox.h"
+#include "ui/savefailure.h"
 #include "ui/twips.h"
 
 #include "clip/cliptext.h"
@@ -15,10 +17,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -71,15 +73,6 @@ bool movesFocusWithinWindow(const QFocusEvent *event)
             && event->reason() != Qt::PopupFocusReason;
 }
 
-// Reads one of our XPM pictures with Qt's own reader. Left to guess, Qt would load every image
-// plug-in installed to ask it, which costs start-up several milliseconds.
-QImage builtInPicture(const QString &path)
-{
-    QImageReader reader(path, "xpm");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
 } // namespace
 
 Form7::Form7(Form7Context context, QWidget *parent)
@@ -91,7 +84,7 @@ Form7::Form7(Form7Context context, QWidget *parent)
                    | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Tintwell 1.04"));
-    setWindowIcon(QIcon(QStringLiteral(":/tintwell/tintwell.ico")));
+    setWindowIcon(programIcon());
     // The layout is measured in pixels for an 8-point face; a larger desktop font would not
     // fit the 18-pixel fields.
     QFont face = font();
@@ -185,8 +178,7 @@ void Form7::createControls()
 
     Command3 = new QPushButton;
     place(Command3, "Command3", 132, 164, 25, 25);
-    Command3->setIcon(QIcon(
-            QPixmap::fromImage(builtInPicture(QStringLiteral(":/tintwell/configuration.xpm")))));
+    Command3->setIcon(QIcon(QPixmap::fromImage(configurationPicture())));
     Command3->setIconSize(QSize(15, 15));
     Command3->setAccessibleName(QStringLiteral("Configuration"));
 
@@ -234,7 +226,7 @@ void Form7::createControls()
     place(Image1, "Image1", 108, 168, 16, 16);
     Image1->setAccessibleName(QStringLiteral("ColorPicker"));
     Image1->setBackColor(palette().color(QPalette::Window));
-    Image1->setImage(builtInPicture(QStringLiteral(":/tintwell/picker.xpm")));
+    Image1->setImage(pickerPicture());
 
     // Only controls that take keys are focus stops; the picture boxes answer the mouse alone.
     QWidget *previous = nullptr;
@@ -347,8 +339,13 @@ void Form7::SetupWindow()
 
 double Form7::placeAxis(double saved, double screenTwips, double windowTwips)
 {
+    // The stored edge and the room are pixels times a factor, each product rounded to a float:
+    // at a factor no float holds exactly (110 dots per inch) a window at the screen's right edge
+    // could come out a few thousandths of a twip beyond it and be centred. A sixteenth of a twip
+    // covers that rounding and stays far below the twip by which a stored edge can lie beyond.
+    constexpr double productRounding = 1.0 / 16.0;
     const double room = screenTwips - windowTwips;
-    if (saved < 0 || room < saved)
+    if (saved < 0 || room + productRounding < saved)
         return integerHalf(room);
     return saved;
 }
@@ -362,8 +359,7 @@ void Form7::placeWindow(QSize frameSize)
     const double top = placeAxis(m_loaded.SavedTop, screenSize.height() * metrics.TwipsPerPixelY,
                                  frameSize.height() * metrics.TwipsPerPixelY);
     // move() places the frame, not the client area, wherever the frame is already known.
-    move(static_cast<int>(std::lround(left / metrics.TwipsPerPixelX)),
-         static_cast<int>(std::lround(top / metrics.TwipsPerPixelY)));
+    move(qRound(left / metrics.TwipsPerPixelX), qRound(top / metrics.TwipsPerPixelY));
     m_placedFrameSize = frameSize;
     m_awaitingFrame = !isVisible();
 }
@@ -384,6 +380,27 @@ void Form7::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    std::vector<persist::SaveError> errors = saveFiles();
+    bool userLetThemGo = false;
+    while (!errors.empty() && !m_unattended) {
+        const SaveAnswer answer = askAboutFailedSave(*this, errors, m_saveQuestion);
+        if (answer != SaveAnswer::Retry) {
+            userLetThemGo = answer == SaveAnswer::CloseWithoutSaving;
+            break;
+        }
+        errors = saveFiles();
+    }
+    if (!errors.empty()) {
+        m_closedWithoutSaving = true;
+        if (!userLetThemGo)
+            reportFailedSave(errors);
+    }
+    // On X11 the copied text would leave with the program; hand it on while the event loop runs.
+    keepClipboardAfterExit();
+}
+
+std::vector<persist::SaveError> Form7::saveFiles()
+{
     const QRectF frame = frameTwips();
     persist::SaveInput input;
     input.Left = static_cast<float>(frame.left());
@@ -394,13 +411,30 @@ void Form7::Form_Unload()
     input.CurrentSlot = m_editor.CurrentSlot;
     input.UserColors = m_palettes.UserColors();
     input.Loupe = m_showLoupe;
-    // The outcome is not shown yet.
-    [[maybe_unused]] const auto settingsError =
-            persist::saveSettings(m_context.IniPath, input, m_context.clip);
-    [[maybe_unused]] const auto clipFormatError =
-            persist::saveClipFormat(m_context.DatPath, m_context.clip);
-    // On X11 the copied text would leave with the program; hand it on while the event loop runs.
-    keepClipboardAfterExit();
+    std::vector<persist::SaveError> errors;
+    if (auto error = persist::saveSettings(m_context.IniPath, input, m_context.clip))
+        errors.push_back(std::move(*error));
+    if (auto error = persist::saveClipFormat(m_context.DatPath, m_context.clip))
+        errors.push_back(std::move(*error));
+    return errors;
+}
+
+void Form7::commitData()
+{
+    if (m_unloaded)
+        return;
+    const std::vector<persist::SaveError> errors = saveFiles();
+    if (!errors.empty())
+        reportFailedSave(errors);
+}
+
+void Form7::closeUnattended()
+{
+    m_unattended = true;
+    if (m_saveQuestion)
+        m_saveQuestion->reject(); // the close that asked goes on and reports instead
+    else if (!m_unloaded)
+        close();
 }
 
 QRectF Form7::frameTwips() const

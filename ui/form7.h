@@ -6,7 +6,8 @@
 // (palette::Palettes): every widget shows a model control and hands the user's input back to
 // it, and the editor tells Form7 of each change through its observer. Form7 itself owns the
 // window's life: Form_Load (settings, clip format, SetupWindow) runs in the constructor and
-// Form_Unload (settings, then clip format) when the window closes, however it is closed.
+// Form_Unload (settings, then clip format) when the window closes, however it is closed; a file
+// that cannot be saved is asked about (savefailure.h), or reported when nobody can answer.
 //
 //   picturebox.h   the swatches, the indicator, both palettes and the picker icon
 //   ontop.h        the OnTop property over the window system's always-on-top band
@@ -24,17 +25,20 @@
 #include "palette/palettes.h"
 #include "persist/settings.h"
 
+#include <QPointer>
 #include <QRectF>
 #include <QSize>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QPushButton;
 class QScrollBar;
 
@@ -71,6 +75,18 @@ public:
     /// Check1's value as the settings store it: 0 unchecked, 1 checked, 2 grayed.
     std::int16_t check1Value() const;
 
+    /// Saves both files and keeps the window open: the session manager asks for it at
+    /// checkpoints and before a logout that the user may still cancel. Nobody may be there to
+    /// answer, so a file that cannot be saved is reported on standard error; the close tries
+    /// again.
+    void commitData();
+    /// Closes the window with nobody there to answer (a signal, the end of the session): an open
+    /// question about a failed save is taken away, and a file that cannot be saved is reported
+    /// on standard error instead of asked about.
+    void closeUnattended();
+    /// True once the close has left a file unsaved, by the user's choice or with nobody to ask.
+    bool closedWithoutSaving() const { return m_closedWithoutSaving; }
+
     /// One axis of the window's placement, in twips: the saved edge when the whole window fits
     /// between the screen's edges there (both bounds included), else centred, the room
     /// rounded half to even and then halved toward zero.
@@ -88,6 +104,9 @@ private:
     void Form_Load();
     void SetupWindow();
     void Form_Unload();
+    /// Writes the settings, then the clip format, both whatever becomes of the first; returns
+    /// what could not be saved.
+    std::vector<persist::SaveError> saveFiles();
 
     /// Steps 12 and 13 of the set-up, for a frame of the given size in pixels.
     void placeWindow(QSize frameSize);
@@ -127,6 +146,9 @@ private:
     persist::LoadedSettings m_loaded; ///< SavedLeft, SavedTop, TopMostSetting, slot colours...
     bool m_showLoupe = true; ///< the screen picker's loupe, toggled there with L
     bool m_unloaded = false;
+    bool m_unattended = false; ///< nobody can answer a question any more
+    bool m_closedWithoutSaving = false;
+    QPointer<QMessageBox> m_saveQuestion; ///< the question about a failed save, while open
     QObject *m_selectOnRelease = nullptr; ///< a field just focused by a click
     bool m_awaitingFrame = false;
     QSize m_placedFrameSize;

@@ -2,17 +2,61 @@
 
 #include "ui/mousecodes.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <qdrawutil.h>
 
 #include <bit>
 
 namespace tintwell::ui {
 
+namespace {
+
+/// Which object the application's latest mouse press went to. Qt makes a double click of two
+/// quick presses a few pixels apart even when they land on two neighbouring controls (the
+/// current-colour box ends two pixels above the indicator), and the second control then gets
+/// the double click without having seen the first press.
+class LatestPress final : public QObject
+{
+public:
+    static const QObject *receiver() { return instance().m_receiver; }
+    static void watch() { instance(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The window gets each press first and hands it to the control under the mouse; a
+        // press that a control leaves travels on to its parent, which is then its receiver.
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+            m_receiver = watched;
+        return false;
+    }
+
+private:
+    explicit LatestPress(QCoreApplication *application) : QObject(application)
+    {
+        application->installEventFilter(this);
+    }
+
+    static LatestPress &instance()
+    {
+        static QPointer<LatestPress> watcher;
+        if (!watcher)
+            watcher = new LatestPress(QCoreApplication::instance());
+        return *watcher;
+    }
+
+    const QObject *m_receiver = nullptr;
+};
+
+} // namespace
+
 PictureBox::PictureBox(Border border, QWidget *parent)
     : QWidget(parent), m_border(border), m_backColor(palette().color(QPalette::Base))
 {
+    LatestPress::watch();
     // Everything is painted, so nothing of the parent needs to show through first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -85,6 +129,17 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
     const QPointF at = event->position() - QPointF(borderWidth(), borderWidth());
     emit mouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Qt delivers the second press of a double click here, and QWidget would report it as a
+    // press again: the indicator would switch twice and end where it began. Only a double click
+    // whose first press went to another control counts, as the press it is for this box.
+    if (LatestPress::receiver() == this)
+        event->accept();
+    else
+        mousePressEvent(event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)

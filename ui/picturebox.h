@@ -14,7 +14,9 @@ namespace tintwell::ui {
 ///
 /// Mouse presses are reported with the button and shift codes the handlers compare against
 /// (Button 1 left, 2 right, 4 middle; Shift the sum of 1 Shift, 2 Ctrl, 4 Alt) and the position
-/// inside the border in pixels, as floats. A left press released over the box is a click.
+/// inside the border in pixels, as floats. A left press released over the box is a click. A
+/// double click is one press and one click, as the handlers expect: its second press reports
+/// nothing.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -51,6 +53,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     Border m_border;

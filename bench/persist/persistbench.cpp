@@ -2,7 +2,8 @@
 // read of the file, 43 values answered from its text) and a full save (43 writes into the text,
 // one synced replacement of the file). The save is measured against the floor it cannot go
 // below on this disk: one synced replacement of a file of the same bytes (replaceOnce/synced).
-// For comparison, the save as 43 profile writes in a row, each replacing the file.
+// For comparison, the save as 43 profile writes in a row, each replacing the file, and the load
+// and save of a settings file of 50 MB.
 //
 // Run: build/bench/persist/bench_persist   (medians of the repetitions; the last lines give the
 // save's ratio to replaceOnce/synced, target at most 1.5, and the load, target under 100 us)
@@ -76,6 +77,24 @@ void fullSave(benchmark::State &state)
     saveSettings(ini, windowState(variant), kClip);
     for (auto _ : state) {
         variant = !variant;
+        if (saveSettings(ini, windowState(variant), kClip))
+            state.SkipWithError("the save failed");
+    }
+}
+
+/// A settings file of 50 MB, junk after the keys: a load and a save each read and write it
+/// once, where 43 reads and writes of the whole file once took seconds.
+void largeFileLoadAndSave(benchmark::State &state)
+{
+    Folder folder;
+    const std::string ini = folder.file("twl.ini");
+    saveSettings(ini, windowState(true), kClip);
+    std::ofstream(ini, std::ios::binary | std::ios::app) << std::string(50 << 20, 'j');
+    bool variant = false;
+    tintwell::clip::ClipSettings clip;
+    for (auto _ : state) {
+        variant = !variant;
+        benchmark::DoNotOptimize(loadSettings(ini, {}, clip));
         if (saveSettings(ini, windowState(variant), kClip))
             state.SkipWithError("the save failed");
     }
@@ -183,6 +202,12 @@ BENCHMARK(unchangedSave)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime()
         ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+BENCHMARK(largeFileLoadAndSave)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3)
+        ->Repetitions(3)
         ->ReportAggregatesOnly(true);
 BENCHMARK(writesInARow)
         ->Unit(benchmark::kMicrosecond)

@@ -156,10 +156,12 @@ int run(int runs, int idleSeconds, const std::string &snapshotFolder)
             / median(column(subjects[1], &Sample::firstFrameMs));
     const double memoryRatio = median(column(subjects[0], &Sample::peakKiB))
             / median(column(subjects[1], &Sample::peakKiB));
-    std::printf("\nstart-up ratio (medians) %.3f  target <= 1.15  %s\n", frameRatio,
-                frameRatio <= 1.15 ? "met" : "MISSED");
-    std::printf("memory ratio (medians)   %.3f  target <= 1.15  %s\n", memoryRatio,
-                memoryRatio <= 1.15 ? "met" : "MISSED");
+    // Tintwell is to start no slower and no larger than a bare window with its controls.
+    constexpr double target = 1.00;
+    std::printf("\nstart-up ratio (medians) %.3f  target <= %.2f  %s\n", frameRatio, target,
+                frameRatio <= target ? "met" : "MISSED");
+    std::printf("memory ratio (medians)   %.3f  target <= %.2f  %s\n", memoryRatio, target,
+                memoryRatio <= target ? "met" : "MISSED");
     if (idleSeconds > 0) {
         std::printf("\nidle for %d s, from 1 s after the first frame:\n", idleSeconds);
         for (const Subject &subject : subjects)

@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                           Utf8Case { "fourByte", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 2, 8 },
                           Utf8Case { "strayContinuation", "\x80\x80x", 3, 2 },
                           Utf8Case { "truncatedSequence", "\xE6\x97", 2, 2 },
-                          Utf8Case { "leadWithoutContinuation", "\xC3x", 2, 2 }));
+                          Utf8Case { "leadWithoutContinuation", "\xC3x", 2, 2 },
+                          Utf8Case { "overlongForm", "\xE0\x80\x80", 3, 2 }));
 
 TEST(AsciiUpper, ChangesOnlyAsciiLetters)
 {

@@ -119,6 +119,36 @@ class Editing(desktoptestcase.DesktopTestCase):
         self.assertEqual((properties["BackPal"], properties["ForePal"], properties["StartPal"]),
                          ("7F8A81", "807F80", "0"))
 
+    def test_a_double_click_acts_once(self):
+        # The two slots differ in every channel, so the copied colour tells which is current.
+        background, foreground = "102030", "C0B0A0"
+        program = self.start_program(
+            ini={"Properties": {"BackPal": background, "ForePal": foreground, "StartPal": "0"}})
+        window = program.window
+        steps = [
+            ("the indicator", L.centre("Picture6"), 1, foreground),
+            ("the background swatch", L.BACKGROUND_SWATCH, 1, background),
+            ("the foreground swatch", L.FOREGROUND_SWATCH, 1, foreground),
+            ("the common palette, right", L.common_cell(40), 3, background),
+            ("the user palette, right", L.user_cell(5), 3, foreground),
+            ("the common palette, left", L.common_cell(2 * 36 + 8), 1, "663366"),
+        ]
+        for what, point, button, current in steps:
+            with self.subTest(what):
+                window.click(*point, button=button, clicks=2)
+                # "&Clip" is handled after both clicks, so its text shows where they ended.
+                self.assertEqual(self.copy(window), current)
+        self.assertEqual(self.indicator_slot(window), 1)
+
+        # The current-colour box ends two pixels above the indicator: a click there and a quick
+        # one on the indicator are a double click for the window system, whose second press is
+        # the indicator's only one, so it switches.
+        left, top = L.rect("Picture6")[:2]
+        for current in (background, "663366"):  # the foreground slot holds the pick by now
+            window.click(left + 5, top - 4)
+            window.click(left + 5, top)
+            self.assertEqual(self.copy(window), current)
+
     def test_palette_clicks_stores_and_ctrl_x(self):
         program = self.start_program()
         window = program.window
@@ -165,7 +195,8 @@ class Editing(desktoptestcase.DesktopTestCase):
         # Any right click on the common palette switches, with Shift too.
         window.click(*L.common_cell(40), button=3)
         self.wait_until(lambda: self.indicator_slot(window), 1, what="slot after a right click")
-        window.click(*L.common_cell(40), button=3, modifiers=("shift",))
+        # Another cell, so the two clicks are no double click.
+        window.click(*L.common_cell(44), button=3, modifiers=("shift",))
         self.wait_until(lambda: self.indicator_slot(window), 0, what="slot after Shift+right")
 
         # A left click on the stored user cell gives its colour back.

@@ -1,5 +1,7 @@
 """A first run in an empty program folder: what the user sees, and the files the close leaves."""
 
+from pathlib import Path
+
 import desktoptestcase
 from form7layout import Form7Layout as L
 
@@ -35,6 +37,11 @@ class FirstRun(desktoptestcase.DesktopTestCase):
             for forbidden in ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                               "_NET_WM_ACTION_MAXIMIZE_VERT"):
                 self.assertNotIn(forbidden, actions)
+
+        with self.subTest("the window icon at 32 and 16 pixels, read without an image plug-in"):
+            self.assertEqual(sorted(window.icon_sizes()), [(16, 16), (32, 32)])
+            maps = (Path("/proc") / str(program.process.pid) / "maps").read_text()
+            self.assertNotIn("/imageformats/", maps)
 
         window.move_pointer_away()
         self.wait_pixel(window, L.BACKGROUND_SWATCH, GREY, what="background swatch")

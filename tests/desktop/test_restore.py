@@ -81,6 +81,19 @@ class Restore(desktoptestcase.DesktopTestCase):
         self.assertEqual(second.wait_exit(), 0)
         self.assertEqual(second.ini().get("Properties", "Left"), str(right))
 
+    def test_a_window_nobody_moves_stays_put_at_a_fractional_factor(self):
+        # Qt's scaling off and a font DPI of 192: 1440 / 192 = 7.5 twips per pixel.
+        factor_7_5 = {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_FONT_DPI": "192"}
+        program = self.new_program(ini={"Properties": {"Left": "100", "Top": "81"}})
+        for start in range(3):
+            with self.subTest(start=start):
+                window = program.start(env=factor_7_5)
+                self.assertEqual(window.frame_geometry()[:2], (100, 81))
+                window.key("Escape")
+                self.assertEqual(program.wait_exit(), 0)
+                self.assertEqual(program.ini().get("Properties", "Left"), "100")
+                self.assertEqual(program.ini().get("Properties", "Top"), "81")
+
 
 if __name__ == "__main__":
     desktoptestcase.main()

@@ -1,5 +1,6 @@
 """Just enough PNG and ICO reading to compare icons pixel by pixel, with the standard library."""
 
+import re
 import struct
 import zlib
 
@@ -81,3 +82,16 @@ def ico_images(data):
             rows.append(row)
         images[width] = rows
     return images
+
+
+def xpm_pixels(text):
+    """RGBA rows of an XPM picture with one character per pixel and "None" for transparent."""
+    strings = re.findall(r'"([^"]*)"', text)
+    width, height, colours, _ = (int(v) for v in strings[0].split())
+    table = {}
+    for entry in strings[1:1 + colours]:
+        key, value = entry[0], entry.split()[-1]
+        table[key] = (0, 0, 0, 0) if value == "None" else (
+            int(value[1:3], 16), int(value[3:5], 16), int(value[5:7], 16), 255)
+    rows = strings[1 + colours:1 + colours + height]
+    return [[table[c] for c in row[:width]] for row in rows]

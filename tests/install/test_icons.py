@@ -5,7 +5,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 
 from installtree import APP_ID, SOURCE_DIR
-from pngimage import ico_images, png_pixels, png_size
+from pngimage import ico_images, png_pixels, png_size, xpm_pixels
 
 ICONS = SOURCE_DIR / "packaging" / "icons"
 WINDOW_ICON = SOURCE_DIR / "ui" / "resources" / "tintwell.ico"
@@ -27,6 +27,15 @@ class IconTest(unittest.TestCase):
                              if installed[y][x] != window[size][y][x]]
                 self.assertEqual(differing, [], "run packaging/icons/drawicons.py after a change "
                                                 "of the window icon")
+
+    def test_the_program_shows_the_window_icon_pixel_for_pixel(self):
+        # The program carries the two images as XPM, which Qt reads without an image plug-in.
+        window = ico_images(WINDOW_ICON.read_bytes())
+        for size in (16, 32):
+            with self.subTest(size=size):
+                shown = (SOURCE_DIR / "ui" / "resources" / f"tintwell{size}.xpm").read_text()
+                self.assertEqual(xpm_pixels(shown), window[size],
+                                 "run ui/resources/drawpictures.py after a change of the icon")
 
     def test_scalable_icon_is_a_square_svg(self):
         root = ElementTree.parse(ICONS / "scalable" / f"{APP_ID}.svg").getroot()

@@ -147,7 +147,7 @@ class PixelPositionTest : public ::testing::TestWithParam<PixelCase>
 {
 };
 
-TEST_P(PixelPositionTest, RoundsBothThenTruncatesTheQuotient)
+TEST_P(PixelPositionTest, DividesByTheExactFactorAndRoundsToThePixel)
 {
     EXPECT_EQ(pixelPosition(GetParam().twips, GetParam().twipsPerPixel), GetParam().expected);
 }
@@ -157,18 +157,51 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 INSTANTIATE_TEST_SUITE_P(
         Cases, PixelPositionTest,
         ::testing::Values(PixelCase { "Usual", 600.0F, 15.0F, 40 },
-                          PixelCase { "NegativeTruncatesTowardZero", -100.0F, 15.0F, -6 },
-                          PixelCase { "FractionalFactorRoundsToEight", 750.0F, 7.5F, 93 },
+                          PixelCase { "Negative", -90.0F, 15.0F, -6 },
+                          PixelCase { "NegativeRoundsToTheNearestPixel", -100.0F, 15.0F, -7 },
+                          PixelCase { "FractionalFactor", 750.0F, 7.5F, 100 },
                           PixelCase { "TwelveTwips", 1200.0F, 12.0F, 100 },
-                          PixelCase { "HalfTwipRoundsToEven", 22.5F, 15.0F, 1 },
-                          PixelCase { "TwelveAndAHalfRoundsToTwelve", 125.0F, 12.5F, 10 },
+                          PixelCase { "HalfAPixelRoundsToEven", 22.5F, 15.0F, 2 },
+                          PixelCase { "NegativeHalfRoundsToEven", -22.5F, 15.0F, -2 },
+                          PixelCase { "TwelveAndAHalf", 125.0F, 12.5F, 10 },
                           PixelCase { "BeyondAWideScreen", 60000.0F, 15.0F, 4000 },
-                          PixelCase { "FactorRoundsToZero", 600.0F, 0.4F, std::nullopt },
-                          PixelCase { "TwipsBeyond32Bits", 3e9F, 15.0F, std::nullopt },
+                          PixelCase { "SmallFactor", 600.0F, 0.4F, 1500 },
+                          PixelCase { "ZeroFactor", 600.0F, 0.0F, std::nullopt },
+                          PixelCase { "NegativeFactor", 600.0F, -15.0F, std::nullopt },
+                          PixelCase { "PixelBeyond32Bits", 3e11F, 15.0F, std::nullopt },
                           PixelCase { "InfiniteTwips", kInfinity, 15.0F, std::nullopt },
                           PixelCase { "NotANumber", std::nanf(""), 15.0F, std::nullopt },
-                          PixelCase { "OverflowingQuotient", -2147483648.0F, -1.0F, std::nullopt }),
+                          PixelCase { "FactorNotANumber", 600.0F, std::nanf(""), std::nullopt }),
         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(EdgeTwipsTest, MultipliesByTheFactor)
+{
+    EXPECT_EQ(edgeTwips(40.0F, 15.0F), 600.0F);
+    EXPECT_EQ(edgeTwips(-1.0F, 7.5F), -7.5F);
+    EXPECT_EQ(edgeTwips(3e38F, 15.0F), std::nullopt);
+}
+
+TEST(WindowEdgeTest, ComesBackAtTheSamePixelOverManyStarts)
+{
+    // Twips per pixel is 1440 over the logical dots per inch: Qt's scaling off and a font DPI
+    // of 192 gives 7.5, 110 a factor that no float holds exactly.
+    const float dotsPerInch[] = { 96, 72, 110, 120, 144, 168, 192, 240, 288, 384 };
+    const std::int32_t pixels[] = { 0, 1, 7, 93, 100, 101, 941, 1279, 1919, 3839, 7679, -1, -8 };
+    for (const float dpi : dotsPerInch) {
+        const float factor = 1440.0F / dpi;
+        for (const std::int32_t stored : pixels) {
+            std::int32_t pixel = stored;
+            for (int start = 0; start < 5; ++start) {
+                const std::optional<float> twips = edgeTwips(static_cast<float>(pixel), factor);
+                ASSERT_TRUE(twips);
+                const std::optional<std::int32_t> saved = pixelPosition(*twips, factor);
+                ASSERT_TRUE(saved);
+                pixel = *saved;
+            }
+            EXPECT_EQ(pixel, stored) << dpi << " dpi";
+        }
+    }
+}
 
 } // namespace
 } // namespace tintwell::persist

@@ -286,18 +286,17 @@ TEST_P(SaveEdgeTest, StoresPixels)
     EXPECT_EQ(SettingsFile(ini).ReadSetting("Properties", "Left", "missing"), c.expectedLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveEdgeTest,
-                         ::testing::Values(SaveEdgeCase { "Usual", 600.0F, 15.0F, "40" },
-                                           SaveEdgeCase { "NegativeTruncatesTowardZero", -100.0F,
-                                                          15.0F, "-6" },
-                                           SaveEdgeCase { "FractionalFactor", 750.0F, 7.5F, "93" },
-                                           SaveEdgeCase { "TwelveTwips", -1200.0F, 12.0F, "-100" },
-                                           // A divisor of 0 fails the step; the old value stays.
-                                           SaveEdgeCase { "FactorRoundingToZeroKeepsOldValue",
-                                                          600.0F, 0.25F, "old" }),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+        Cases, SaveEdgeTest,
+        ::testing::Values(SaveEdgeCase { "Usual", 600.0F, 15.0F, "40" },
+                          SaveEdgeCase { "NegativeToTheNearestPixel", -100.0F, 15.0F, "-7" },
+                          SaveEdgeCase { "FractionalFactor", 750.0F, 7.5F, "100" },
+                          SaveEdgeCase { "TwelveTwips", -1200.0F, 12.0F, "-100" },
+                          // A divisor of 0 fails the step; the old value stays.
+                          SaveEdgeCase { "ZeroFactorKeepsOldValue", 600.0F, 0.0F, "old" }),
+        [](const auto &info) { return std::string(info.param.name); });
 
-TEST(SaveSettingsTest, FractionalFactorDoesNotRoundTrip)
+TEST(SaveSettingsTest, FractionalFactorRoundTrips)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
@@ -306,7 +305,7 @@ TEST(SaveSettingsTest, FractionalFactorDoesNotRoundTrip)
     input.screen = { 7.5F, 7.5F };
     ASSERT_EQ(saveSettings(ini, input, clipWithScale("hex")), std::nullopt);
     clip::ClipSettings clip;
-    EXPECT_EQ(loadSettings(ini, input.screen, clip).SavedLeft, 697.5F);
+    EXPECT_EQ(loadSettings(ini, input.screen, clip).SavedLeft, 750.0F);
 }
 
 TEST(SaveSettingsTest, StoredTopMostSevenComesBackAsOne)

@@ -2,8 +2,11 @@
 """Draws the main window's pictures in the standard 16-colour palette.
 
 Run from anywhere; it rewrites, beside itself:
-  tintwell.ico       the window icon: three overlapping light discs, red, green and blue, that
-                     mix where they meet (32 x 32 and 16 x 16, 4 bits per pixel)
+  tintwell32.xpm,    the window icon: three overlapping light discs, red, green and blue, that
+  tintwell16.xpm     mix where they meet (32 x 32 and 16 x 16, 16 colours); XPM, which Qt reads
+                     without an image plug-in
+  tintwell.ico       the same two images as a Windows icon (4 bits per pixel), for the program
+                     file of a Windows build and the check of the installed icons
   configuration.xpm  the Configuration button's 15 x 15 gear
   picker.xpm         the screen picker's 16 x 16 pipette
 
@@ -168,5 +171,7 @@ def write_ico(path, images):
 
 if __name__ == "__main__":
     write_ico(os.path.join(HERE, "tintwell.ico"), [light_discs(32), light_discs(16)])
+    for size in (32, 16):
+        write_xpm(os.path.join(HERE, f"tintwell{size}.xpm"), f"tintwell{size}", light_discs(size))
     write_xpm(os.path.join(HERE, "configuration.xpm"), "configuration", gear())
     write_xpm(os.path.join(HERE, "picker.xpm"), "picker", pipette())

@@ -20,7 +20,7 @@ import unittest
 from pathlib import Path
 
 from program import Program
-from xsession import PATIENCE, XSession
+from xsession import XSession, patient
 
 SKIP_CODE = 77
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "xwd", "xclip", "xmessage")
@@ -82,7 +82,7 @@ class DesktopTestCase(unittest.TestCase):
 
     def wait_until(self, probe, expected, timeout=5.0, what=None):
         """Polls probe() until it returns expected; fails with the last value seen otherwise."""
-        timeout *= PATIENCE
+        timeout = patient(timeout)
         deadline = time.monotonic() + timeout
         while True:
             value = probe()

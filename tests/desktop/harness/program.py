@@ -12,6 +12,7 @@ from pathlib import Path
 
 from inifile import IniFile
 from window import Window
+from xsession import patient
 
 TITLE = "Tintwell 1.04"
 
@@ -50,10 +51,11 @@ class Program:
 
     # -- running --------------------------------------------------------------------------------
 
-    def start(self, timeout=20.0):
-        """Starts the program and waits for its main window; returns the Window."""
+    def start(self, timeout=20.0, env=None):
+        """Starts the program (env: variables to add) and waits for its main window; returns the
+        Window."""
         self.process = self.session.spawn([self.executable], cwd=self.session.root,
-                                          log=f"{self.folder.name}.log")
+                                          log=f"{self.folder.name}.log", env=env)
         self.window = Window.find(self.session, TITLE, pid=self.process.pid, timeout=timeout,
                                   process=self.process)
         return self.window
@@ -63,7 +65,9 @@ class Program:
         return self.process is not None and self.process.poll() is None
 
     def wait_exit(self, timeout=10.0):
-        """Waits for the program to end by itself; returns its exit status."""
+        """Waits for the program to end by itself (timeout times the patience factor); returns
+        its exit status."""
+        timeout = patient(timeout)
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:

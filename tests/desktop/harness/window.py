@@ -7,6 +7,8 @@ coordinates the layout tables use; the window manager's frame lies around it.
 import re
 import time
 
+from xsession import patient
+
 _MODIFIERS = {"shift": "shift", "ctrl": "ctrl", "alt": "alt"}
 
 
@@ -86,6 +88,17 @@ class Window:
         """The atoms of _NET_WM_STATE (_NET_WM_STATE_ABOVE for a window kept on top)."""
         return self._atoms("_NET_WM_STATE")
 
+    def icon_sizes(self):
+        """The sizes of the images in _NET_WM_ICON (width, height, then its pixels, each one)."""
+        out = self.session.run("xprop", "-id", self.wid, "-notype", "32c", "_NET_WM_ICON")
+        values = [int(v) for v in out.partition("=")[2].replace(",", " ").split()]
+        sizes = []
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            sizes.append((width, height))
+            values = values[2 + width * height:]
+        return sizes
+
     def allowed_actions(self):
         return self._atoms("_NET_WM_ALLOWED_ACTIONS")
 
@@ -111,13 +124,15 @@ class Window:
         self.session.xdotool("windowactivate", "--sync", self.wid)
         self.session.wait_for(self.is_active, 5, what="the window to become active")
 
-    def click(self, x, y, button=1, modifiers=()):
-        """Presses and releases a mouse button at a client point, holding the given modifiers."""
+    def click(self, x, y, button=1, modifiers=(), clicks=1):
+        """Presses and releases a mouse button at a client point, holding the given modifiers;
+        clicks=2 is a double click (xdotool's 100 ms between the clicks)."""
         mods = [_MODIFIERS[m] for m in modifiers]
         args = []
         for mod in mods:
             args += ["keydown", mod]
-        args += ["mousemove", "--window", self.wid, str(x), str(y), "click", str(button)]
+        args += ["mousemove", "--window", self.wid, str(x), str(y),
+                 "click", "--repeat", str(clicks), str(button)]
         for mod in reversed(mods):
             args += ["keyup", mod]
         self.session.xdotool(*args)
@@ -140,14 +155,20 @@ class Window:
         # Client coordinates of the button: it ends 4 pixels before the frame's right edge.
         self.click(width - left - 11, -top // 2 - 1)
 
-    def close_by_window_manager(self):
-        """Alt+F4: the window manager asks the window to close (WM_DELETE_WINDOW)."""
+    def close_by_window_manager(self, timeout=10.0, wait=True):
+        """Alt+F4: the window manager asks the window to close (WM_DELETE_WINDOW). Waits for the
+        window to go unless wait is False (for a program that answers with a question)."""
         self.activate()
         self.key("alt+F4")
+        if wait:
+            self.session.wait_for(lambda: not self.exists(), timeout,
+                                  what="the window to close after alt+F4 (the window manager "
+                                       "took no close, or the program kept its window)")
 
     def wait_gone(self, timeout=10.0):
         self.session.wait_for(lambda: not self.exists(), timeout, what="the window to close")
 
     def settle(self, seconds=0.15):
-        """Time for the program to handle input whose effect (or lack of one) is checked next."""
-        time.sleep(seconds)
+        """Time for the program to handle input whose lack of effect is checked next (times the
+        patience factor); an effect that must come is waited for instead."""
+        time.sleep(patient(seconds))

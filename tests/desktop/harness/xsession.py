@@ -23,6 +23,11 @@ HARNESS_DIR = Path(__file__).resolve().parent
 # failure. TINTWELL_DESKTOP_PATIENCE changes it.
 PATIENCE = float(os.environ.get("TINTWELL_DESKTOP_PATIENCE", "3"))
 
+
+def patient(seconds):
+    """A timeout written for a quiet machine, stretched by the patience factor."""
+    return seconds * PATIENCE
+
 _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
 
@@ -115,7 +120,7 @@ class XSession:
         finally:
             os.close(write_end)
         number = b""
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + patient(20)
         try:
             while not number.endswith(b"\n"):
                 left = deadline - time.monotonic()
@@ -136,17 +141,27 @@ class XSession:
         self.wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
                                                        check=False),
                       timeout=20, what="openbox to manage the display")
+        # The first synthetic key of a display changes its keyboard mapping, which reaches the
+        # window manager as a notice of its own; a Shift press now, with no window to receive it,
+        # gets that over with before any test sends a key that matters.
+        self.run("xdotool", "key", "shift")
+        self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")  # a round trip after the key
 
     # -- processes ------------------------------------------------------------------------------
 
-    def spawn(self, args, cwd=None, log=None, pass_fds=(), with_display=True):
-        """Starts a process on this display; it is ended with the session at the latest."""
+    def spawn(self, args, cwd=None, log=None, pass_fds=(), with_display=True, stdin=None,
+              env=None):
+        """Starts a process on this display; it is ended with the session at the latest.
+        stdin=subprocess.PIPE gives the test its standard input; env adds variables."""
         out = open(self.root / log, "ab") if log else subprocess.DEVNULL
+        environment = dict(self.env, **(env or {}))
+        if not with_display:
+            environment.pop("DISPLAY", None)
         try:
             process = subprocess.Popen(
-                [str(a) for a in args], cwd=cwd or self.root, env=self.env if with_display else
-                {k: v for k, v in self.env.items() if k != "DISPLAY"},
-                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                [str(a) for a in args], cwd=cwd or self.root, env=environment,
+                stdin=subprocess.DEVNULL if stdin is None else stdin, stdout=out,
+                stderr=subprocess.STDOUT,
                 start_new_session=True, preexec_fn=_die_with_parent, pass_fds=pass_fds)
         finally:
             if log:
@@ -155,16 +170,17 @@ class XSession:
         return process
 
     def end_process(self, process, grace=3.0):
-        """SIGTERM to the process group, SIGKILL after the grace time; returns the exit status."""
+        """SIGTERM to the process group, SIGKILL after the grace time (times the patience
+        factor); returns the exit status."""
         if process.poll() is None:
             try:
                 os.killpg(process.pid, signal.SIGTERM)
-                process.wait(grace)
+                process.wait(patient(grace))
             except ProcessLookupError:
                 pass
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
-                process.wait(5)
+                process.wait(patient(5))
         try:
             os.killpg(process.pid, signal.SIGKILL)  # anything the process left in its group
         except (ProcessLookupError, PermissionError):
@@ -172,9 +188,10 @@ class XSession:
         return process.returncode
 
     def run(self, *args, check=True, timeout=15, binary=False, input=None):
-        """Runs a short command on this display and returns its output."""
+        """Runs a short command on this display and returns its output; timeout is stretched by
+        the patience factor."""
         result = subprocess.run([str(a) for a in args], env=self.env, cwd=self.root, input=input,
-                                capture_output=True, timeout=timeout, text=not binary,
+                                capture_output=True, timeout=patient(timeout), text=not binary,
                                 preexec_fn=_die_with_parent)
         if check and result.returncode != 0:
             err = result.stderr if not binary else result.stderr.decode(errors="replace")
@@ -194,7 +211,7 @@ class XSession:
     @staticmethod
     def wait_for(predicate, timeout=10.0, interval=0.05, what="a condition"):
         """Polls predicate until it returns a true value, which is returned."""
-        timeout *= PATIENCE
+        timeout = patient(timeout)
         deadline = time.monotonic() + timeout
         while True:
             value = predicate()
@@ -212,13 +229,19 @@ class XSession:
     def clipboard(self):
         """The clipboard's text as another program pastes it, or None when nothing owns it."""
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                                capture_output=True, timeout=10, preexec_fn=_die_with_parent)
+                                capture_output=True, timeout=patient(10),
+                                preexec_fn=_die_with_parent)
         return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
 
     def set_clipboard(self, text):
-        """Gives the clipboard to another program, holding text (xclip serves it in the background)."""
+        """Gives the clipboard to another program, holding text (xclip serves it in the background).
+
+        Returns once the text is served: xclip takes the selection in the background after it
+        returns, and on a loaded machine that could come after the program's own copy."""
         subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
-                       input=text.encode(), timeout=10, check=True, preexec_fn=_die_with_parent)
+                       input=text.encode(), timeout=patient(10), check=True,
+                       preexec_fn=_die_with_parent)
+        self.wait_for(lambda: self.clipboard() == text, 10, what=f"the clipboard to hold {text!r}")
 
     def root_screenshot(self):
         from screenshot import Screenshot

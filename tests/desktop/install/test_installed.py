@@ -15,6 +15,7 @@ from form7layout import Form7Layout
 from keeperprocesses import keeper_processes
 from program import TITLE
 from window import Window
+from xsession import patient
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "install"))
 from installtree import APP_ID, desktop_entry, install  # noqa: E402
@@ -76,7 +77,7 @@ class InstalledProgramTest(desktoptestcase.DesktopTestCase):
 
     def close(self, process, window):
         window.key("Escape")
-        process.wait(10)
+        process.wait(patient(10))
 
     def test_settings_of_one_run_are_there_at_the_next(self):
         process, window = self.start_from_desktop_entry()

@@ -67,6 +67,30 @@ class ConfigurationDialog(desktoptestcase.DesktopTestCase):
         self.assertEqual(program.ini().get("Properties", "CScale"), "dec")
         self.assertEqual(program.dat(), b"rgb(\r\n, \r\n, \r\n)\r\n")
 
+    def test_code_page_bytes_and_a_pasted_line_break(self):
+        # Written on Windows in its code page: B0 is a degree sign there, A4 a currency sign.
+        program = self.start_program(ini={"Properties": {"CScale": "hex"}},
+                                     dat=b"\xb0\r\n\r\n\r\n\xa4\r\n")
+        self.clip(program, "\u00b0808080\u00a4")
+
+        dialog = open_configuration(self.session, program)
+        dialog.key("Return")  # OK without a change
+        dialog.wait_gone()
+        self.clip(program, "\u00b0808080\u00a4")
+
+        # A line break pasted into a field stays out of it, so the file keeps four lines.
+        self.session.set_clipboard("a\r\nb")
+        dialog = open_configuration(self.session, program)
+        dialog.click(*DIALOG["Text2"])
+        dialog.key("ctrl+v")
+        dialog.key("Return")
+        dialog.wait_gone()
+        self.clip(program, "\u00b080ab8080\u00a4")
+
+        program.window.key("Escape")
+        program.wait_exit()
+        self.assertEqual(program.dat(), b"\xb0\r\nab\r\n\r\n\xa4\r\n")
+
     def test_not_topmost_stays_off(self):
         program = self.start_program(ini={"Properties": {"TopMost": "0"}}, dat=DAT_EMPTY)
         main = program.window

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -340,6 +341,19 @@ private slots:
         QTest::newRow("room rounded half to even") << -1.0 << 100.5 << 0.0 << 50.0;
         QTest::newRow("room of 2.5 rounds down to 2") << -1.0 << 2.5 << 0.0 << 1.0;
         QTest::newRow("room of 3.5 rounds up to 4") << -1.0 << 3.5 << 0.0 << 2.0;
+        // The window reports pixels, which become twips as floats, the way they are loaded and
+        // measured: at a factor no float holds, a window at the right edge stays there.
+        for (const float dpi : { 110.0F, 168.0F }) {
+            const float factor = 1440.0F / dpi;
+            const auto twips = [factor](int pixels) {
+                return static_cast<double>(static_cast<float>(pixels) * factor);
+            };
+            QTest::addRow("right edge at %g dpi", double(dpi))
+                    << twips(1280 - 300) << twips(1280) << twips(300) << twips(1280 - 300);
+            QTest::addRow("one pixel beyond at %g dpi", double(dpi))
+                    << twips(1280 - 299) << twips(1280) << twips(300)
+                    << std::trunc(std::nearbyint(twips(1280) - twips(300)) / 2.0);
+        }
     }
 
     void placeAxis()

@@ -247,6 +247,56 @@ private slots:
                  expectedSlot == 0 ? QColor(16, 32, 48) : QColor(192, 176, 160));
     }
 
+    void aDoubleClickActsOnce_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("startSlot");
+        QTest::addColumn<int>("expectedSlot");
+        QTest::addColumn<QStringList>("fields");
+        const Qt::KeyboardModifiers none;
+        const QPoint inside(5, 5);
+        const QPoint commonRow2Column8(9 * 8 + 4, 13 * 2 + 6);
+        const QStringList picked { u"102"_s, u"51"_s, u"102"_s };
+        QTest::newRow("indicator")
+                << u"Picture6"_s << Qt::LeftButton << none << inside << 0 << 1 << kForeground;
+        QTest::newRow("background swatch")
+                << u"Picture1"_s << Qt::LeftButton << none << inside << 1 << 0 << kBackground;
+        QTest::newRow("foreground swatch")
+                << u"Picture4"_s << Qt::LeftButton << none << inside << 0 << 1 << kForeground;
+        QTest::newRow("common palette, right") << u"Picture2"_s << Qt::RightButton << none
+                                               << commonRow2Column8 << 0 << 1 << kForeground;
+        QTest::newRow("common palette, left")
+                << u"Picture2"_s << Qt::LeftButton << none << commonRow2Column8 << 0 << 0 << picked;
+        QTest::newRow("user palette, right") << u"Picture3"_s << Qt::RightButton << none
+                                             << QPoint(9 * 5 + 4, 6) << 1 << 0 << kBackground;
+    }
+
+    void aDoubleClickActsOnce()
+    {
+        // A double click comes from the window system as two presses; the second one reaches
+        // the control as a double-click event.
+        QFETCH(QString, target);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QPoint, at);
+        QFETCH(int, startSlot);
+        QFETCH(int, expectedSlot);
+        QFETCH(QStringList, fields);
+        Form7Fixture fixture;
+        QStringList ini = kTwoSlots;
+        ini.replace(ini.indexOf(u"StartPal=0"_s), u"StartPal="_s + QString::number(startSlot));
+        fixture.writeIni(ini);
+        Form7 &form = fixture.openActive();
+        QWidget *control = fixture.control(target.toLatin1().constData());
+        QTest::mouseDClick(form.windowHandle(), button, modifiers, control->mapTo(&form, at));
+        QCOMPARE(int(form.editor().CurrentSlot), expectedSlot);
+        QCOMPARE(decimalTexts(fixture), fields);
+        verifyViewsShowTheModel(fixture);
+    }
+
     void paletteMouseDown_data()
     {
         QTest::addColumn<QString>("surface");
@@ -415,6 +465,37 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), u"#102030;"_s);
         QCOMPARE(fixture.control<QLineEdit>("Text2")->text(), u"32"_s);
         QVERIFY(form.isVisible());
+    }
+
+    void codePageBytesSurviveClipAndConfiguration()
+    {
+        // A clip format file written on Windows: B0 is a degree sign there, A4 a currency sign.
+        const QByteArray written = "\xB0\r\n\r\n\r\n\xA4\r\n";
+        Form7Fixture fixture;
+        fixture.writeIni(kTwoSlots);
+        {
+            QFile dat(fixture.datPath());
+            QVERIFY(dat.open(QIODevice::WriteOnly));
+            dat.write(written);
+        }
+        Form7 &form = fixture.openActive();
+        QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"\u00B0102030\u00A4"_s);
+
+        QString prefixShown;
+        whenModalOpens([&prefixShown](QWidget &dialog) {
+            prefixShown = dialog.findChild<QLineEdit *>(u"Text1"_s)->text();
+            QTest::mouseClick(dialog.findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(fixture.control("Command3"), Qt::LeftButton);
+        QCOMPARE(prefixShown, u"\u00B0"_s);
+        QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"\u00B0102030\u00A4"_s);
+
+        form.close();
+        QFile dat(fixture.datPath());
+        QVERIFY(dat.open(QIODevice::ReadOnly));
+        QCOMPARE(dat.readAll(), written);
     }
 
     void clipInDecimalWithSeparators()

@@ -4,6 +4,7 @@
 #include "clip/clipsettings.h"
 #include "tests/ui/modal/modalhost.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,10 @@ private slots:
     void baseOpensAndSaves_data();
     void baseOpensAndSaves();
     void okStoresTheTextsUntrimmed();
+    void okKeepsTheBytesOfUneditedFields();
+    void noLengthIsCut();
+    void pastedLineBreaksAreLeftOut_data();
+    void pastedLineBreaksAreLeftOut();
     void enterInAFieldPressesOk();
     void dismissingStoresNothing_data();
     void dismissingStoresNothing();
@@ -306,6 +311,98 @@ void TestForm5::okStoresTheTextsUntrimmed()
     QCOMPARE(clip.ClipScale, std::string("dec"));
     for (std::size_t i = 0; i < 4; ++i)
         QCOMPARE(clip.ClipFormat[i], std::string(typed[i]));
+}
+
+void TestForm5::okKeepsTheBytesOfUneditedFields()
+{
+    // A clip format written on Windows holds its code page's bytes: B0 is a degree sign there,
+    // A4 a currency sign. Bytes that are UTF-8 already are shown as such.
+    ModalHost host;
+    ClipSettings clip { "hex",
+                        { "\xB0", "\xA4", "a\xB0\x80",
+                          "\xC2\xB0"
+                          "C" } };
+    const ClipSettings read = clip;
+    Form5 dialog(host.owner(), clip);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(control<QLineEdit>(dialog, "Text1")->text(), u"\u00B0"_s);
+    QCOMPARE(control<QLineEdit>(dialog, "Text2")->text(), u"\u00A4"_s);
+    QCOMPARE(control<QLineEdit>(dialog, "Text3")->text(), u"a\u00B0\u20AC"_s);
+    QCOMPARE(control<QLineEdit>(dialog, "Text4")->text(), u"\u00B0C"_s);
+    QCOMPARE(sampleText(dialog), u"\u00B0FF\u00A4FFa\u00B0\u20ACFF\u00B0C"_s);
+
+    // An edit made and taken back leaves the field as it was filled.
+    auto *text2 = control<QLineEdit>(dialog, "Text2");
+    text2->setFocus();
+    text2->end(false);
+    QTest::keyClicks(text2, u"x"_s);
+    QTest::keyClick(text2, Qt::Key_Backspace);
+    // An edited field is stored as what it shows.
+    auto *text3 = control<QLineEdit>(dialog, "Text3");
+    text3->setFocus();
+    text3->end(false);
+    QTest::keyClicks(text3, u"!"_s);
+
+    QTest::mouseClick(control(dialog, "Command1"), Qt::LeftButton);
+    QCOMPARE(clip.ClipFormat[0], read.ClipFormat[0]);
+    QCOMPARE(clip.ClipFormat[1], read.ClipFormat[1]);
+    QCOMPARE(clip.ClipFormat[2], std::string("a\xC2\xB0\xE2\x82\xAC!"));
+    QCOMPARE(clip.ClipFormat[3], read.ClipFormat[3]);
+}
+
+void TestForm5::noLengthIsCut()
+{
+    ModalHost host;
+    const std::string longText(40000, 'w');
+    ClipSettings clip { "hex", { longText, "", "", longText + "\xB0" } };
+    Form5 dialog(host.owner(), clip);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(control<QLineEdit>(dialog, "Text1")->text().size(), 40000);
+    QCOMPARE(sampleText(dialog).size(), 2 * 40000 + 1 + 3 * 2);
+    auto *text1 = control<QLineEdit>(dialog, "Text1");
+    text1->setFocus();
+    text1->end(false);
+    QTest::keyClicks(text1, u"x"_s);
+    QTest::mouseClick(control(dialog, "Command1"), Qt::LeftButton);
+    QCOMPARE(clip.ClipFormat[0], longText + "x");
+    QCOMPARE(clip.ClipFormat[3], longText + "\xB0");
+}
+
+void TestForm5::pastedLineBreaksAreLeftOut_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("CR LF") << u"a\r\nb"_s << u"ab"_s;
+    QTest::newRow("lone CR") << u"a\rb"_s << u"ab"_s;
+    QTest::newRow("lone LF") << u"a\nb"_s << u"ab"_s;
+    QTest::newRow("trailing CR LF") << u", \r\n"_s << u", "_s;
+    QTest::newRow("only breaks") << u"\r\n\r\n\n\r"_s << u""_s;
+    QTest::newRow("no break") << u"; "_s << u"; "_s;
+}
+
+void TestForm5::pastedLineBreaksAreLeftOut()
+{
+    // Each text is one line of the clip format file: a line break in it would shift the later
+    // texts down by a line at the next start.
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    ModalHost host;
+    ClipSettings clip { "hex", { "", "[]", "", "" } };
+    Form5 dialog(host.owner(), clip);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *field = control<QLineEdit>(dialog, "Text2");
+    field->setFocus();
+    field->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), u"["_s + kept + u"]"_s);
+    QCOMPARE(field->cursorPosition(), 1 + kept.size());
+    QTest::mouseClick(control(dialog, "Command1"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(clip.ClipFormat[1]), u"["_s + kept + u"]"_s);
 }
 
 void TestForm5::enterInAFieldPressesOk()

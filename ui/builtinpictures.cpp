@@ -1,0 +1,32 @@
+#include "ui/builtinpictures.h"
+
+#include <QPixmap>
+
+namespace tintwell::ui {
+
+namespace {
+#include "ui/resources/configuration.xpm"
+#include "ui/resources/picker.xpm"
+#include "ui/resources/tintwell16.xpm"
+#include "ui/resources/tintwell32.xpm"
+} // namespace
+
+QIcon programIcon()
+{
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(QImage(tintwell32)));
+    icon.addPixmap(QPixmap::fromImage(QImage(tintwell16)));
+    return icon;
+}
+
+QImage configurationPicture()
+{
+    return QImage(configuration);
+}
+
+QImage pickerPicture()
+{
+    return QImage(picker);
+}
+
+} // namespace tintwell::ui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+namespace tintwell::ui {
+
+// Our own pictures (drawn by resources/drawpictures.py), compiled in as XPM data. Qt reads that
+// without an image reader, so start-up neither scans nor loads an image plug-in for them.
+
+/// The window icon of the main window and the Configuration dialog: 32 x 32 and 16 x 16.
+QIcon programIcon();
+
+/// The Configuration button's 15 x 15 gear.
+QImage configurationPicture();
+
+/// The screen picker's 16 x 16 pipette.
+QImage pickerPicture();
+
+} // namespace tintwell::ui

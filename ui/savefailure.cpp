@@ -1,0 +1,72 @@
+#include "ui/savefailure.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+#include <utility>
+
+namespace tintwell::ui {
+
+namespace {
+
+/// For each file: "twl.ini in /home/me/tw" and the reason.
+QList<std::pair<QString, QString>> placesAndReasons(const std::vector<persist::SaveError> &errors)
+{
+    QList<std::pair<QString, QString>> found;
+    for (const persist::SaveError &error : errors) {
+        const QFileInfo file(QString::fromStdString(error.path));
+        found.append({ QStringLiteral("%1 in %2")
+                               .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
+                       QString::fromStdString(error.reason) });
+    }
+    return found;
+}
+
+} // namespace
+
+QStringList saveFailureLines(const std::vector<persist::SaveError> &errors)
+{
+    QStringList lines;
+    for (const auto &[place, reason] : placesAndReasons(errors))
+        lines << place + QStringLiteral(": ") + reason;
+    return lines;
+}
+
+SaveAnswer askAboutFailedSave(QWidget &parent, const std::vector<persist::SaveError> &errors,
+                              QPointer<QMessageBox> &open)
+{
+    // Each file on a line of its own, the reason under it: a folder can be long.
+    QString text = QStringLiteral("Your changes could not be saved.");
+    for (const auto &[place, reason] : placesAndReasons(errors))
+        text += QStringLiteral("\n\n%1:\n%2").arg(place, reason);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tintwell: not saved"), text,
+                    QMessageBox::NoButton, &parent);
+    box.setObjectName(QStringLiteral("SaveFailure"));
+    QPushButton *retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
+    QPushButton *discard =
+            box.addButton(QStringLiteral("Close without saving"), QMessageBox::DestructiveRole);
+    retry->setObjectName(QStringLiteral("Retry"));
+    discard->setObjectName(QStringLiteral("CloseWithoutSaving"));
+    // Neither button answers Escape or the close box: the changes go only when the user says so.
+    box.setDefaultButton(retry);
+    open = &box;
+    box.exec();
+    open = nullptr;
+    if (box.clickedButton() == retry)
+        return SaveAnswer::Retry;
+    if (box.clickedButton() == discard)
+        return SaveAnswer::CloseWithoutSaving;
+    return SaveAnswer::NoAnswer;
+}
+
+void reportFailedSave(const std::vector<persist::SaveError> &errors)
+{
+    for (const QString &line : saveFailureLines(errors))
+        std::fprintf(stderr, "tintwell: not saved: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+} // namespace tintwell::ui
