@@ -44,6 +44,15 @@ constexpr Qt::WindowFlags pickerFlags()
 #endif
 }
 
+constexpr Qt::WindowFlags otherScreenFlags()
+{
+#ifdef TINTWELL_DEBUG_PICKER
+    return pickerFlags();
+#else
+    return pickerFlags() | Qt::BypassWindowManagerHint;
+#endif
+}
+
 /// Logical pixels between the cursor and the loupe.
 constexpr double kLoupeGap = 16;
 
@@ -82,12 +91,14 @@ void preparePickerWindow(QWidget &window, const ScreenSnapshot *snapshot)
 } // namespace
 
 /// The picker's window over one further screen: it draws that screen's snapshot and hands
-/// the pointer to the picker.
+/// the pointer to the picker. Window managers place a second window of a program where they
+/// see fit (sway centres it on the first screen), so this one bypasses the window manager and
+/// lies exactly on its screen; it needs no focus, since the picker holds the keyboard.
 class PickerScreenWindow : public QWidget
 {
 public:
     PickerScreenWindow(Form1 &picker, int screen)
-        : QWidget(&picker, pickerFlags()), m_picker(picker), m_screen(screen), m_OnTop(*this)
+        : QWidget(&picker, otherScreenFlags()), m_picker(picker), m_screen(screen), m_OnTop(*this)
     {
         setObjectName(QStringLiteral("Form1Screen%1").arg(screen));
         setAccessibleName(QStringLiteral("ColorPicker"));
