@@ -39,6 +39,15 @@ Qt::WindowFlags pickerFlags()
 #endif
 }
 
+constexpr Qt::WindowFlags otherScreenFlags()
+{
+#ifdef TINTWELL_DEBUG_PICKER
+    return pickerFlags();
+#else
+    return pickerFlags() | Qt::BypassWindowManagerHint;
+#endif
+}
+
 /// Logical pixels between the cursor and the loupe.
 constexpr double kLoupeGap = 16;
 
@@ -46,12 +55,9 @@ core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 {
     std::vector<core::ScreenArea> areas;
     for (const auto &snapshot : snapshots) {
-        const qreal ratio = snapshot->ratio();
-        const QRectF logical = snapshot->screen()
-                ? QRectF(snapshot->screen()->geometry())
-                : QRectF(QPointF(0, 0), QSizeF(snapshot->size()) / ratio);
+        const QRectF logical = snapshot->logicalArea();
         areas.push_back({ { logical.x(), logical.y(), logical.width(), logical.height() },
-                          ratio,
+                          snapshot->ratio(),
                           snapshot->size().width(),
                           snapshot->size().height() });
     }
@@ -83,12 +89,14 @@ void preparePickerWindow(QWidget &window, const ScreenSnapshot *snapshot)
 } // namespace
 
 /// The picker's window over one further screen: it draws that screen's snapshot and hands
-/// the pointer to the picker.
+/// the pointer to the picker. Window managers place a second window of a program where they
+/// see fit (sway centres it on the first screen), so this one bypasses the window manager and
+/// lies exactly on its screen; it needs no focus, since the picker holds the keyboard.
 class PickerScreenWindow : public QWidget
 {
 public:
     PickerScreenWindow(Form1 &picker, int screen)
-        : QWidget(&picker, pickerFlags()), m_picker(picker), m_screen(screen), m_OnTop(*this)
+        : QWidget(&picker, otherScreenFlags()), m_picker(picker), m_screen(screen), m_OnTop(*this)
     {
         setObjectName(QStringLiteral("Form1Screen%1").arg(screen));
         setAccessibleName(QStringLiteral("ColorPicker"));

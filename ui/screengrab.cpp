@@ -19,8 +19,9 @@ namespace {
 class MemorySnapshot : public ScreenSnapshot
 {
 public:
-    MemorySnapshot(QScreen *screen, QImage image)
-        : ScreenSnapshot(screen, image.devicePixelRatio(), image.size()), m_image(std::move(image))
+    MemorySnapshot(QScreen *screen, QImage image, QPoint origin)
+        : ScreenSnapshot(screen, image.devicePixelRatio(), image.size(), origin),
+          m_image(std::move(image))
     {
     }
 
@@ -83,14 +84,19 @@ private:
 
 } // namespace
 
-std::unique_ptr<ScreenSnapshot> snapshotFromImage(QScreen *screen, QImage image)
+QRectF ScreenSnapshot::logicalArea() const
+{
+    return m_screen ? QRectF(m_screen->geometry()) : QRectF(m_origin, QSizeF(m_size) / m_ratio);
+}
+
+std::unique_ptr<ScreenSnapshot> snapshotFromImage(QScreen *screen, QImage image, QPoint origin)
 {
     if (image.format() != QImage::Format_RGB32) {
         const qreal ratio = image.devicePixelRatio();
         image = image.convertToFormat(QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
     }
-    return std::make_unique<MemorySnapshot>(screen, std::move(image));
+    return std::make_unique<MemorySnapshot>(screen, std::move(image), origin);
 }
 
 QImage grabScreen(QScreen *screen)

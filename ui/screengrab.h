@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QRegion>
 #include <QRgb>
 
@@ -26,6 +27,8 @@ public:
 
     /// The screen copied; none for a snapshot made from an image alone.
     QScreen *screen() const { return m_screen; }
+    /// Where the snapshot lies on the desktop, in logical pixels.
+    QRectF logicalArea() const;
     /// Device pixels per logical pixel.
     qreal ratio() const { return m_ratio; }
     /// The size in device pixels.
@@ -46,8 +49,8 @@ public:
                        const Overlay &overlay) const = 0;
 
 protected:
-    ScreenSnapshot(QScreen *screen, qreal ratio, QSize size)
-        : m_screen(screen), m_ratio(ratio), m_size(size)
+    ScreenSnapshot(QScreen *screen, qreal ratio, QSize size, QPoint origin = {})
+        : m_screen(screen), m_ratio(ratio), m_size(size), m_origin(origin)
     {
     }
 
@@ -55,13 +58,15 @@ private:
     QScreen *m_screen;
     qreal m_ratio;
     QSize m_size;
+    QPoint m_origin; ///< without a screen
 };
 
 using ScreenSnapshots = std::vector<std::unique_ptr<ScreenSnapshot>>;
 
 /// A snapshot held in memory as an image of one pixel per device pixel, with the screen's device
-/// pixel ratio recorded in the image.
-std::unique_ptr<ScreenSnapshot> snapshotFromImage(QScreen *screen, QImage image);
+/// pixel ratio recorded in the image. Without a screen it lies at `origin` (logical pixels).
+std::unique_ptr<ScreenSnapshot> snapshotFromImage(QScreen *screen, QImage image,
+                                                  QPoint origin = {});
 
 /// Every screen of the desktop, each at its own scale, the primary one first. On X11 the copies
 /// stay on the server, which copies its own pixels in a moment and draws them into the picker

@@ -12,7 +12,7 @@ BLACK = (0, 0, 0)
 SAVED = {
     "Properties": {
         "Left": "100", "Top": "80", "CScale": "dec", "TopMost": "7",
-        "BackPal": "ff8000", "ForePal": "0000FF", "StartPal": "1",
+        "BackPal": "ff8000", "ForePal": "0000FF", "StartPal": "1", "Loupe": "0",
     },
     "UserPalette": {"000": "FF0000", "017": "00ff00", "035": "336699 the sea"},
 }
@@ -53,7 +53,7 @@ class Restore(desktoptestcase.DesktopTestCase):
         ini = program.ini()
         self.assertEqual(ini.section("Properties"), {
             "Left": "100", "Top": "80", "CScale": "dec", "TopMost": "1",
-            "BackPal": "FF8000", "ForePal": "0000FF", "StartPal": "1", "Loupe": "1"})
+            "BackPal": "FF8000", "ForePal": "0000FF", "StartPal": "1", "Loupe": "0"})
         user = {f"{i:03d}": "FFFFFF" for i in range(36)}
         user.update({"000": "FF0000", "017": "00FF00", "035": "336699"})
         self.assertEqual(ini.section("UserPalette"), user)

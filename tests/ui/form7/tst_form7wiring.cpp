@@ -595,6 +595,7 @@ private slots:
 
         QVERIFY(!form.isVisible());
         QCOMPARE(savedKeys(fixture.readIni()), allSettingKeys());
+        QCOMPARE(fixture.iniValue(u"Loupe"_s), u"1"_s);
         QCOMPARE(fixture.iniValue(u"BackPal"_s), u"663366"_s);
         QCOMPARE(fixture.iniValue(u"ForePal"_s), u"C0B0A0"_s);
         QCOMPARE(fixture.iniValue(u"StartPal"_s), u"1"_s);
