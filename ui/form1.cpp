@@ -39,11 +39,14 @@ Qt::WindowFlags pickerFlags()
 #endif
 }
 
-constexpr Qt::WindowFlags otherScreenFlags()
+Qt::WindowFlags otherScreenFlags()
 {
 #ifdef TINTWELL_DEBUG_PICKER
     return pickerFlags();
 #else
+    // Natively on Wayland each window fills its own screen instead.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return pickerFlags();
     return pickerFlags() | Qt::BypassWindowManagerHint;
 #endif
 }

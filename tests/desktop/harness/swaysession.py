@@ -17,13 +17,12 @@ import os
 import pwd
 import shutil
 import signal
-import subprocess
 import tempfile
 from dataclasses import dataclass
 from pathlib import Path
 
 from screenshot import Screenshot
-from xsession import PATIENCE, XSession, XUnavailable, _libc, _PR_SET_PDEATHSIG  # noqa: F401
+from xsession import PATIENCE, XSession, XUnavailable, _libc, _PR_SET_PDEATHSIG  # noqa: F401 (PATIENCE for the tests)
 
 UNPRIVILEGED_USER = "nobody"
 TOOLS = ("sway", "swaybg", "swaymsg", "grim", "Xwayland", "dbus-run-session", "dbus-send", "gdbus",
@@ -100,7 +99,7 @@ class SwaySession(XSession):
         if self.uid == 0:
             user = pwd.getpwnam(UNPRIVILEGED_USER)
             self.uid, self.gid = user.pw_uid, user.pw_gid
-        self._preexec = _run_as(self.uid, self.gid)
+        self.preexec = _run_as(self.uid, self.gid)
         self._portals = []
         self.width = max(o.logical[0] + o.logical[2] for o in self.outputs)
         self.height = max(o.logical[1] + o.logical[3] for o in self.outputs)
@@ -275,51 +274,10 @@ class SwaySession(XSession):
 
     # -- processes ------------------------------------------------------------------------------
 
-    def spawn(self, args, cwd=None, log=None, pass_fds=(), with_display=True):
-        """Starts a process of the session's user; it is ended with the session at the latest."""
-        out = open(self.root / log, "ab") if log else subprocess.DEVNULL
-        try:
-            process = subprocess.Popen(
-                [str(a) for a in args], cwd=cwd or self.root, env=self.env,
-                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                start_new_session=True, preexec_fn=self._preexec, pass_fds=pass_fds)
-        finally:
-            if log:
-                out.close()
-            if log and (self.root / log).exists():
-                os.chown(self.root / log, self.uid, self.gid)
-        self._processes.append(process)
-        return process
-
-    def run(self, *args, check=True, timeout=15, binary=False, input=None):
-        """Runs a short command as the session's user and returns its output."""
-        result = subprocess.run([str(a) for a in args], env=self.env, cwd=self.root, input=input,
-                                capture_output=True, timeout=timeout * PATIENCE, text=not binary,
-                                preexec_fn=self._preexec)
-        if check and result.returncode != 0:
-            err = result.stderr if not binary else result.stderr.decode(errors="replace")
-            raise RuntimeError(f"{' '.join(map(str, args))} failed ({result.returncode}): {err}")
-        return result.stdout
-
     def new_folder(self, prefix):
         folder = super().new_folder(prefix)
         self._give_to_user(folder)
         return folder
-
-    def give(self, path):
-        """Hands a file or folder the test wrote to the session's user."""
-        self._give_to_user(path) if Path(path).is_dir() else os.chown(path, self.uid, self.gid)
-
-    def clipboard(self):
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                                capture_output=True, timeout=10 * PATIENCE,
-                                preexec_fn=self._preexec)
-        return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
-
-    def set_clipboard(self, text):
-        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
-                       input=text.encode(), timeout=10 * PATIENCE, check=True,
-                       preexec_fn=self._preexec)
 
     # -- the compositor -------------------------------------------------------------------------
 
@@ -367,7 +325,3 @@ class SwaySession(XSession):
             for modifier in reversed(modifiers):
                 args += ["-m", modifier]
         self.run("wtype", *args, timeout=30)
-
-    def pointer_to(self, x, y):
-        """Moves the pointer to a point of the layout in logical pixels (XWayland's pixels)."""
-        self.xdotool("mousemove", "--sync", x, y)

@@ -46,6 +46,9 @@ class XSession:
     live = set()  # sessions started and not yet stopped, for an emergency stop
 
     def __init__(self, width=1280, height=1024, openbox_config=HARNESS_DIR / "openbox-rc.xml"):
+        # What every process of the session runs before its program (a session of another
+        # user gives up root here too).
+        self.preexec = _die_with_parent
         self.openbox_config = openbox_config
         self.width = width
         self.height = height
@@ -162,7 +165,7 @@ class XSession:
                 [str(a) for a in args], cwd=cwd or self.root, env=environment,
                 stdin=subprocess.DEVNULL if stdin is None else stdin, stdout=out,
                 stderr=subprocess.STDOUT,
-                start_new_session=True, preexec_fn=_die_with_parent, pass_fds=pass_fds)
+                start_new_session=True, preexec_fn=self.preexec, pass_fds=pass_fds)
         finally:
             if log:
                 out.close()
@@ -192,7 +195,7 @@ class XSession:
         the patience factor."""
         result = subprocess.run([str(a) for a in args], env=self.env, cwd=self.root, input=input,
                                 capture_output=True, timeout=patient(timeout), text=not binary,
-                                preexec_fn=_die_with_parent)
+                                preexec_fn=self.preexec)
         if check and result.returncode != 0:
             err = result.stderr if not binary else result.stderr.decode(errors="replace")
             raise RuntimeError(f"{' '.join(map(str, args))} failed ({result.returncode}): {err}")
@@ -230,7 +233,7 @@ class XSession:
         """The clipboard's text as another program pastes it, or None when nothing owns it."""
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
                                 capture_output=True, timeout=patient(10),
-                                preexec_fn=_die_with_parent)
+                                preexec_fn=self.preexec)
         return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
 
     def set_clipboard(self, text):
@@ -240,7 +243,7 @@ class XSession:
         returns, and on a loaded machine that could come after the program's own copy."""
         subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
                        input=text.encode(), timeout=patient(10), check=True,
-                       preexec_fn=_die_with_parent)
+                       preexec_fn=self.preexec)
         self.wait_for(lambda: self.clipboard() == text, 10, what=f"the clipboard to hold {text!r}")
 
     def root_screenshot(self):
