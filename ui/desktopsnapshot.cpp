@@ -39,20 +39,6 @@ core::PickerScreen pickerScreenOf(const QScreen &screen)
              deviceHeight };
 }
 
-/// The screens in the picker's order: the primary one first.
-std::vector<QScreen *> screensInOrder()
-{
-    std::vector<QScreen *> screens;
-    QScreen *primary = QGuiApplication::primaryScreen();
-    if (primary)
-        screens.push_back(primary);
-    for (QScreen *screen : QGuiApplication::screens()) {
-        if (screen != primary)
-            screens.push_back(screen);
-    }
-    return screens;
-}
-
 /// Where the compositor does not say where its outputs lie, each screen counts as one output
 /// at the scale Qt knows of it.
 std::vector<core::CompositorOutput> outputsOf(const std::vector<QScreen *> &screens)

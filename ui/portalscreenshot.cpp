@@ -86,8 +86,6 @@ public:
     /// Gives up waiting: asks the portal to drop the request, without waiting for that either.
     void abandon()
     {
-        if (m_path.isEmpty())
-            return;
         m_bus.asyncCall(QDBusMessage::createMethodCall(kService, m_path, kRequest,
                                                        QStringLiteral("Close")));
         finish(QStringLiteral("the desktop portal did not answer in time"));

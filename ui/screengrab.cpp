@@ -112,7 +112,7 @@ QImage grabScreen(QScreen *screen)
     return image;
 }
 
-ScreenSnapshots grabScreens()
+std::vector<QScreen *> screensInOrder()
 {
     std::vector<QScreen *> screens;
     QScreen *primary = QGuiApplication::primaryScreen();
@@ -122,8 +122,13 @@ ScreenSnapshots grabScreens()
         if (screen != primary)
             screens.push_back(screen);
     }
+    return screens;
+}
+
+ScreenSnapshots grabScreens()
+{
     ScreenSnapshots snapshots;
-    for (QScreen *screen : screens) {
+    for (QScreen *screen : screensInOrder()) {
         std::unique_ptr<ScreenSnapshot> onServer = grabOnX11Server(*screen);
         snapshots.push_back(onServer ? std::move(onServer)
                                      : snapshotFromImage(screen, grabScreen(screen)));

@@ -73,6 +73,9 @@ std::unique_ptr<ScreenSnapshot> snapshotFromImage(QScreen *screen, QImage image,
 /// without a pixel travelling to the program and back; elsewhere they are Qt's grab, in memory.
 ScreenSnapshots grabScreens();
 
+/// The screens of the desktop in the picker's order: the primary one first.
+std::vector<QScreen *> screensInOrder();
+
 /// One screen copied into memory (Qt's grab).
 QImage grabScreen(QScreen *screen);
 
