@@ -4,17 +4,21 @@
 // (app/startup), then opens the main window (ui/form7), which loads the settings, runs the
 // colour editor (core/), the palettes (palette/) and the clip text (clip/), and saves everything
 // when it closes (persist/). The end of the desktop session closes the window the same way
-// (app/sessionend). `--pick` runs the screen picker alone instead (app/commandline).
+// (app/sessionend). `--pick` runs the screen picker alone instead (app/commandline). At the exit
+// of a run the program may start itself once more as the clipboard keeper (keeper/).
 
 #include "app/commandline.h"
 #include "app/module1.h"
 #include "app/sessionend.h"
 #include "app/startup.h"
+#include "keeper/keepermode.h"
 #include "ui/form7.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace {
 
@@ -34,6 +38,9 @@ void preferX11()
 
 int main(int argc, char *argv[])
 {
+    // Run again as the clipboard keeper at the exit of a run: no Qt, not even its command line.
+    if (const std::optional<int> keeperStatus = tintwell::keeper::runKeeperModeIfAsked(argc, argv))
+        return *keeperStatus;
     preferX11();
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tintwell"));

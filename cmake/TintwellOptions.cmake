@@ -5,7 +5,19 @@ target_compile_features(tintwell_options INTERFACE cxx_std_20)
 set_target_properties(tintwell_options PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
-target_include_directories(tintwell_options INTERFACE ${PROJECT_SOURCE_DIR})
+# tintwell_include_root(<target> <PUBLIC|PRIVATE|INTERFACE> <folder>)
+# Every folder is reached through an include root of its own, <build>/include/<folder>, which
+# holds nothing but <folder> (a link to the source folder). So `#include "core/editor.h"`
+# compiles only in a target that links the library of core/, and an include across layers that
+# the CMake files do not declare is a compile error.
+function(tintwell_include_root target scope folder)
+    set(root ${PROJECT_BINARY_DIR}/include/${folder})
+    if(NOT IS_SYMLINK ${root}/${folder})
+        file(MAKE_DIRECTORY ${root})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+    target_include_directories(${target} ${scope} ${root})
+endfunction()
 
 if(MSVC)
     target_compile_options(tintwell_options INTERFACE /W4 /permissive- /utf-8)

@@ -194,9 +194,14 @@ std::string truncatedText(double value)
     return std::string(digits.data(), written.ptr);
 }
 
+std::int64_t wholeNumberOf(std::string_view text)
+{
+    return saturatedInt64(ReadNumber(text));
+}
+
 std::int16_t channelValueOf(std::string_view text)
 {
-    const std::int64_t value = saturatedInt64(ReadNumber(text));
+    const std::int64_t value = wholeNumberOf(text);
     return static_cast<std::int16_t>(
             std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),
                                      std::numeric_limits<std::int16_t>::max()));
@@ -204,7 +209,7 @@ std::int16_t channelValueOf(std::string_view text)
 
 int integerOf(std::string_view text)
 {
-    const std::int64_t value = saturatedInt64(ReadNumber(text));
+    const std::int64_t value = wholeNumberOf(text);
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
 }
@@ -218,46 +223,6 @@ void ClampText(TextBox &field, int min, int max)
         field.setText(integerText(max));
     else if (value < min)
         field.setText(integerText(min));
-}
-
-std::string HexPairText(std::string_view decimalText)
-{
-    const std::int64_t value = saturatedInt64(ReadNumber(decimalText));
-    auto magnitude =
-            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::array<char, 24> digits {};
-    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude, 16);
-    std::string text;
-    if (value < 0)
-        text += '-';
-    if (written.ptr - digits.data() == 1)
-        text += '0';
-    text.append(digits.data(), written.ptr);
-    for (char &c : text) {
-        if (c >= 'a' && c <= 'f')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-std::optional<int> HexPairValue(std::string_view pair)
-{
-    const auto digitValue = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    if (pair.size() != 2)
-        return std::nullopt;
-    const int high = digitValue(pair[0]);
-    const int low = digitValue(pair[1]);
-    if (high < 0 || low < 0)
-        return std::nullopt;
-    return high * 16 + low;
 }
 
 } // namespace tintwell::core

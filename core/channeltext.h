@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +26,11 @@ std::string integerText(std::int64_t value);
 /// bound; NaN gives 0.
 std::string truncatedText(double value);
 
-/// The whole number of a text as the fields read it (ReadNumber, truncated), saturated into the
-/// range of a 16-bit channel value.
+/// The whole number of a text as the fields read it (ReadNumber, truncated toward zero),
+/// saturated into 64 bits; NaN gives 0.
+std::int64_t wholeNumberOf(std::string_view text);
+
+/// The same, saturated into the range of a 16-bit channel value.
 std::int16_t channelValueOf(std::string_view text);
 
 /// The same, saturated into the range of an int: how a slider takes its field's number.
@@ -38,14 +40,5 @@ int integerOf(std::string_view text);
 /// truncated, and then the bound it passes, if any (equal to a bound is within). Each of these
 /// assignments raises the field's change handler when it changes the text.
 void ClampText(TextBox &field, int min, int max);
-
-/// The two-digit hexadecimal text (upper case) of a decimal text in normal form: 0 gives 00,
-/// 171 gives AB. A number outside 0 to 255, reachable only with other bounds, gives all of its
-/// digits, with a minus sign in front when negative.
-std::string HexPairText(std::string_view decimalText);
-
-/// The value of exactly two hexadecimal digits, the first the high one; nothing for any other
-/// text (GZ, 0G, -1, a single digit).
-std::optional<int> HexPairValue(std::string_view pair);
 
 } // namespace tintwell::core

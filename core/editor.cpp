@@ -1,24 +1,23 @@
 #include "core/editor.h"
 
 #include "core/channeltext.h"
+#include "core/hextext.h"
 #include "core/packedcolor.h"
 #include "core/utf8text.h"
 
-#include <algorithm>
-
 namespace tintwell::core {
 
-/// Counts how deep change handlers nest, for the record that maxNestingDepth() reports.
-class Editor::NestingGuard
+/// Tells the observers that a change handler starts and, at the end of its scope, that it ends.
+class Editor::HandlerRun
 {
 public:
-    explicit NestingGuard(Editor &editor) : m_editor(editor)
+    explicit HandlerRun(Editor &editor) : m_editor(editor)
     {
-        m_editor.m_maxDepth = std::max(m_editor.m_maxDepth, ++m_editor.m_depth);
+        m_editor.m_observers.handlerStarted();
     }
-    ~NestingGuard() { --m_editor.m_depth; }
-    NestingGuard(const NestingGuard &) = delete;
-    NestingGuard &operator=(const NestingGuard &) = delete;
+    ~HandlerRun() { m_editor.m_observers.handlerEnded(); }
+    HandlerRun(const HandlerRun &) = delete;
+    HandlerRun &operator=(const HandlerRun &) = delete;
 
 private:
     Editor &m_editor;
@@ -61,13 +60,13 @@ Editor::Editor()
 
 void Editor::sliderChange(int channel)
 {
-    const NestingGuard nesting(*this);
+    const HandlerRun run(*this);
     decimalField(channel).setText(integerText(slider(channel).Value()));
 }
 
 void Editor::decimalChange(int channel)
 {
-    const NestingGuard nesting(*this);
+    const HandlerRun run(*this);
     // Each step reads the field afresh: the assignments before it may have run nested handlers.
     TextBox &field = decimalField(channel);
     ScrollBar &bar = slider(channel);
@@ -81,7 +80,7 @@ void Editor::decimalChange(int channel)
 
 void Editor::hexChange(int channel)
 {
-    const NestingGuard nesting(*this);
+    const HandlerRun run(*this);
     TextBox &field = hexField(channel);
     // Writing the field's own text back would be an equal assignment, and so a harmless one;
     // the nested run that a real case change raises does the remaining steps itself.
@@ -117,26 +116,54 @@ void Editor::padHexField(TextBox &field)
         field.setText("0" + field.Text());
 }
 
+void Editor::setUp(const Rgb &background, const Rgb &foreground)
+{
+    for (ScrollBar *bar : m_sliders) {
+        bar->setMin(0);
+        bar->setMax(255);
+        bar->setSmallChange(1);
+        bar->setLargeChange(10);
+    }
+    m_SuppressStore = 0;
+    // A hand-edited settings file may hold any slot number. Slot 1 ends current for any number
+    // but 0; it is made current before the fill, so the foreground is stored into it like the
+    // background into slot 0, rather than lost to a fill that stores nowhere.
+    if (m_CurrentSlot > 1)
+        m_CurrentSlot = 1;
+    const Rgb &current = m_CurrentSlot == 0 ? background : foreground;
+    const Rgb &other = m_CurrentSlot == 0 ? foreground : background;
+    for (const Rgb *colour : { &current, &other }) {
+        pickColor(*colour);
+        SwapObject();
+    }
+}
+
+void Editor::pickColor(const Rgb &color)
+{
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        decimalField(channel).setText(integerText(color.at(channel)));
+}
+
 void Editor::ApplyColor()
 {
-    if (CurrentSlot > 1)
+    if (m_CurrentSlot > 1)
         return;
-    const int slot = CurrentSlot;
+    const int slot = m_CurrentSlot;
     PictureBox &target = swatch(slot);
     target.setBackColor(packedColor(channelValueOf(Text1.Text()), channelValueOf(Text2.Text()),
                                     channelValueOf(Text3.Text())));
     Picture7.setBackColor(target.BackColor());
-    if (SuppressStore != 0)
+    if (m_SuppressStore != 0)
         return;
     for (int channel = 0; channel < ChannelCount; ++channel)
-        SlotColors.at(slot).at(channel) = channelValueOf(decimalField(channel).Text());
+        m_SlotColors.at(slot).at(channel) = channelValueOf(decimalField(channel).Text());
     m_observers.slotStored(slot);
 }
 
 void Editor::SwapObject()
 {
     int slot = 0;
-    if (CurrentSlot == 0) {
+    if (m_CurrentSlot == 0) {
         // Slot 1: a black centre in a white ring with a black border.
         Picture6.fillBox(0, 0, 10, 10, kPackedWhite);
         Picture6.fillBox(3, 3, 7, 7, kPackedBlack);
@@ -147,15 +174,15 @@ void Editor::SwapObject()
         Picture6.fillBox(0, 0, 10, 10, kPackedBlack);
         Picture6.fillBox(3, 3, 7, 7, kPackedWhite);
     }
-    CurrentSlot = static_cast<std::uint8_t>(slot);
+    m_CurrentSlot = static_cast<std::uint8_t>(slot);
     // Red and green are loaded without storing, so that the fields, which still hold channels
     // of the old slot, never overwrite the new slot; blue is loaded with storing on. When blue
     // is equal nothing is stored at all, and the slot keeps its values just the same.
-    SuppressStore = -1;
-    Text1.setText(integerText(SlotColors.at(slot).at(0)));
-    Text2.setText(integerText(SlotColors.at(slot).at(1)));
-    SuppressStore = 0;
-    Text3.setText(integerText(SlotColors.at(slot).at(2)));
+    m_SuppressStore = -1;
+    Text1.setText(integerText(m_SlotColors.at(slot).at(0)));
+    Text2.setText(integerText(m_SlotColors.at(slot).at(1)));
+    m_SuppressStore = 0;
+    Text3.setText(integerText(m_SlotColors.at(slot).at(2)));
 
     // The cascade paints only when a field changes. When all three fields already held the new
     // slot's values (at start-up, with black slots), the new swatch would keep a colour it never
@@ -172,13 +199,13 @@ void Editor::SwapObject()
 
 void Editor::Picture1_Click()
 {
-    if (CurrentSlot == 1)
+    if (m_CurrentSlot == 1)
         SwapObject();
 }
 
 void Editor::Picture4_Click()
 {
-    if (CurrentSlot == 0)
+    if (m_CurrentSlot == 0)
         SwapObject();
 }
 

@@ -15,6 +15,7 @@
 #include "core/indicator.h"
 #include "core/observerlist.h"
 #include "core/picturebox.h"
+#include "core/rgb.h"
 #include "core/scrollbar.h"
 #include "core/textbox.h"
 
@@ -51,13 +52,15 @@ public:
     PictureBox Picture7; ///< the current colour
     Indicator Picture6; ///< which slot is current; a click switches
 
-    /// The colour of each slot, (slot, channel), each channel 0 to 255.
-    std::array<std::array<std::int16_t, ChannelCount>, SlotCount> SlotColors {};
-    /// The slot being edited, 0 or 1; the settings may bring another value, which the next
-    /// SwapObject turns into 0.
-    std::uint8_t CurrentSlot = 0;
-    /// 0 or -1; while -1, ApplyColor paints but does not store.
-    std::int16_t SuppressStore = 0;
+    /// The colour of each slot, (slot, channel), each channel 0 to 255. Only ApplyColor
+    /// stores into it.
+    const std::array<Rgb, SlotCount> &SlotColors() const { return m_SlotColors; }
+    /// The slot being edited, 0 or 1; the settings may bring another value (loadCurrentSlot),
+    /// which the next SwapObject turns into 0.
+    std::uint8_t CurrentSlot() const { return m_CurrentSlot; }
+    /// 0 or -1; -1 only inside SwapObject, while it loads red and green: ApplyColor then paints
+    /// but does not store.
+    std::int16_t SuppressStore() const { return m_SuppressStore; }
 
     TextBox &decimalField(int channel) { return *m_decimalFields.at(channel); }
     TextBox &hexField(int channel) { return *m_hexFields.at(channel); }
@@ -68,6 +71,20 @@ public:
     const TextBox &hexField(int channel) const { return *m_hexFields.at(channel); }
     const ScrollBar &slider(int channel) const { return *m_sliders.at(channel); }
     const PictureBox &swatch(int slot) const { return slot == 0 ? Picture1 : Picture4; }
+
+    /// Takes the slot number the settings hold: 0 or 1, or anything up to 255 from a
+    /// hand-edited file. The main window loads it before setUp.
+    void loadCurrentSlot(std::uint8_t slot) { m_CurrentSlot = slot; }
+    /// What the main window does to the editor before it is shown, with CurrentSlot as the
+    /// settings left it: the slider ranges (0 to 255, steps 1 and 10), storing on, then the
+    /// first fill of both slots through the decimal fields, the current slot first, so that the
+    /// second of the two swaps comes back to it with its colour in the fields. A slot number
+    /// above 1 makes slot 1 current; both slots keep their colours.
+    void setUp(const Rgb &background, const Rgb &foreground);
+
+    /// A colour picked from a palette: written into the decimal fields, red, green and blue in
+    /// that order, whose cascade stores it into the current slot.
+    void pickColor(const Rgb &color);
 
     /// Paints the current slot's swatch and Picture7 with the colour of the three decimal fields
     /// and, unless SuppressStore, stores it into the slot. Does nothing for a slot other than 0
@@ -86,12 +103,8 @@ public:
     /// the key, so a field never also cuts its selection.
     bool Form_KeyDown(int KeyCode, int Shift);
 
-    /// The deepest nesting of change handlers reached since construction or the last reset.
-    int maxNestingDepth() const { return m_maxDepth; }
-    void resetMaxNestingDepth() { m_maxDepth = 0; }
-
 private:
-    class NestingGuard;
+    class HandlerRun;
 
     // The handlers, written once for the three channels.
     /// HScroll1_Change .. HScroll3_Change: the slider writes its decimal field.
@@ -108,8 +121,9 @@ private:
     std::array<TextBox *, ChannelCount> m_decimalFields;
     std::array<TextBox *, ChannelCount> m_hexFields;
     std::array<ScrollBar *, ChannelCount> m_sliders;
-    int m_depth = 0;
-    int m_maxDepth = 0;
+    std::array<Rgb, SlotCount> m_SlotColors {};
+    std::uint8_t m_CurrentSlot = 0;
+    std::int16_t m_SuppressStore = 0;
 };
 
 } // namespace tintwell::core

@@ -2,10 +2,11 @@
 
 #include "core/controlid.h"
 #include "core/packedcolor.h"
+#include "core/surface.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace tintwell::core {
 
@@ -16,7 +17,6 @@ class Indicator
 {
 public:
     static constexpr int Size = 11;
-    static constexpr std::size_t PixelCount = std::size_t { Size } * Size;
 
     explicit Indicator(ControlId id, EditorObserver *observer = nullptr);
     Indicator(const Indicator &) = delete;
@@ -28,7 +28,7 @@ public:
     /// The pixel at (x, y); outside the image, the button face colour.
     std::uint32_t pixel(int x, int y) const;
     /// Row by row, Size x Size pixels.
-    const std::array<std::uint32_t, PixelCount> &pixels() const { return m_pixels; }
+    std::span<const PackedColor> pixels() const { return m_image.pixels(); }
 
     /// A filled box between two corners, both included, in either order; clipped to the image.
     void fillBox(int x1, int y1, int x2, int y2, std::uint32_t color);
@@ -36,14 +36,8 @@ public:
     void boxOutline(int x1, int y1, int x2, int y2, std::uint32_t color);
 
 private:
-    static std::size_t indexOf(int x, int y)
-    {
-        return static_cast<std::size_t>(y) * Size + static_cast<std::size_t>(x);
-    }
-    void plot(int x, int y, std::uint32_t color);
-
     ControlId m_id;
-    std::array<std::uint32_t, PixelCount> m_pixels;
+    Surface m_image { Size, Size, kPackedButtonFace };
     EditorObserver *m_observer;
 };
 

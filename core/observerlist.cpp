@@ -57,4 +57,16 @@ void ObserverList::slotStored(int slot)
         observer->slotStored(slot);
 }
 
+void ObserverList::handlerStarted()
+{
+    for (EditorObserver *observer : m_observers)
+        observer->handlerStarted();
+}
+
+void ObserverList::handlerEnded()
+{
+    for (EditorObserver *observer : m_observers)
+        observer->handlerEnded();
+}
+
 } // namespace tintwell::core

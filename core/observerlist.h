@@ -20,6 +20,8 @@ public:
     void painted(const PictureBox &box) override;
     void indicatorDrawn(const Indicator &indicator) override;
     void slotStored(int slot) override;
+    void handlerStarted() override;
+    void handlerEnded() override;
 
 private:
     std::vector<EditorObserver *> m_observers;

@@ -9,42 +9,43 @@ bool isContinuation(unsigned char byte)
     return (byte & 0xC0u) == 0x80u;
 }
 
-/// Length of the well-formed UTF-8 sequence that starts at `at`, or 0 when none does. The
-/// second byte's range after E0, ED, F0 and F4 keeps out overlong forms, surrogates and code
-/// points beyond U+10FFFF, which no UTF-8 decoder accepts.
+/// The well-formed byte sequences of Unicode's table of UTF-8: by lead byte, the length and the
+/// range of the second byte. The narrow second-byte ranges keep out the overlong forms (E0 80 80),
+/// the surrogates (ED A0 80) and what lies beyond U+10FFFF (F4 90 80 80).
+struct SequenceForm
+{
+    unsigned char leadFirst, leadLast;
+    std::size_t size;
+    unsigned char secondFirst, secondLast;
+};
+
+constexpr SequenceForm sequenceForms[] = {
+    { 0xC2, 0xDF, 2, 0x80, 0xBF }, { 0xE0, 0xE0, 3, 0xA0, 0xBF }, { 0xE1, 0xEC, 3, 0x80, 0xBF },
+    { 0xED, 0xED, 3, 0x80, 0x9F }, { 0xEE, 0xEF, 3, 0x80, 0xBF }, { 0xF0, 0xF0, 4, 0x90, 0xBF },
+    { 0xF1, 0xF3, 4, 0x80, 0xBF }, { 0xF4, 0xF4, 4, 0x80, 0x8F },
+};
+
+/// Length of the well-formed UTF-8 sequence that starts at `at`, or 0 when none does.
 std::size_t sequenceSize(std::string_view text, std::size_t at)
 {
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
+    const auto lead = static_cast<unsigned char>(text[at]);
     if (lead < 0x80)
         return 1;
-    std::size_t size = 0;
-    unsigned char secondMin = 0x80;
-    unsigned char secondMax = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        size = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        size = 3;
-        if (lead == 0xE0)
-            secondMin = 0xA0;
-        else if (lead == 0xED)
-            secondMax = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        size = 4;
-        if (lead == 0xF0)
-            secondMin = 0x90;
-        else if (lead == 0xF4)
-            secondMax = 0x8F;
-    }
-    if (size == 0 || at + size > text.size())
-        return 0;
-    if (byte(at + 1) < secondMin || byte(at + 1) > secondMax)
-        return 0;
-    for (std::size_t i = 2; i < size; ++i) {
-        if (!isContinuation(byte(at + i)))
+    for (const SequenceForm &form : sequenceForms) {
+        if (lead < form.leadFirst || lead > form.leadLast)
+            continue;
+        if (at + form.size > text.size())
             return 0;
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        if (second < form.secondFirst || second > form.secondLast)
+            return 0;
+        for (std::size_t i = 2; i < form.size; ++i) {
+            if (!isContinuation(static_cast<unsigned char>(text[at + i])))
+                return 0;
+        }
+        return form.size;
     }
-    return size;
+    return 0;
 }
 
 /// Bytes taken by the character that starts at `at`: a well-formed sequence, or one byte.

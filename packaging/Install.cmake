@@ -1,7 +1,6 @@
 # Installs Tintwell like any desktop program (cmake --install) and packs the same tree as a
 # Debian package (cpack -G DEB in the build folder):
 #   bin/tintwell                                   the program
-#   libexec/tintwell/tintwell-clipboard-keeper     keeps the copied text served after it exits
 #   share/applications/, share/metainfo/           the menu entry and the software-centre entry
 #   share/icons/hicolor/{16x16,32x32,48x48,scalable}/apps/
 #   share/man/man1/tintwell.1.gz, share/doc/tintwell/{copyright,changelog.gz}
@@ -17,10 +16,6 @@ set(tintwell_packaging ${CMAKE_CURRENT_LIST_DIR})
 set(tintwell_packaging_build ${PROJECT_BINARY_DIR}/packaging)
 
 install(TARGETS tintwell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET tintwell-clipboard-keeper)
-    install(TARGETS tintwell-clipboard-keeper
-        RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tintwell)
-endif()
 
 install(FILES ${tintwell_packaging}/${TINTWELL_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -102,6 +102,20 @@ void Palettes::DrawUserPalette()
     notifyDrawn(m_picture3);
 }
 
+Cell Palettes::commonCell(int index) const
+{
+    const auto i = static_cast<std::size_t>(index);
+    return { m_commonX.at(i),
+             m_commonY.at(i),
+             { m_commonR.at(i), m_commonG.at(i), m_commonB.at(i) } };
+}
+
+Cell Palettes::userCell(int index) const
+{
+    const auto i = static_cast<std::size_t>(index);
+    return { m_userX.at(i), m_userY.at(i), m_userColors.at(i) };
+}
+
 std::optional<int> Palettes::commonCellAt(float X, float Y) const
 {
     return hitCell(m_commonX, m_commonY, X, Y);
@@ -115,10 +129,8 @@ std::optional<int> Palettes::userCellAt(float X, float Y) const
 void Palettes::Picture2_MouseDown(std::int16_t Button, std::int16_t /*Shift*/, float X, float Y)
 {
     if (Button == kLeftButton) {
-        if (const auto cell = commonCellAt(X, Y)) {
-            const auto i = static_cast<std::size_t>(*cell);
-            pick(m_commonR[i], m_commonG[i], m_commonB[i]);
-        }
+        if (const auto cell = commonCellAt(X, Y))
+            m_editor.pickColor(commonCell(*cell).color);
     } else if (Button == kRightButton) {
         m_editor.SwapObject();
     }
@@ -127,10 +139,8 @@ void Palettes::Picture2_MouseDown(std::int16_t Button, std::int16_t /*Shift*/, f
 void Palettes::Picture3_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y)
 {
     if (Button == kLeftButton) {
-        if (const auto cell = userCellAt(X, Y)) {
-            const auto &[red, green, blue] = m_userColors[static_cast<std::size_t>(*cell)];
-            pick(red, green, blue);
-        }
+        if (const auto cell = userCellAt(X, Y))
+            m_editor.pickColor(m_userColors[static_cast<std::size_t>(*cell)]);
     } else if (Button == kRightButton && Shift == kShiftAlone) {
         // Off the cells a store does nothing at all: in particular it does not fall back to
         // switching the slot.
@@ -139,14 +149,6 @@ void Palettes::Picture3_MouseDown(std::int16_t Button, std::int16_t Shift, float
     } else if (Button == kRightButton) {
         m_editor.SwapObject();
     }
-}
-
-void Palettes::pick(int red, int green, int blue)
-{
-    // Each write runs the editor's cascade before the next one starts.
-    m_editor.Text1.setText(core::integerText(red));
-    m_editor.Text2.setText(core::integerText(green));
-    m_editor.Text3.setText(core::integerText(blue));
 }
 
 void Palettes::storeUserCell(int cell)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "palette/surface.h"
+#include "core/rgb.h"
+#include "core/surface.h"
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,9 @@ class Editor;
 }
 
 namespace tintwell::palette {
+
+using core::PackedColor;
+using core::Surface;
 
 // Both palettes share one grid: cells 9 units apart across and 13 down, 36 to a row. A cell is
 // the box from (x, y) to (x + 9, y + 13), corners included, so neighbours share a border line
@@ -31,7 +35,16 @@ inline constexpr int kUserSurfaceHeight = 14;
 
 /// Red, green and blue (0 to 255) of each user cell. A plain value type, so the settings
 /// load and save can copy it in and out whole.
-using UserColorTable = std::array<std::array<std::int16_t, 3>, kUserCellCount>;
+using UserColorTable = std::array<core::Rgb, kUserCellCount>;
+
+/// Where a cell lies on its surface (its top-left corner, in the surface's units) and the colour
+/// it shows.
+struct Cell
+{
+    int x;
+    int y;
+    core::Rgb color;
+};
 
 /// All 36 cells white, as on a first start.
 constexpr UserColorTable whiteUserColors()
@@ -55,8 +68,6 @@ constexpr UserColorTable whiteUserColors()
 class Palettes
 {
 public:
-    using CommonTable = std::array<std::int16_t, kCommonCellCount>;
-    using UserTable = std::array<std::int16_t, kUserCellCount>;
     /// Told which surface was just redrawn, so a view can repaint it.
     using DrawListener = std::function<void(const Surface &)>;
 
@@ -86,13 +97,10 @@ public:
     const Surface &Picture2() const { return m_picture2; }
     const Surface &Picture3() const { return m_picture3; }
 
-    const CommonTable &CommonX() const { return m_commonX; }
-    const CommonTable &CommonY() const { return m_commonY; }
-    const CommonTable &CommonR() const { return m_commonR; }
-    const CommonTable &CommonG() const { return m_commonG; }
-    const CommonTable &CommonB() const { return m_commonB; }
-    const UserTable &UserX() const { return m_userX; }
-    const UserTable &UserY() const { return m_userY; }
+    /// Common cell 0 to 215, as the last LayoutCommonPalette and FillCommonPalette left it.
+    Cell commonCell(int index) const;
+    /// User cell 0 to 35, as the last LayoutUserPalette left it, with its colour of UserColors.
+    Cell userCell(int index) const;
 
     /// White until the settings load replaces it.
     const UserColorTable &UserColors() const { return m_userColors; }
@@ -103,7 +111,9 @@ public:
     void setDrawListener(DrawListener listener) { m_drawListener = std::move(listener); }
 
 private:
-    void pick(int red, int green, int blue);
+    using CommonTable = std::array<std::int16_t, kCommonCellCount>;
+    using UserTable = std::array<std::int16_t, kUserCellCount>;
+
     void storeUserCell(int cell);
     void notifyDrawn(const Surface &surface) const;
 

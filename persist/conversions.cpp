@@ -39,17 +39,6 @@ std::optional<std::int32_t> roundToInt32(double value)
     return static_cast<std::int32_t>(rounded);
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::optional<float> toNumber(std::string_view text)
@@ -66,31 +55,6 @@ std::optional<std::uint8_t> toWholeByte(std::string_view text)
     if (rounded < 0.0 || rounded > 255.0)
         return std::nullopt;
     return static_cast<std::uint8_t>(rounded);
-}
-
-std::optional<std::int16_t> hexPair(std::string_view twoChars)
-{
-    if (twoChars.size() != 2)
-        return std::nullopt;
-    const int high = hexDigit(twoChars[0]);
-    const int low = hexDigit(twoChars[1]);
-    if (high < 0 || low < 0)
-        return std::nullopt;
-    return static_cast<std::int16_t>(high * 16 + low);
-}
-
-std::string hexChannelText(std::int16_t channel)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    auto bits = static_cast<std::uint16_t>(channel);
-    std::string text;
-    do {
-        text.insert(text.begin(), digits[bits % 16]);
-        bits = static_cast<std::uint16_t>(bits / 16);
-    } while (bits != 0);
-    if (text.size() == 1)
-        text.insert(text.begin(), '0');
-    return text;
 }
 
 double roundHalfEven(double value)

@@ -1,6 +1,7 @@
 #pragma once
 
-// The text forms of the values in the settings file. Every conversion that can fail returns
+// The text forms of the numbers in the settings file; its colours are hexadecimal pairs of
+// core/hextext.h. Every conversion that can fail returns
 // nothing, so that the load step using it is skipped. None follows the user's locale: a stored
 // fraction always uses ".".
 
@@ -19,13 +20,6 @@ std::optional<float> toNumber(std::string_view text);
 /// A number rounded to the nearest whole number (a half to the even neighbour), if it then lies
 /// from 0 to 255.
 std::optional<std::uint8_t> toWholeByte(std::string_view text);
-
-/// Two hexadecimal digits, either case, as 0 to 255.
-std::optional<std::int16_t> hexPair(std::string_view twoChars);
-
-/// The channel in upper-case hexadecimal, with a "0" in front of a single digit: 10 gives "0A".
-/// A negative value is written as its 16-bit pattern (-1 gives "FFFF").
-std::string hexChannelText(std::int16_t channel);
 
 /// Rounds to the nearest whole number, a half to the even neighbour (2.5 gives 2, -2.5 gives -2).
 double roundHalfEven(double value);

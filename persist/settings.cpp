@@ -1,5 +1,6 @@
 #include "persist/settings.h"
 
+#include "core/hextext.h"
 #include "persist/conversions.h"
 #include "persist/settingsfile.h"
 
@@ -53,8 +54,8 @@ void loadTriple(const SettingsFile &file, std::string_view section, const std::s
     if (text.size() != 6)
         text = defaultValue;
     for (std::size_t channel = 0; channel < 3; ++channel) {
-        if (const std::optional<std::int16_t> value = hexPair(text.substr(channel * 2, 2)))
-            target[channel] = *value;
+        if (const std::optional<int> value = core::HexPairValue(text.substr(channel * 2, 2)))
+            target[channel] = static_cast<std::int16_t>(*value);
     }
 }
 
@@ -68,9 +69,9 @@ void saveEdge(std::vector<SettingWrite> &writes, std::string_view key, float twi
 void saveTriple(std::vector<SettingWrite> &writes, std::string_view section, std::string key,
                 const Rgb &colour)
 {
-    writes.push_back(
-            { section, std::move(key),
-              hexChannelText(colour[0]) + hexChannelText(colour[1]) + hexChannelText(colour[2]) });
+    writes.push_back({ section, std::move(key),
+                       core::hexChannelText(colour[0]) + core::hexChannelText(colour[1])
+                               + core::hexChannelText(colour[2]) });
 }
 
 } // namespace
@@ -97,7 +98,7 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
 std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip)
 {
     std::vector<SettingWrite> writes;
-    writes.reserve(7 + kUserColorCount);
+    writes.reserve(8 + kUserColorCount);
     saveEdge(writes, "Left", input.Left, input.screen.TwipsPerPixelX);
     saveEdge(writes, "Top", input.Top, input.screen.TwipsPerPixelY);
     writes.push_back({ kProperties, "CScale", clip.ClipScale });

@@ -16,6 +16,7 @@
 // that could not replace its file says which file and why, since the user's changes are lost.
 
 #include "clip/clipsettings.h"
+#include "core/rgb.h"
 #include "persist/saveerror.h"
 
 #include <array>
@@ -27,8 +28,7 @@
 
 namespace tintwell::persist {
 
-/// Red, green and blue of one colour.
-using Rgb = std::array<std::int16_t, 3>;
+using core::Rgb;
 
 inline constexpr int kUserColorCount = 36;
 

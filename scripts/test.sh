@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds with warnings as errors and runs every test:
-# the bounded fuzz runs (clang, sanitizers), the windowless layers' tests cross-built for Windows
+# the bounded fuzz runs (clang, sanitizers; this build also runs the clang-tidy checks on the
+# windowless layers and the fuzz targets), the windowless layers' tests cross-built for Windows
 # and run under Wine, then the unit, widget and desktop tests (ctest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,8 @@ scripts/deps.sh --tests
 scripts/format.sh --check
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DTINTWELL_FUZZ=ON -DTINTWELL_GUI=OFF -DTINTWELL_WERROR=ON >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++ -DTINTWELL_FUZZ=ON -DTINTWELL_GUI=OFF -DTINTWELL_WERROR=ON \
+    -DTINTWELL_CLANG_TIDY=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
 

@@ -5,6 +5,7 @@
 #include "ui/mousecodes.h"
 #include "ui/pickercursor.h"
 
+#include "core/hextext.h"
 #include "core/packedcolor.h"
 
 #include <QCursor>
@@ -17,20 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace tintwell::ui {
-
-std::array<std::string, 3> PickDigits(std::uint32_t packed)
-{
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(packed));
-    const std::string h(hex);
-    // Digit i is the (i + 1)-th character from the end, "0" before the start.
-    const auto digit = [&h](std::size_t i) { return i < h.size() ? h[h.size() - 1 - i] : '0'; };
-    return { std::string { digit(1), digit(0) }, std::string { digit(3), digit(2) },
-             std::string { digit(5), digit(4) } };
-}
 
 namespace {
 
@@ -409,7 +398,7 @@ void Form1::pick(core::DevicePixel pixel)
     const QRgb rgb =
             m_snapshots.at(static_cast<std::size_t>(pixel.screen))->pixel({ pixel.x, pixel.y });
     const std::array<std::string, 3> pairs =
-            PickDigits(core::packedColor(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+            core::PickDigits(core::packedColor(qRed(rgb), qGreen(rgb), qBlue(rgb)));
     for (int channel = 0; channel < 3; ++channel)
         m_writeHexField(channel, pairs[static_cast<std::size_t>(channel)]);
     accept();

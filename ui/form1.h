@@ -21,11 +21,6 @@ namespace tintwell::ui {
 
 class PickerScreenWindow;
 
-/// The three hexadecimal field texts (red, green, blue) for a packed colour
-/// red + 256 * green + 65536 * blue: its upper-case hexadecimal digits, padded on the left with
-/// zeros to six, of which the last six read BBGGRR.
-std::array<std::string, 3> PickDigits(std::uint32_t packed);
-
 /// Writes one of the main window's hexadecimal fields (channel 0 red = Text4, 1 green = Text5,
 /// 2 blue = Text6); an ordinary change of that field, so the editing cascade runs.
 using HexFieldWriter = std::function<void(int channel, const std::string &text)>;

@@ -4,7 +4,6 @@
 #include "clip/cliptext.h"
 #include "core/utf8text.h"
 #include "ui/builtinpictures.h"
-#include "ui/form7.h"
 #include "ui/twips.h"
 
 #include <QEvent>
@@ -230,21 +229,31 @@ void Form5::SetupDialog()
     UpdateSample();
 }
 
+clip::ClipSettings Form5::editedClipSettings() const
+{
+    // A field left as it was filled keeps the bytes it was filled from, which need not be UTF-8.
+    clip::ClipSettings edited = m_clip;
+    edited.ClipScale = Option1->isChecked() ? "dec" : "hex";
+    const QLineEdit *const fields[] = { Text1, Text2, Text3, Text4 };
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (fields[i]->text() != m_filledWith[i])
+            edited.ClipFormat[i] = fields[i]->text().toStdString();
+    }
+    return edited;
+}
+
 void Form5::UpdateSample()
 {
-    const QString filler = Option1->isChecked() ? QStringLiteral("255") : QStringLiteral("FF");
-    Text6->setText(Text1->text() + filler + Text2->text() + filler + Text3->text() + filler
-                   + Text4->text());
+    // The sample is what "&Clip" would copy for white with the format as it stands here.
+    const clip::ChannelTexts decimal { "255", "255", "255" };
+    const clip::ChannelTexts hexadecimal { "FF", "FF", "FF" };
+    Text6->setText(QString::fromStdString(
+            core::shownText(clip::composeClipText(editedClipSettings(), decimal, hexadecimal))));
 }
 
 void Form5::Command1_Click()
 {
-    m_clip.ClipScale = Option1->isChecked() ? "dec" : "hex";
-    QLineEdit *const fields[] = { Text1, Text2, Text3, Text4 };
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (fields[i]->text() != m_filledWith[i])
-            m_clip.ClipFormat[i] = fields[i]->text().toStdString();
-    }
+    m_clip = editedClipSettings();
     accept();
 }
 
@@ -278,11 +287,6 @@ void showConfiguration(const ModalOwner &owner, clip::ClipSettings &clip)
     owner.leaveTopmostBand();
     Form5 dialog(owner, clip);
     dialog.exec();
-}
-
-void showConfiguration(Form7 &form7)
-{
-    showConfiguration(ModalOwner::of(form7), form7.clipSettings());
 }
 
 } // namespace tintwell::ui

@@ -22,8 +22,6 @@ struct ClipSettings;
 
 namespace tintwell::ui {
 
-class Form7;
-
 /// The "Configuration" dialog: edits the clip number base and the four texts around the
 /// channels, with a sample of a copy at full white. OK stores into the shared ClipSettings;
 /// Cancel, Escape and the close box store nothing. The dialog writes no file.
@@ -46,6 +44,8 @@ protected:
 
 private:
     void SetupDialog();
+    /// The clip format as the dialog's controls show it.
+    clip::ClipSettings editedClipSettings() const;
     void UpdateSample();
     void Command1_Click();
     void Form_Unload();
@@ -77,7 +77,5 @@ private:
 /// then the dialog is shown modally; its unload puts the main window back. Returns when the
 /// dialog has closed.
 void showConfiguration(const ModalOwner &owner, clip::ClipSettings &clip);
-/// The same for the main window itself: Command3_Click.
-void showConfiguration(Form7 &form7);
 
 } // namespace tintwell::ui

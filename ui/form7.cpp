@@ -1,7 +1,6 @@
 #include "ui/form7.h"
 
 #include "ui/builtinpictures.h"
-#include "ui/clipboardkeeper.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
 #include "ui/mousecodes.h"
@@ -12,6 +11,7 @@
 #include "clip/cliptext.h"
 #include "core/channeltext.h"
 #include "core/packedcolor.h"
+#include "keeper/handoff.h"
 #include "persist/clipformatfile.h"
 
 #include <QCheckBox>
@@ -280,7 +280,7 @@ void Form7::Form_Load()
 {
     m_loaded = persist::loadSettings(m_context.IniPath, screenMetrics(), m_context.clip);
     m_palettes.setUserColors(m_loaded.UserColors);
-    m_editor.CurrentSlot = m_loaded.CurrentSlot;
+    m_editor.loadCurrentSlot(m_loaded.CurrentSlot);
     m_showLoupe = m_loaded.Loupe != 0;
     persist::loadClipFormat(m_context.DatPath, m_context.clip);
     SetupWindow();
@@ -292,7 +292,6 @@ void Form7::SetupWindow()
     Picture2->setToolTip(QStringLiteral("CommonPalette"));
     Picture3->setGeometry(4, Picture2->y() + Picture2->height(), 325, 14);
     Picture3->setToolTip(QStringLiteral("UserPalette / Set : Shift+R-Button"));
-    m_editor.SuppressStore = 0;
     Picture6->setToolTip(QStringLiteral("SwapObject"));
     Picture7->setToolTip(QStringLiteral("CurrentColor"));
     Command1->move(164, Picture3->y() + Picture3->height() + 5);
@@ -309,25 +308,7 @@ void Form7::SetupWindow()
     setFixedSize(Command2->x() + Command2->width() + 4, Command2->y() + Command2->height() + 4);
     placeWindow(frameGeometry().size());
 
-    for (int channel = 0; channel < 3; ++channel) {
-        core::ScrollBar &slider = m_editor.slider(channel);
-        slider.setMin(0);
-        slider.setMax(255);
-        slider.setSmallChange(1);
-        slider.setLargeChange(10);
-    }
-
-    // Both slots are filled through the decimal fields, the stored current slot first, so the
-    // second swap comes back to it with its colour in the fields.
-    const persist::Rgb &current =
-            m_editor.CurrentSlot == 0 ? m_loaded.BackPalColor : m_loaded.ForePalColor;
-    const persist::Rgb &other =
-            m_editor.CurrentSlot == 0 ? m_loaded.ForePalColor : m_loaded.BackPalColor;
-    for (const persist::Rgb *colour : { &current, &other }) {
-        for (int channel = 0; channel < 3; ++channel)
-            m_editor.decimalField(channel).setText(core::integerText((*colour)[channel]));
-        m_editor.SwapObject();
-    }
+    m_editor.setUp(m_loaded.BackPalColor, m_loaded.ForePalColor);
 
     m_palettes.LayoutCommonPalette();
     m_palettes.FillCommonPalette();
@@ -396,7 +377,7 @@ void Form7::Form_Unload()
             reportFailedSave(errors);
     }
     // On X11 the copied text would leave with the program; hand it on while the event loop runs.
-    keepClipboardAfterExit();
+    keeper::keepClipboardAfterExit();
 }
 
 std::vector<persist::SaveError> Form7::saveFiles()
@@ -407,8 +388,8 @@ std::vector<persist::SaveError> Form7::saveFiles()
     input.Top = static_cast<float>(frame.top());
     input.screen = screenMetrics();
     input.Check1 = check1Value();
-    input.SlotColors = m_editor.SlotColors;
-    input.CurrentSlot = m_editor.CurrentSlot;
+    input.SlotColors = m_editor.SlotColors();
+    input.CurrentSlot = m_editor.CurrentSlot();
     input.UserColors = m_palettes.UserColors();
     input.Loupe = m_showLoupe;
     std::vector<persist::SaveError> errors;
@@ -492,16 +473,23 @@ void Form7::Command2_Click()
     close();
 }
 
+ModalOwner Form7::modalOwner()
+{
+    return ModalOwner { this, [this] { return OnTop(); },
+                        [this](std::int16_t settop) { setOnTop(settop); },
+                        [this] { return frameTwips(); }, m_context.WasOnTop };
+}
+
 void Form7::Command3_Click()
 {
-    showConfiguration(*this);
+    showConfiguration(modalOwner(), m_context.clip);
 }
 
 void Form7::Image1_Click()
 {
     // The colour arrives as the three hexadecimal fields, written like any other assignment, so
     // the editing cascade takes it from there.
-    showScreenPicker(ModalOwner::of(*this), m_context.clip, m_showLoupe,
+    showScreenPicker(modalOwner(), m_context.clip, m_showLoupe,
                      [this](int channel, const std::string &text) {
                          m_editor.hexField(channel).setText(text);
                      });

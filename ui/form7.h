@@ -17,6 +17,7 @@
 // "Command1", "Check1", "Image1", ...), which the widget and desktop tests rely on; keep them.
 
 #include "ui/form7context.h"
+#include "ui/modalowner.h"
 #include "ui/ontop.h"
 #include "ui/qtclipboard.h"
 
@@ -61,11 +62,9 @@ public:
     /// -1 enters the always-on-top band, any other value leaves it; the window stays put.
     void setOnTop(std::int16_t settop) { m_onTop.set(settop); }
 
-    /// The colour editor; the screen picker writes its colour into Text4 to Text6.
+    /// The colour editor behind the window's controls.
     core::Editor &editor() { return m_editor; }
     const palette::Palettes &palettes() const { return m_palettes; }
-    clip::ClipSettings &clipSettings() { return m_context.clip; }
-    std::int16_t &WasOnTop() { return m_context.WasOnTop; }
 
     /// Left, Top, Width and Height of the window's frame, in twips.
     QRectF frameTwips() const;
@@ -108,7 +107,8 @@ private:
     /// what could not be saved.
     std::vector<persist::SaveError> saveFiles();
 
-    /// Steps 12 and 13 of the set-up, for a frame of the given size in pixels.
+    /// Moves the window, with a frame of the given size in pixels, to its stored place; on an
+    /// axis where that place is negative or would push the frame off the screen, it centres.
     void placeWindow(QSize frameSize);
     /// X11 window managers tell a window its frame only after it is mapped: once the real frame
     /// is known, the placement is decided again with it.
@@ -124,6 +124,8 @@ private:
     void Check1_Click();
     void Command1_Click();
     void Command2_Click();
+    /// What the modal windows get to know of this window.
+    ModalOwner modalOwner();
     void Command3_Click();
     void Image1_Click();
 

@@ -1,15 +1,6 @@
 #include "ui/modalowner.h"
 
-#include "ui/form7.h"
-
 namespace tintwell::ui {
-
-ModalOwner ModalOwner::of(Form7 &form7)
-{
-    return ModalOwner { &form7, [&form7] { return form7.OnTop(); },
-                        [&form7](std::int16_t settop) { form7.setOnTop(settop); },
-                        [&form7] { return form7.frameTwips(); }, form7.WasOnTop() };
-}
 
 void ModalOwner::leaveTopmostBand() const
 {

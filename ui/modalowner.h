@@ -9,11 +9,10 @@ class QWidget;
 
 namespace tintwell::ui {
 
-class Form7;
-
 /// The main window as its two modal windows (the Configuration dialog and the screen picker)
 /// see it: the window they belong to, its topmost property, its frame in twips, and the flag
-/// that remembers whether it was topmost when the current modal window opened.
+/// that remembers whether it was topmost when the current modal window opened. The main window
+/// builds it, so the modal windows know nothing of the main window itself.
 struct ModalOwner
 {
     QWidget *window = nullptr; ///< parent of the modal window (modality, icon, stacking)
@@ -21,9 +20,6 @@ struct ModalOwner
     std::function<void(std::int16_t)> setOnTop; ///< sets it: -1 enters the topmost band
     std::function<QRectF()> frameTwips; ///< the main window's Left, Top, Width, Height (twips)
     std::int16_t &WasOnTop;
-
-    /// The main window itself; it must outlive the modal window.
-    static ModalOwner of(Form7 &form7);
 
     /// Run before a modal window opens: a topmost main window would cover it, so it leaves the
     /// band and the flag remembers that it has to come back.

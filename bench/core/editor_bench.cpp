@@ -1,7 +1,6 @@
 // The cost of one edit through the colour editor's cascade, measured through the model the way
 // the window drives it. Each iteration is one complete user action with all its nested handlers.
 
-#include "core/channeltext.h"
 #include "core/editor.h"
 
 #include <benchmark/benchmark.h>
@@ -9,25 +8,11 @@
 namespace {
 
 using tintwell::core::Editor;
-using tintwell::core::integerText;
 
 /// The editor as the main window leaves it after its set-up: both slots filled, slot 0 current.
 void setUp(Editor &editor)
 {
-    for (int channel = 0; channel < Editor::ChannelCount; ++channel) {
-        editor.slider(channel).setMin(0);
-        editor.slider(channel).setMax(255);
-        editor.slider(channel).setSmallChange(1);
-        editor.slider(channel).setLargeChange(10);
-    }
-    const int background[] = { 10, 100, 200 };
-    const int foreground[] = { 250, 30, 7 };
-    for (int channel = 0; channel < Editor::ChannelCount; ++channel)
-        editor.decimalField(channel).setText(integerText(background[channel]));
-    editor.SwapObject();
-    for (int channel = 0; channel < Editor::ChannelCount; ++channel)
-        editor.decimalField(channel).setText(integerText(foreground[channel]));
-    editor.SwapObject();
+    editor.setUp({ 10, 100, 200 }, { 250, 30, 7 });
 }
 
 void sliderStep(benchmark::State &state)
@@ -39,7 +24,7 @@ void sliderStep(benchmark::State &state)
         // An arrow click, back and forth, so every iteration changes the value.
         editor.HScroll2.setValue(editor.HScroll2.Value() + step);
         step = -step;
-        benchmark::DoNotOptimize(editor.SlotColors);
+        benchmark::DoNotOptimize(editor.SlotColors());
     }
 }
 BENCHMARK(sliderStep);
@@ -51,7 +36,7 @@ void pastedFraction(benchmark::State &state)
     for ([[maybe_unused]] auto _ : state) {
         // The field shows 12 after each paste, so every paste of 12.7 is a change again.
         editor.Text1.edit("12.7", 4);
-        benchmark::DoNotOptimize(editor.SlotColors);
+        benchmark::DoNotOptimize(editor.SlotColors());
     }
 }
 BENCHMARK(pastedFraction);
@@ -67,7 +52,7 @@ void twoDigitHexEntry(benchmark::State &state)
         editor.Text6.edit(high ? "a" : "3", 1);
         editor.Text6.edit(high ? "Af" : "3c", 2);
         high = !high;
-        benchmark::DoNotOptimize(editor.SlotColors);
+        benchmark::DoNotOptimize(editor.SlotColors());
     }
 }
 BENCHMARK(twoDigitHexEntry);
@@ -78,7 +63,7 @@ void slotSwitch(benchmark::State &state)
     setUp(editor);
     for ([[maybe_unused]] auto _ : state) {
         editor.SwapObject();
-        benchmark::DoNotOptimize(editor.SlotColors);
+        benchmark::DoNotOptimize(editor.SlotColors());
     }
 }
 BENCHMARK(slotSwitch);

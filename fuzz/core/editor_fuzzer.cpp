@@ -12,8 +12,10 @@
 
 #include "core/channeltext.h"
 #include "core/editor.h"
+#include "core/hextext.h"
 #include "core/packedcolor.h"
 #include "core/utf8text.h"
+#include "tests/core/nestingdepth.h"
 
 #include <array>
 #include <cstdint>
@@ -54,28 +56,35 @@ private:
     std::abort();
 }
 
+/// UTF-8 by its definition rather than by a table of lead bytes: a sequence of n bytes carries
+/// the bits of one code point (a lead of n one-bits and a zero, then continuations 10xxxxxx), and
+/// is well formed only when that code point needs exactly n bytes, is no surrogate and is at most
+/// U+10FFFF.
 bool isValidUtf8(std::string_view text)
 {
     std::size_t at = 0;
     while (at < text.size()) {
         const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t size = 1;
-        if (lead >= 0x80) {
-            if (lead >= 0xC2 && lead <= 0xDF)
-                size = 2;
-            else if (lead >= 0xE0 && lead <= 0xEF)
-                size = 3;
-            else if (lead >= 0xF0 && lead <= 0xF4)
-                size = 4;
-            else
-                return false;
-            if (at + size > text.size())
-                return false;
-            for (std::size_t i = 1; i < size; ++i) {
-                if ((static_cast<unsigned char>(text[at + i]) & 0xC0u) != 0x80u)
-                    return false;
-            }
+        int size = 0;
+        while (size < 8 && (lead & (0x80u >> size)) != 0)
+            ++size;
+        if (size == 0) { // 0xxxxxxx
+            ++at;
+            continue;
         }
+        if (size == 1 || size > 4 || at + size > text.size())
+            return false;
+        std::uint32_t codePoint = lead & (0xFFu >> (size + 1));
+        for (int i = 1; i < size; ++i) {
+            const auto byte = static_cast<unsigned char>(text[at + i]);
+            if ((byte >> 6) != 0b10)
+                return false;
+            codePoint = (codePoint << 6) | (byte & 0x3Fu);
+        }
+        const std::uint32_t smallest = size == 2 ? 0x80 : size == 3 ? 0x800 : 0x10000;
+        if (codePoint < smallest || codePoint > 0x10FFFF
+            || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
         at += size;
     }
     return true;
@@ -84,28 +93,31 @@ bool isValidUtf8(std::string_view text)
 class Checker
 {
 public:
-    explicit Checker(Editor &editor) : m_editor(editor) { }
+    explicit Checker(Editor &editor) : m_editor(editor) { m_editor.addObserver(m_nesting); }
+    ~Checker() { m_editor.removeObserver(m_nesting); }
+    Checker(const Checker &) = delete;
+    Checker &operator=(const Checker &) = delete;
 
     void before()
     {
-        m_slotBefore = m_editor.CurrentSlot;
-        m_colorsBefore = m_editor.SlotColors;
+        m_slotBefore = m_editor.CurrentSlot();
+        m_colorsBefore = m_editor.SlotColors();
         for (int c = 0; c < Editor::ChannelCount; ++c)
             m_hexBefore[c] = m_editor.hexField(c).Text();
-        m_editor.resetMaxNestingDepth();
+        m_nesting.reset();
     }
 
     /// `writtenHex` is the hex field the action wrote directly (-1 for none).
     void after(int writtenHex, bool inputValidUtf8)
     {
         Editor &e = m_editor;
-        if (e.CurrentSlot > 1)
-            fail("CurrentSlot " + std::to_string(e.CurrentSlot));
-        if (e.SuppressStore != 0)
+        if (e.CurrentSlot() > 1)
+            fail("CurrentSlot " + std::to_string(e.CurrentSlot()));
+        if (e.SuppressStore() != 0)
             fail("SuppressStore left on");
-        if (e.maxNestingDepth() > 6)
-            fail("handlers nested " + std::to_string(e.maxNestingDepth()) + " deep");
-        const int slot = e.CurrentSlot;
+        if (m_nesting.deepest() > 6)
+            fail("handlers nested " + std::to_string(m_nesting.deepest()) + " deep");
+        const int slot = e.CurrentSlot();
         for (int c = 0; c < Editor::ChannelCount; ++c) {
             const std::string &decimal = e.decimalField(c).Text();
             const int value = tintwell::core::channelValueOf(decimal);
@@ -113,20 +125,20 @@ public:
                 fail("decimal field " + std::to_string(c) + " holds \"" + decimal + "\"");
             if (e.slider(c).Value() != value)
                 fail("slider " + std::to_string(c) + " differs from its field");
-            if (e.SlotColors[slot][c] != value)
+            if (e.SlotColors()[slot][c] != value)
                 fail("slot " + std::to_string(slot) + " differs from the fields");
             checkHex(c, value, writtenHex == c);
             if (inputValidUtf8 && !isValidUtf8(e.hexField(c).Text()))
                 fail("hex field " + std::to_string(c) + " split a character");
         }
         const std::uint32_t packed = tintwell::core::packedColor(
-                e.SlotColors[slot][0], e.SlotColors[slot][1], e.SlotColors[slot][2]);
+                e.SlotColors()[slot][0], e.SlotColors()[slot][1], e.SlotColors()[slot][2]);
         if (e.swatch(slot).BackColor() != packed || e.Picture7.BackColor() != packed)
             fail("swatch or Picture7 differs from the fields");
         if (slot != m_slotBefore) {
-            if (e.SlotColors != m_colorsBefore)
+            if (e.SlotColors() != m_colorsBefore)
                 fail("a switch changed a slot");
-        } else if (e.SlotColors[1 - slot] != m_colorsBefore[1 - slot]) {
+        } else if (e.SlotColors()[1 - slot] != m_colorsBefore[1 - slot]) {
             fail("the slot not current changed");
         }
     }
@@ -151,6 +163,7 @@ private:
     }
 
     Editor &m_editor;
+    tintwell::core::test::NestingDepth m_nesting;
     int m_slotBefore = 0;
     std::array<std::array<std::int16_t, 3>, 2> m_colorsBefore {};
     std::array<std::string, 3> m_hexBefore;
@@ -177,24 +190,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Editor editor;
 
     // The main window's set-up: ranges, then the first fill (the settings may bring slot 2).
-    const auto currentSlot = static_cast<std::uint8_t>(input.byte() % 3);
-    std::array<int, 6> colors {};
-    for (int &channel : colors)
+    editor.loadCurrentSlot(static_cast<std::uint8_t>(input.byte() % 3));
+    tintwell::core::Rgb background {};
+    tintwell::core::Rgb foreground {};
+    for (std::int16_t &channel : background)
         channel = input.byte();
-    for (int c = 0; c < Editor::ChannelCount; ++c) {
-        editor.slider(c).setMin(0);
-        editor.slider(c).setMax(255);
-        editor.slider(c).setSmallChange(1);
-        editor.slider(c).setLargeChange(10);
-    }
-    editor.CurrentSlot = currentSlot;
-    const int first = currentSlot == 0 ? 0 : 3;
-    for (int c = 0; c < 3; ++c)
-        editor.decimalField(c).setText(tintwell::core::integerText(colors[first + c]));
-    editor.SwapObject();
-    for (int c = 0; c < 3; ++c)
-        editor.decimalField(c).setText(tintwell::core::integerText(colors[3 - first + c]));
-    editor.SwapObject();
+    for (std::int16_t &channel : foreground)
+        channel = input.byte();
+    editor.setUp(background, foreground);
 
     Checker checker(editor);
     checker.before();

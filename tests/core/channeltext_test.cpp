@@ -118,62 +118,6 @@ TEST(TruncatedText, LargeNumbersReadBackAsThemselves)
     EXPECT_EQ(ReadNumber(truncatedText(-inf)), -max);
 }
 
-struct HexTextCase
-{
-    const char *name;
-    const char *decimal;
-    const char *pair;
-};
-
-class HexPairTextTest : public ::testing::TestWithParam<HexTextCase>
-{
-};
-
-TEST_P(HexPairTextTest, WritesTwoUpperCaseDigits)
-{
-    EXPECT_EQ(HexPairText(GetParam().decimal), GetParam().pair);
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, HexPairTextTest,
-                         ::testing::Values(HexTextCase { "zero", "0", "00" },
-                                           HexTextCase { "five", "5", "05" },
-                                           HexTextCase { "twelve", "12", "0C" },
-                                           HexTextCase { "sixteen", "16", "10" },
-                                           HexTextCase { "letters", "171", "AB" },
-                                           HexTextCase { "top", "255", "FF" },
-                                           HexTextCase { "beyondAPair", "4095", "FFF" },
-                                           HexTextCase { "negative", "-5", "-05" }));
-
-struct HexValueCase
-{
-    const char *name;
-    const char *pair;
-    std::optional<int> expected;
-};
-
-class HexPairValueTest : public ::testing::TestWithParam<HexValueCase>
-{
-};
-
-TEST_P(HexPairValueTest, ReadsExactlyTwoDigits)
-{
-    EXPECT_EQ(HexPairValue(GetParam().pair), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, HexPairValueTest,
-                         ::testing::Values(HexValueCase { "letters", "AB", 171 },
-                                           HexValueCase { "leadingZero", "0F", 15 },
-                                           HexValueCase { "top", "FF", 255 },
-                                           HexValueCase { "zero", "00", 0 },
-                                           HexValueCase { "lowerCase", "ab", 171 },
-                                           HexValueCase { "notHex", "GZ", std::nullopt },
-                                           HexValueCase { "lowNotHex", "0G", std::nullopt },
-                                           HexValueCase { "sign", "-1", std::nullopt },
-                                           HexValueCase { "space", " 1", std::nullopt },
-                                           HexValueCase { "single", "A", std::nullopt },
-                                           HexValueCase { "empty", "", std::nullopt },
-                                           HexValueCase { "three", "ABC", std::nullopt }));
-
 /// A field whose change handler only records, so ClampText's own assignments can be counted.
 struct RecordingField
 {

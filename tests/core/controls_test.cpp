@@ -143,7 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                           Utf8Case { "strayContinuation", "\x80\x80x", 3, 2 },
                           Utf8Case { "truncatedSequence", "\xE6\x97", 2, 2 },
                           Utf8Case { "leadWithoutContinuation", "\xC3x", 2, 2 },
-                          Utf8Case { "overlongForm", "\xE0\x80\x80", 3, 2 }));
+                          // Forms that are not UTF-8: each byte is a character of its own.
+                          Utf8Case { "overlongThreeByte", "\xE0\x80\x80", 3, 2 },
+                          Utf8Case { "overlongTwoByte", "\xC0\xAF", 2, 2 },
+                          Utf8Case { "overlongFourByte", "\xF0\x80\x80\x80", 4, 2 },
+                          Utf8Case { "surrogate", "\xED\xA0\x80", 3, 2 },
+                          Utf8Case { "beyondLastCodePoint", "\xF4\x90\x80\x80", 4, 2 },
+                          Utf8Case { "lastCodePoint", "\xF4\x8F\xBF\xBFx", 2, 5 },
+                          Utf8Case { "firstThreeByte", "\xE0\xA0\x80x", 2, 4 },
+                          Utf8Case { "lastBeforeSurrogates", "\xED\x9F\xBFx", 2, 4 }));
 
 TEST(AsciiUpper, ChangesOnlyAsciiLetters)
 {

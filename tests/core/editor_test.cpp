@@ -1,7 +1,9 @@
 #include "core/channeltext.h"
 #include "core/editor.h"
+#include "core/hextext.h"
 #include "core/packedcolor.h"
 #include "tests/core/mainwindowsetup.h"
+#include "tests/core/nestingdepth.h"
 #include "tests/core/tracerecorder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 namespace tintwell::core {
 namespace {
 
+using test::NestingDepth;
 using test::Rgb;
 using test::setUpLikeMainWindow;
 using test::shownColor;
@@ -35,10 +38,10 @@ const char *const channelNames[] = { "red", "green", "blue" };
                 << channelNames[channel] << ": decimal \"" << decimal.Text() << "\", hex \""
                 << hex.Text() << "\", slider " << editor.slider(channel).Value() << "; expected "
                 << value << " / " << expectedHex;
-    const int slot = editor.CurrentSlot;
-    if (editor.SlotColors.at(slot).at(channel) != value)
+    const int slot = editor.CurrentSlot();
+    if (editor.SlotColors().at(slot).at(channel) != value)
         return ::testing::AssertionFailure()
-                << "slot " << slot << " holds " << editor.SlotColors.at(slot).at(channel);
+                << "slot " << slot << " holds " << editor.SlotColors().at(slot).at(channel);
     const Rgb shown = shownColor(editor);
     const std::uint32_t packed = packedColor(shown[0], shown[1], shown[2]);
     if (editor.swatch(slot).BackColor() != packed || editor.Picture7.BackColor() != packed)
@@ -77,16 +80,18 @@ class DecimalEntryTest : public ::testing::TestWithParam<std::tuple<DecimalRow, 
 TEST_P(DecimalEntryTest, APastedTextEndsInNormalForm)
 {
     const auto &[row, channel] = GetParam();
+    NestingDepth nesting;
     Editor editor;
+    editor.addObserver(nesting);
     setUpLikeMainWindow(editor, { 10, 20, 30 }, { 200, 150, 100 });
     editor.decimalField(channel).edit(row.text, static_cast<int>(row.text.size()));
     EXPECT_TRUE(channelShows(editor, channel, row.value));
     EXPECT_EQ(editor.decimalField(channel).SelStart(), editor.decimalField(channel).length());
-    EXPECT_LE(editor.maxNestingDepth(), 6);
+    EXPECT_LE(nesting.deepest(), 6);
     // The other channels and the other slot are untouched.
     for (int other = 0; other < Editor::ChannelCount; ++other) {
         if (other != channel) {
-            EXPECT_EQ(editor.SlotColors[0][other], (Rgb { 10, 20, 30 })[other]);
+            EXPECT_EQ(editor.SlotColors()[0][other], (Rgb { 10, 20, 30 })[other]);
         }
     }
     EXPECT_EQ(slotColor(editor, 1), (Rgb { 200, 150, 100 }));
@@ -203,7 +208,9 @@ class HexEntryTest : public ::testing::TestWithParam<HexRow>
 TEST_P(HexEntryTest, EndsAsTheRuleSays)
 {
     const HexRow &row = GetParam();
+    NestingDepth nesting;
     Editor editor;
+    editor.addObserver(nesting);
     // Blue is 171 (AB): "unchanged" rows keep it, the "typed in front" row starts from it.
     setUpLikeMainWindow(editor, { 1, 2, 171 }, { 0, 0, 0 });
     editor.Text6.focusIn();
@@ -223,9 +230,9 @@ TEST_P(HexEntryTest, EndsAsTheRuleSays)
     EXPECT_EQ(editor.Text6.Text(), row.hex);
     EXPECT_EQ(editor.Text3.Text(), integerText(row.decimal));
     EXPECT_EQ(editor.HScroll3.Value(), row.decimal);
-    EXPECT_EQ(editor.SlotColors[0][2], row.decimal);
+    EXPECT_EQ(editor.SlotColors()[0][2], row.decimal);
     EXPECT_EQ(editor.Text6.SelStart(), editor.Text6.length());
-    EXPECT_LE(editor.maxNestingDepth(), 6);
+    EXPECT_LE(nesting.deepest(), 6);
 }
 
 const HexStep loseFocus { HexStep::LoseFocus };
@@ -272,10 +279,12 @@ TEST_F(EditorTest, AFailedPairShowsTwoZerosAndZeroesTheChannel)
 
 TEST_F(EditorTest, APastedNonHexTripleNestsSixHandlersDeep)
 {
-    editor.resetMaxNestingDepth();
+    NestingDepth nesting;
+    editor.addObserver(nesting);
     editor.Text4.edit("gzz", 3);
     // hex change, its run after upper-casing, after the cut, after "00", decimal, slider.
-    EXPECT_EQ(editor.maxNestingDepth(), 6);
+    EXPECT_EQ(nesting.deepest(), 6);
+    editor.removeObserver(nesting);
     EXPECT_TRUE(channelShows(editor, 0, 0));
 }
 
@@ -294,7 +303,7 @@ TEST_F(EditorTest, AnEmptiedHexFieldComesBackOnlyWithAChangeOfItsChannel)
     editor.Text5.edit("", 0);
     editor.Text5.focusOut();
     EXPECT_EQ(editor.Text5.Text(), "");
-    EXPECT_EQ(editor.SlotColors[0][1], 20);
+    EXPECT_EQ(editor.SlotColors()[0][1], 20);
 
     // A swap to a slot with the same green leaves it empty.
     editor.SwapObject();
@@ -385,8 +394,8 @@ TEST(EditorTrace, Switch)
               (Trace { "Picture6", "Picture6", "Picture6", "Text1=0", "HScroll1=0", "Text4=00",
                        "Picture4=(0,0,0)", "Picture7=(0,0,0)", "Text3=255", "HScroll3=255",
                        "Text6=FF", "Picture4=(0,0,255)", "Picture7=(0,0,255)", "slot1" }));
-    EXPECT_EQ(editor.CurrentSlot, 1);
-    EXPECT_EQ(editor.SuppressStore, 0);
+    EXPECT_EQ(editor.CurrentSlot(), 1);
+    EXPECT_EQ(editor.SuppressStore(), 0);
     EXPECT_EQ(editor.Picture1.BackColor(), packedColor(255, 0, 0));
     EXPECT_EQ(slotColor(editor, 0), (Rgb { 255, 0, 0 }));
     EXPECT_EQ(slotColor(editor, 1), (Rgb { 0, 0, 255 }));
@@ -417,7 +426,7 @@ TEST(EditorSwitch, EqualColoursRaiseNoChange)
     editor.addObserver(trace);
     editor.SwapObject();
     EXPECT_EQ(trace.entries, (Trace { "Picture6", "Picture6", "Picture6" }));
-    EXPECT_EQ(editor.CurrentSlot, 1);
+    EXPECT_EQ(editor.CurrentSlot(), 1);
 }
 
 TEST(EditorSwitch, OnlyGreenDifferingRepaintsOnceAndStoresNothing)
@@ -442,9 +451,9 @@ TEST(EditorSwitch, NeitherSlotChangesOverManySwitches)
         editor.SwapObject();
         EXPECT_EQ(slotColor(editor, 0), (Rgb { 250, 0, 17 }));
         EXPECT_EQ(slotColor(editor, 1), (Rgb { 3, 255, 17 }));
-        const int slot = editor.CurrentSlot;
+        const int slot = editor.CurrentSlot();
         for (int channel = 0; channel < Editor::ChannelCount; ++channel)
-            EXPECT_TRUE(channelShows(editor, channel, editor.SlotColors[slot][channel]));
+            EXPECT_TRUE(channelShows(editor, channel, editor.SlotColors()[slot][channel]));
     }
 }
 
@@ -513,7 +522,7 @@ TEST_P(SwatchClickTest, MakesTheClickedSwatchCurrent)
     Editor editor;
     setUpLikeMainWindow(editor, { 1, 2, 3 }, { 4, 5, 6 }, static_cast<std::uint8_t>(row.startSlot));
     (editor.*row.click)();
-    EXPECT_EQ(editor.CurrentSlot, row.endSlot);
+    EXPECT_EQ(editor.CurrentSlot(), row.endSlot);
     EXPECT_EQ(editor.Text1.Text(), row.endSlot == 0 ? "1" : "4");
 }
 
@@ -545,7 +554,7 @@ TEST_P(KeyDownTest, OnlyCtrlXSwitchesAndIsConsumed)
     Editor editor;
     setUpLikeMainWindow(editor, { 1, 2, 3 }, { 4, 5, 6 });
     EXPECT_EQ(editor.Form_KeyDown(row.keyCode, row.shift), row.switches);
-    EXPECT_EQ(editor.CurrentSlot, row.switches ? 1 : 0);
+    EXPECT_EQ(editor.CurrentSlot(), row.switches ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -564,7 +573,7 @@ TEST(EditorFirstFill, RestoresTheStoredSlotAndItsColour)
     for (const std::uint8_t current : { std::uint8_t { 0 }, std::uint8_t { 1 } }) {
         Editor editor;
         setUpLikeMainWindow(editor, { 11, 22, 33 }, { 44, 55, 66 }, current);
-        EXPECT_EQ(editor.CurrentSlot, current);
+        EXPECT_EQ(editor.CurrentSlot(), current);
         EXPECT_EQ(slotColor(editor, 0), (Rgb { 11, 22, 33 }));
         EXPECT_EQ(slotColor(editor, 1), (Rgb { 44, 55, 66 }));
         EXPECT_EQ(editor.Picture1.BackColor(), packedColor(11, 22, 33));
@@ -589,15 +598,22 @@ TEST(EditorFirstFill, BlackSlotsAreStillPainted)
     }
 }
 
-TEST(EditorFirstFill, ASlotNumberOfTwoEndsWithABlackForeground)
+TEST(EditorFirstFill, ASlotNumberAboveOneMakesTheForegroundCurrentAndKeepsBothColours)
 {
-    Editor editor;
-    setUpLikeMainWindow(editor, { 11, 22, 33 }, { 44, 55, 66 }, 2);
-    EXPECT_EQ(editor.CurrentSlot, 1);
-    EXPECT_EQ(slotColor(editor, 1), (Rgb { 0, 0, 0 }));
-    EXPECT_EQ(slotColor(editor, 0), (Rgb { 11, 22, 33 }));
-    for (int channel = 0; channel < Editor::ChannelCount; ++channel)
-        EXPECT_TRUE(channelShows(editor, channel, 0));
+    for (const int stored : { 2, 7, 255 }) {
+        Editor editor;
+        setUpLikeMainWindow(editor, { 11, 22, 33 }, { 44, 55, 66 },
+                            static_cast<std::uint8_t>(stored));
+        EXPECT_EQ(editor.CurrentSlot(), 1) << stored;
+        EXPECT_EQ(slotColor(editor, 0), (Rgb { 11, 22, 33 })) << stored;
+        EXPECT_EQ(slotColor(editor, 1), (Rgb { 44, 55, 66 })) << stored;
+        EXPECT_EQ(editor.Picture1.BackColor(), packedColor(11, 22, 33)) << stored;
+        EXPECT_EQ(editor.Picture4.BackColor(), packedColor(44, 55, 66)) << stored;
+        EXPECT_EQ(editor.Picture7.BackColor(), packedColor(44, 55, 66)) << stored;
+        for (int channel = 0; channel < Editor::ChannelCount; ++channel)
+            EXPECT_TRUE(channelShows(editor, channel, std::array { 44, 55, 66 }[channel]))
+                    << stored;
+    }
 }
 
 TEST(EditorFirstFill, TheDesignTextsReadAsZero)
@@ -617,17 +633,17 @@ TEST(EditorSlotNumber, AnythingButZeroOrOneAppliesNothing)
 {
     Editor editor;
     setUpLikeMainWindow(editor, { 1, 2, 3 }, { 4, 5, 6 });
-    editor.CurrentSlot = 7;
+    editor.loadCurrentSlot(7);
     const std::uint32_t before = editor.Picture7.BackColor();
     editor.Text1.setText("100");
     editor.Picture1_Click();
     editor.Picture4_Click();
-    EXPECT_EQ(editor.CurrentSlot, 7);
+    EXPECT_EQ(editor.CurrentSlot(), 7);
     EXPECT_EQ(editor.Picture7.BackColor(), before);
     EXPECT_EQ(slotColor(editor, 0), (Rgb { 1, 2, 3 }));
     EXPECT_EQ(slotColor(editor, 1), (Rgb { 4, 5, 6 }));
     editor.Picture6_Click();
-    EXPECT_EQ(editor.CurrentSlot, 0);
+    EXPECT_EQ(editor.CurrentSlot(), 0);
     EXPECT_TRUE(channelShows(editor, 0, 1));
 }
 

@@ -10,34 +10,22 @@ namespace tintwell::core::test {
 
 using Rgb = std::array<int, 3>;
 
-/// What the main window's set-up does to the editor before it is shown: the slider ranges, then
-/// the first fill of both slots through the decimal fields, the slot loaded from the settings
-/// (CurrentSlot) first.
+/// The editor as the main window leaves it before it is shown: the settings' slot number, then
+/// the editor's own set-up with the two stored colours.
 inline void setUpLikeMainWindow(Editor &editor, Rgb background, Rgb foreground,
                                 std::uint8_t currentSlot = 0)
 {
-    editor.CurrentSlot = currentSlot;
-    editor.SuppressStore = 0;
-    for (int channel = 0; channel < Editor::ChannelCount; ++channel) {
-        ScrollBar &bar = editor.slider(channel);
-        bar.setMin(0);
-        bar.setMax(255);
-        bar.setSmallChange(1);
-        bar.setLargeChange(10);
-    }
-    const Rgb &current = currentSlot == 0 ? background : foreground;
-    const Rgb &other = currentSlot == 0 ? foreground : background;
-    for (int channel = 0; channel < Editor::ChannelCount; ++channel)
-        editor.decimalField(channel).setText(integerText(current.at(channel)));
-    editor.SwapObject();
-    for (int channel = 0; channel < Editor::ChannelCount; ++channel)
-        editor.decimalField(channel).setText(integerText(other.at(channel)));
-    editor.SwapObject();
+    const auto stored = [](const Rgb &c) {
+        return core::Rgb { static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
+                           static_cast<std::int16_t>(c[2]) };
+    };
+    editor.loadCurrentSlot(currentSlot);
+    editor.setUp(stored(background), stored(foreground));
 }
 
 inline Rgb slotColor(const Editor &editor, int slot)
 {
-    const auto &values = editor.SlotColors.at(slot);
+    const auto &values = editor.SlotColors().at(slot);
     return { values[0], values[1], values[2] };
 }
 

@@ -2,14 +2,10 @@
 that started it): the program is asked to end by a signal and keeps what the user set, as a
 close would, the copied text included."""
 
-import os
-import shutil
 import signal
 
 import desktoptestcase
 from form7layout import Form7Layout as L
-
-KEEPER = os.environ.get("TINTWELL_KEEPER")
 
 
 class SessionEnd(desktoptestcase.DesktopTestCase):
@@ -33,10 +29,8 @@ class SessionEnd(desktoptestcase.DesktopTestCase):
                 self.assertEqual(program.dat(), b"#\r\n\r\n\r\n\r\n")
 
     def test_ctrl_c_keeps_the_copied_text_on_the_clipboard(self):
-        if not KEEPER or not os.path.isfile(KEEPER):
-            self.skipTest(f"no clipboard keeper built (TINTWELL_KEEPER={KEEPER!r})")
+        # The program keeps the clipboard itself, in a keeper mode of its own executable.
         program = self.new_program(dat=["#", "", "", ""])
-        shutil.copy2(KEEPER, program.folder / "tintwell-clipboard-keeper")
         # Another program takes the clipboard at the end, so the keeper does not outlive the test.
         self.addCleanup(self.session.set_clipboard, "")
         window = program.start()

@@ -23,10 +23,8 @@ chroot "$root" bash -euo pipefail -c '
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./tmp/'"$(basename "$deb")"' >/dev/null
     test -x /usr/bin/tintwell
-    test -x /usr/libexec/tintwell/tintwell-clipboard-keeper
     test -f /usr/share/applications/io.github.tintwell.Tintwell.desktop
-    for binary in /usr/bin/tintwell /usr/libexec/tintwell/tintwell-clipboard-keeper \
-                  /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so; do
+    for binary in /usr/bin/tintwell /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so; do
         if ldd "$binary" | grep "not found"; then echo "$binary: missing libraries"; exit 1; fi
     done'
 echo "fresh Debian 12: $(basename "$deb") installs and resolves all its libraries"

@@ -56,10 +56,10 @@ class DebianPackageTest(unittest.TestCase):
             with self.subTest(package=package):
                 self.assertIn(package, depends)
 
-    def test_holds_the_program_its_keeper_and_the_desktop_files_under_usr(self):
+    def test_holds_the_program_and_the_desktop_files_under_usr(self):
         listing = run("dpkg-deb", "--contents", self.deb).stdout.splitlines()
         paths = {line.split()[-1].lstrip(".") for line in listing}
-        for path in ("/usr/bin/tintwell", "/usr/libexec/tintwell/tintwell-clipboard-keeper",
+        for path in ("/usr/bin/tintwell",
                      f"/usr/share/applications/{APP_ID}.desktop",
                      f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
                      f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",

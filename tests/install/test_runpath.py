@@ -110,13 +110,13 @@ class RunpathTest(unittest.TestCase):
                                  f"{path}: RPATH/RUNPATH {section.search_paths()!r}")
 
     def test_built_binaries_search_no_folder_that_others_may_write(self):
-        self.check_tree(build_dir(), ["tintwell", "tintwell-clipboard-keeper"])
+        self.check_tree(build_dir(), ["tintwell"])
 
     def test_installed_binaries_search_no_folder_that_others_may_write(self):
         folder = Path(tempfile.mkdtemp(prefix="tintwell-runpath-"))
         try:
             self.check_tree(install(folder / "prefix"),
-                            ["tintwell", "tintwell-clipboard-keeper"])
+                            ["tintwell"])
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 

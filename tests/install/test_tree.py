@@ -26,10 +26,10 @@ class InstallTreeTest(unittest.TestCase):
     def path(self, relative):
         return self.prefix / relative
 
-    def test_programs_are_installed_executable(self):
-        for relative in ("bin/tintwell", "libexec/tintwell/tintwell-clipboard-keeper"):
-            with self.subTest(relative):
-                self.assertTrue(os.access(self.path(relative), os.X_OK), relative)
+    def test_the_program_is_one_installed_executable(self):
+        # The clipboard keeper is a mode of the program itself: nothing else to install.
+        self.assertTrue(os.access(self.path("bin/tintwell"), os.X_OK))
+        self.assertFalse(self.path("libexec").exists())
 
     def test_desktop_entry_starts_the_installed_program_with_the_installed_icon(self):
         entry = desktop_entry(self.path(f"share/applications/{APP_ID}.desktop"))

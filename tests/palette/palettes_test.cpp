@@ -29,6 +29,12 @@ constexpr std::int16_t kAlt = 4;
 
 constexpr Rgb kBackground { 10, 20, 30 };
 constexpr Rgb kForeground { 200, 100, 50 };
+
+core::Rgb stored(const Rgb &c)
+{
+    return { static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
+             static_cast<std::int16_t>(c[2]) };
+}
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -61,14 +67,7 @@ class PalettesTest : public testing::Test
 protected:
     PalettesTest()
     {
-        for (int channel = 0; channel < 3; ++channel) {
-            editor.slider(channel).setMin(0);
-            editor.slider(channel).setMax(255);
-        }
-        writeFields(kBackground);
-        editor.SwapObject();
-        writeFields(kForeground);
-        editor.SwapObject();
+        editor.setUp(stored(kBackground), stored(kForeground));
         palettes.LayoutCommonPalette();
         palettes.FillCommonPalette();
         palettes.LayoutUserPalette();
@@ -91,7 +90,7 @@ protected:
 
     Rgb slot(int i) const
     {
-        const auto &s = editor.SlotColors[static_cast<std::size_t>(i)];
+        const auto &s = editor.SlotColors()[static_cast<std::size_t>(i)];
         return { s[0], s[1], s[2] };
     }
 
@@ -123,7 +122,7 @@ protected:
         return { fields(),
                  slot(0),
                  slot(1),
-                 editor.CurrentSlot,
+                 editor.CurrentSlot(),
                  palettes.UserColors(),
                  { pixels.begin(), pixels.end() } };
     }
@@ -154,11 +153,10 @@ TEST_P(CommonCellTest, SitsOnTheGridWithItsWebSafeColour)
     palettes.LayoutCommonPalette();
     palettes.FillCommonPalette();
     const CellCase &c = GetParam();
-    const auto i = static_cast<std::size_t>(c.cell);
-    EXPECT_EQ(palettes.CommonX()[i], c.x);
-    EXPECT_EQ(palettes.CommonY()[i], c.y);
-    EXPECT_EQ((Rgb { palettes.CommonR()[i], palettes.CommonG()[i], palettes.CommonB()[i] }),
-              c.color);
+    const Cell cell = palettes.commonCell(c.cell);
+    EXPECT_EQ(cell.x, c.x);
+    EXPECT_EQ(cell.y, c.y);
+    EXPECT_EQ((Rgb { cell.color[0], cell.color[1], cell.color[2] }), c.color);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, CommonCellTest,
@@ -179,8 +177,9 @@ TEST(PaletteColours, AreThe216WebSafeColoursEachOnce)
     Palettes palettes(editor);
     palettes.FillCommonPalette();
     std::set<Rgb> seen;
-    for (std::size_t i = 0; i < kCommonCellCount; ++i) {
-        const Rgb c { palettes.CommonR()[i], palettes.CommonG()[i], palettes.CommonB()[i] };
+    for (int i = 0; i < kCommonCellCount; ++i) {
+        const core::Rgb &color = palettes.commonCell(i).color;
+        const Rgb c { color[0], color[1], color[2] };
         for (int channel : c)
             EXPECT_EQ(channel % 51, 0) << "cell " << i;
         seen.insert(c);
@@ -194,8 +193,8 @@ TEST(UserLayout, IsOneRowOf36Cells)
     Palettes palettes(editor);
     palettes.LayoutUserPalette();
     for (int i = 0; i < kUserCellCount; ++i) {
-        EXPECT_EQ(palettes.UserX()[static_cast<std::size_t>(i)], 9 * i);
-        EXPECT_EQ(palettes.UserY()[static_cast<std::size_t>(i)], 0);
+        EXPECT_EQ(palettes.userCell(i).x, 9 * i);
+        EXPECT_EQ(palettes.userCell(i).y, 0);
     }
 }
 
@@ -345,7 +344,7 @@ TEST_P(CommonPickTest, LeftClickMakesTheCellsColourCurrent)
     EXPECT_EQ(fields(), GetParam().color);
     EXPECT_EQ(slot(0), GetParam().color) << "the cascade stores it into the current slot";
     EXPECT_EQ(slot(1), kForeground);
-    EXPECT_EQ(editor.CurrentSlot, 0);
+    EXPECT_EQ(editor.CurrentSlot(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, CommonPickTest,
@@ -425,7 +424,7 @@ TEST_P(CommonRightClickTest, SwitchesTheSlotWhateverTheKeysAndPlace)
 {
     const auto [name, shift, x, y] = GetParam();
     palettes.Picture2_MouseDown(kRight, shift, x, y);
-    EXPECT_EQ(editor.CurrentSlot, 1);
+    EXPECT_EQ(editor.CurrentSlot(), 1);
     EXPECT_EQ(fields(), kForeground);
     EXPECT_EQ(slot(0), kBackground);
     EXPECT_EQ(slot(1), kForeground);
@@ -448,7 +447,7 @@ TEST_F(PalettesTest, ShiftRightClickStoresTheCurrentColourIntoTheUserCell)
     palettes.Picture3_MouseDown(kRight, kShift, x, y);
 
     EXPECT_EQ(palettes.UserColors()[12], (std::array<std::int16_t, 3> { 10, 20, 30 }));
-    EXPECT_EQ(editor.CurrentSlot, 0) << "a store does not switch";
+    EXPECT_EQ(editor.CurrentSlot(), 0) << "a store does not switch";
     UserColorTable expected = whiteUserColors();
     expected[12] = { 10, 20, 30 };
     EXPECT_EQ(palettes.UserColors(), expected) << "no other cell changes";
@@ -485,7 +484,7 @@ TEST_P(UserRightClickTest, SwitchesInsteadOfStoringUnlessShiftIsAlone)
 {
     const auto [name, shift, x, y] = GetParam();
     palettes.Picture3_MouseDown(kRight, shift, x, y);
-    EXPECT_EQ(editor.CurrentSlot, 1);
+    EXPECT_EQ(editor.CurrentSlot(), 1);
     EXPECT_EQ(fields(), kForeground);
     EXPECT_EQ(palettes.UserColors(), whiteUserColors());
 }

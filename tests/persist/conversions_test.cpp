@@ -90,39 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
                           WholeByteCase { "Empty", "", std::nullopt }),
         [](const auto &info) { return std::string(info.param.name); });
 
-TEST(HexPairTest, ReadsTwoHexDigitsOfEitherCase)
-{
-    const struct
-    {
-        const char *text;
-        std::optional<std::int16_t> expected;
-    } cases[] = { { "00", 0 },
-                  { "FF", 255 },
-                  { "ff", 255 },
-                  { "a0", 160 },
-                  { "0A", 10 },
-                  { "G0", std::nullopt },
-                  { "0 ", std::nullopt },
-                  { "-1", std::nullopt },
-                  { "+1", std::nullopt },
-                  { "1", std::nullopt },
-                  { "123", std::nullopt } };
-    for (const auto &c : cases)
-        EXPECT_EQ(hexPair(c.text), c.expected) << c.text;
-}
-
-TEST(HexChannelTextTest, GivesTwoUpperCaseDigits)
-{
-    const struct
-    {
-        std::int16_t channel;
-        const char *expected;
-    } cases[] = { { 0, "00" },   { 10, "0A" },   { 171, "AB" },
-                  { 255, "FF" }, { 256, "100" }, { -1, "FFFF" } };
-    for (const auto &c : cases)
-        EXPECT_EQ(hexChannelText(c.channel), c.expected) << c.channel;
-}
-
 TEST(RoundHalfEvenTest, TakesTheEvenNeighbourOfAHalf)
 {
     const struct

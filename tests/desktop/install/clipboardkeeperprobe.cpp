@@ -1,9 +1,10 @@
 // Puts its first argument on the clipboard ("@file" puts the file's UTF-8 text; with no argument
 // it leaves the clipboard to others), calls keepClipboardAfterExit() as the main window does at
 // unload, prints what it did, and exits: the desktop tests then look at what is left on the
-// clipboard.
+// clipboard. Like the program, it is started again as the keeper when one is needed.
 
-#include "ui/clipboardkeeper.h"
+#include "keeper/handoff.h"
+#include "keeper/keepermode.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,19 +12,20 @@
 #include <QFile>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-const char *name(tintwell::ui::ClipboardKeeping keeping)
+const char *name(tintwell::keeper::ClipboardKeeping keeping)
 {
     switch (keeping) {
-    case tintwell::ui::ClipboardKeeping::NothingToKeep:
+    case tintwell::keeper::ClipboardKeeping::NothingToKeep:
         return "nothing-to-keep";
-    case tintwell::ui::ClipboardKeeping::ByManager:
+    case tintwell::keeper::ClipboardKeeping::ByManager:
         return "by-manager";
-    case tintwell::ui::ClipboardKeeping::ByKeeper:
+    case tintwell::keeper::ClipboardKeeping::ByKeeper:
         return "by-keeper";
-    case tintwell::ui::ClipboardKeeping::Lost:
+    case tintwell::keeper::ClipboardKeeping::Lost:
         return "lost";
     }
     return "?";
@@ -33,6 +35,9 @@ const char *name(tintwell::ui::ClipboardKeeping keeping)
 
 int main(int argc, char *argv[])
 {
+    // The probe is its own keeper, as the program is.
+    if (const std::optional<int> keeperStatus = tintwell::keeper::runKeeperModeIfAsked(argc, argv))
+        return *keeperStatus;
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) {
@@ -50,7 +55,7 @@ int main(int argc, char *argv[])
         while (!clipboard->ownsClipboard() && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    std::puts(name(tintwell::ui::keepClipboardAfterExit()));
+    std::puts(name(tintwell::keeper::keepClipboardAfterExit()));
     std::fflush(stdout);
     return 0;
 }

@@ -4,7 +4,7 @@
 // text itself until another program takes the clipboard. It prints "ready" once it manages the
 // clipboard and "saved <bytes>" after a save, so a test can follow it.
 
-#include "ui/clipboardkeeperserver.h"
+#include "keeper/clipboardkeeperserver.h"
 
 #include <X11/Xlib.h>
 
@@ -105,7 +105,7 @@ int main()
     std::printf("saved %zu\n", text.size());
     std::fflush(stdout);
 
-    tintwell::ui::ClipboardKeeperServer server(std::move(text));
+    tintwell::keeper::ClipboardKeeperServer server(std::move(text));
     if (!server.acquire())
         return 4;
     server.serve();

@@ -2,7 +2,8 @@
 
 import os
 
-KEEPER_NAME = "tintwell-clipboard-keeper"
+# The program runs its own executable again as the keeper, with this one argument.
+KEEPER_ARGUMENT = b"--internal-clipboard-keeper"
 
 
 def keeper_processes(display):
@@ -12,7 +13,9 @@ def keeper_processes(display):
         if not entry.isdigit():
             continue
         try:
-            if os.path.basename(os.readlink(f"/proc/{entry}/exe")) != KEEPER_NAME:
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                arguments = cmdline.read().split(b"\0")
+            if arguments[1:2] != [KEEPER_ARGUMENT]:
                 continue
             with open(f"/proc/{entry}/environ", "rb") as environ:
                 variables = environ.read().split(b"\0")

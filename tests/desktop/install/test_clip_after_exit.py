@@ -3,13 +3,12 @@ program copies something, with or without a clipboard manager on the desktop."""
 
 import os
 import re
-import shutil
+from pathlib import Path
 
 import desktoptestcase
 from form7layout import Form7Layout
 from keeperprocesses import keeper_processes
 
-KEEPER = os.environ.get("TINTWELL_KEEPER")
 STANDIN = os.environ.get("TINTWELL_MANAGER_STANDIN")
 
 
@@ -19,9 +18,8 @@ class ClipAfterExitTest(desktoptestcase.DesktopTestCase):
         self.addCleanup(self.take_clipboard, "")
 
     def start_with_keeper(self):
-        """The program in its own folder with the keeper beside it, as an installed copy has."""
+        """The program alone in its own folder, as a portable copy is: it is its own keeper."""
         program = self.new_program(dat=["#", "", "", ""])
-        shutil.copy2(KEEPER, program.folder / "tintwell-clipboard-keeper")
         program.start()
         return program
 
@@ -71,6 +69,15 @@ class ClipAfterExitTest(desktoptestcase.DesktopTestCase):
         self.take_clipboard("pasted from elsewhere")
         self.session.wait_for(lambda: not self.ours(), 5, what="our processes to end")
         self.assertEqual(self.session.clipboard(), "pasted from elsewhere")
+
+    def test_a_copy_of_the_one_file_is_its_own_keeper(self):
+        program = self.start_with_keeper()
+        executables = [p.name for p in program.folder.iterdir() if os.access(p, os.X_OK)]
+        copied = self.clip_and_close(program, lambda window: window.key("Escape"))
+        self.assertEqual(self.session.clipboard(), copied)
+        (keeper,) = keeper_processes(self.session.display)
+        self.assertEqual(Path(f"/proc/{keeper}/exe").resolve(), program.executable.resolve())
+        self.assertEqual(executables, [program.executable.name])
 
     def test_closing_without_clipping_leaves_the_clipboard_of_others_alone(self):
         self.take_clipboard("theirs")

@@ -12,7 +12,6 @@ import sys
 import desktoptestcase
 from keeperprocesses import keeper_processes
 
-KEEPER = os.environ.get("TINTWELL_KEEPER")
 PROBE = os.environ.get("TINTWELL_KEEPER_PROBE")
 STANDIN = os.environ.get("TINTWELL_MANAGER_STANDIN")
 
@@ -22,26 +21,22 @@ MIXED = "Grün #FF8000 ½ €"
 class ClipboardKeeperTest(desktoptestcase.DesktopTestCase):
     def setUp(self):
         super().setUp()
-        for name, path in (("TINTWELL_KEEPER", KEEPER), ("TINTWELL_KEEPER_PROBE", PROBE),
-                           ("TINTWELL_MANAGER_STANDIN", STANDIN)):
+        for name, path in (("TINTWELL_KEEPER_PROBE", PROBE), ("TINTWELL_MANAGER_STANDIN", STANDIN)):
             if not path or not os.path.isfile(path):
                 self.fail(f"{name} does not name a built tool: {path!r}")
         self.addCleanup(self.take_clipboard, "")  # no keeper of one test lingers into the next
 
     # -- helpers ----------------------------------------------------------------------------------
 
-    def program_folder(self, with_keeper=True):
-        """The probe in a program folder of its own, with the keeper beside it as installed."""
+    def program_folder(self):
+        """The probe alone in a program folder of its own; like the program, its own keeper."""
         folder = self.session.new_folder("probe")
         shutil.copy2(PROBE, folder / "probe")
-        if with_keeper:
-            shutil.copy2(KEEPER, folder / "tintwell-clipboard-keeper")
         return folder
 
-    def run_probe(self, *text, with_keeper=True):
+    def run_probe(self, *text):
         """Runs the probe to its exit; returns what it reported doing with the clipboard."""
-        folder = self.program_folder(with_keeper)
-        return self.session.run(folder / "probe", *text, timeout=30).strip()
+        return self.session.run(self.program_folder() / "probe", *text, timeout=30).strip()
 
     def take_clipboard(self, text):
         """Another program (xclip) takes the clipboard with `text`."""
@@ -109,9 +104,12 @@ class ClipboardKeeperTest(desktoptestcase.DesktopTestCase):
         self.assertEqual(self.session.clipboard(), "theirs")
         self.assertEqual(self.keepers(), [])
 
-    def test_without_a_keeper_beside_the_program_the_text_goes_with_it(self):
-        self.assertEqual(self.run_probe("#00FF00", with_keeper=False), "lost")
-        self.assertIsNone(self.session.clipboard())
+    def test_the_keeper_is_the_program_itself_under_its_own_name(self):
+        self.assertEqual(self.run_probe("#00FF00"), "by-keeper")
+        (keeper,) = self.keepers()
+        self.assertEqual(os.path.basename(os.readlink(f"/proc/{keeper}/exe")), "probe")
+        with open(f"/proc/{keeper}/comm") as comm:
+            self.assertEqual(comm.read().strip(), "tintwell-keeper")
 
     def test_keeper_holds_no_folder_and_no_file_of_the_program(self):
         self.run_probe("#FF8000")

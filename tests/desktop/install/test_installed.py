@@ -109,7 +109,7 @@ class InstalledProgramTest(desktoptestcase.DesktopTestCase):
         self.assertEqual(self.session.clipboard(), copied)
         (keeper,) = keeper_processes(self.session.display)
         self.assertEqual(Path(f"/proc/{keeper}/exe").resolve(),
-                         (self.prefix / "libexec/tintwell/tintwell-clipboard-keeper").resolve())
+                         (self.prefix / "bin/tintwell").resolve())
         self.assertEqual(os.stat(f"/proc/{keeper}").st_uid, self.user.pw_uid)
         source = self.session.new_folder("theirs") / "text"
         source.write_text("next")

@@ -56,15 +56,18 @@ struct Form7Fixture
         return *form;
     }
 
-    /// Opens, shows and activates the window, so keys and focus behave as for a user.
-    Form7 &openActive()
+    /// Why a test that needs an active window skips where the platform cannot activate one.
+    static constexpr const char *cannotActivate =
+            "the platform did not make the main window active; keys and focus need it";
+
+    /// Opens, shows and activates the window, so keys and focus behave as for a user. Returns
+    /// whether it became active: a test skips with cannotActivate when it did not.
+    [[nodiscard]] bool openActive()
     {
         open();
         form->show();
         form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("the main window did not become active");
-        return *form;
+        return QTest::qWaitForWindowActive(form.get());
     }
 
     template<typename T = QWidget>

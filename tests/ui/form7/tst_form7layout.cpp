@@ -228,11 +228,24 @@ private slots:
         QTest::newRow("slot 1 current")
                 << u"1"_s << 1 << QStringList { u"192"_s, u"176"_s, u"160"_s } << rgb(16, 32, 48)
                 << rgb(192, 176, 160);
-        // A hand-edited slot number: the first swap makes slot 0 current, so the background is
-        // loaded twice and the foreground ends black.
+        // A hand-edited slot number: slot 1 ends current, and both slots keep their colours.
         QTest::newRow("slot 2 from the file")
-                << u"2"_s << 1 << QStringList { u"0"_s, u"0"_s, u"0"_s } << rgb(16, 32, 48)
-                << rgb(0, 0, 0);
+                << u"2"_s << 1 << QStringList { u"192"_s, u"176"_s, u"160"_s } << rgb(16, 32, 48)
+                << rgb(192, 176, 160);
+        QTest::newRow("slot 255 from the file")
+                << u"255"_s << 1 << QStringList { u"192"_s, u"176"_s, u"160"_s } << rgb(16, 32, 48)
+                << rgb(192, 176, 160);
+    }
+
+    void aSlotNumberAboveOneKeepsBothStoredColoursThroughAClose()
+    {
+        Form7Fixture fixture;
+        fixture.writeIni(
+                { u"[Properties]"_s, u"BackPal=102030"_s, u"ForePal=C0B0A0"_s, u"StartPal=2"_s });
+        fixture.open().close();
+        QCOMPARE(fixture.iniValue(u"BackPal"_s), u"102030"_s);
+        QCOMPARE(fixture.iniValue(u"ForePal"_s), u"C0B0A0"_s);
+        QCOMPARE(fixture.iniValue(u"StartPal"_s), u"1"_s);
     }
 
     void firstFillLoadsBothSlots()
@@ -247,7 +260,7 @@ private slots:
                            u"StartPal="_s + startPal });
         Form7 &form = fixture.open();
 
-        QCOMPARE(int(form.editor().CurrentSlot), currentSlot);
+        QCOMPARE(int(form.editor().CurrentSlot()), currentSlot);
         const QStringList shown { fixture.control<QLineEdit>("Text1")->text(),
                                   fixture.control<QLineEdit>("Text2")->text(),
                                   fixture.control<QLineEdit>("Text3")->text() };

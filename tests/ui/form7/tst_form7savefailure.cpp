@@ -164,7 +164,9 @@ private slots:
     void commitDataSavesAndTheWindowStaysOpen()
     {
         Form7Fixture fixture;
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QTest::mouseClick(fixture.control("Picture2"), Qt::LeftButton, {}, QPoint(9 * 8 + 4, 32));
         form.commitData();
         QVERIFY(form.isVisible());

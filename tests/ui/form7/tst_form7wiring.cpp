@@ -81,11 +81,32 @@ void whenModalOpens(std::function<void(QWidget &)> action, int triesLeft = 200)
     });
 }
 
-int keyCount(const QString &ini)
+/// Every key of a settings file as "Section/Key", sorted.
+QStringList savedKeys(const QString &ini)
 {
-    int keys = 0;
-    for (const QString &line : ini.split(u"\r\n"_s))
-        keys += line.contains(QLatin1Char('=')) ? 1 : 0;
+    QStringList keys;
+    QString section;
+    for (const QString &line : ini.split(u"\r\n"_s)) {
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            section = line.mid(1, line.size() - 2);
+        else if (line.contains(QLatin1Char('=')))
+            keys << section + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0);
+    }
+    keys.sort();
+    return keys;
+}
+
+/// The 44 keys the main window saves, sorted as savedKeys() gives them: the 43 of the colour
+/// editor and the screen picker's Loupe.
+QStringList allSettingKeys()
+{
+    QStringList keys;
+    for (const char *key :
+         { "Left", "Top", "CScale", "TopMost", "BackPal", "ForePal", "StartPal", "Loupe" })
+        keys << u"Properties/"_s + QString::fromLatin1(key);
+    for (int cell = 0; cell < 36; ++cell)
+        keys << u"UserPalette/"_s + QString::number(cell).rightJustified(3, QLatin1Char('0'));
+    keys.sort();
     return keys;
 }
 
@@ -100,7 +121,9 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         auto *red = fixture.control<QLineEdit>("Text1");
         tabInto(red);
         QCOMPARE(red->selectedText(), u"16"_s);
@@ -110,7 +133,7 @@ private slots:
         QCOMPARE(fixture.control<QScrollBar>("HScroll1")->value(), 200);
         QCOMPARE(fixture.control<PictureBox>("Picture1")->backColor(), QColor(200, 32, 48));
         QCOMPARE(fixture.control<PictureBox>("Picture7")->backColor(), QColor(200, 32, 48));
-        QCOMPARE(form.editor().SlotColors[0][0], 200);
+        QCOMPARE(form.editor().SlotColors()[0][0], 200);
 
         // The field shows the model's normalised text at once: 300 is clamped as it is typed.
         QTest::keyClick(red, Qt::Key_0);
@@ -123,7 +146,9 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         auto *blue = fixture.control<QLineEdit>("Text6");
         tabInto(blue);
         QCOMPARE(blue->selectedText(), u"30"_s);
@@ -133,7 +158,7 @@ private slots:
         QTest::keyClick(blue, Qt::Key_F);
         QCOMPARE(blue->text(), u"AF"_s);
         QCOMPARE(fixture.control<QLineEdit>("Text3")->text(), u"175"_s);
-        QCOMPARE(form.editor().SlotColors[0][2], 175);
+        QCOMPARE(form.editor().SlotColors()[0][2], 175);
         verifyViewsShowTheModel(fixture);
     }
 
@@ -141,7 +166,8 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
         auto *green = fixture.control<QLineEdit>("Text5");
         tabInto(green);
         QTest::keyClick(green, Qt::Key_7);
@@ -173,12 +199,13 @@ private slots:
         QFETCH(int, expected);
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
         auto *slider = fixture.control<QScrollBar>("HScroll2");
         tabInto(slider);
         QTest::keyClick(slider, Qt::Key(key));
         QCOMPARE(fixture.control<QLineEdit>("Text2")->text(), QString::number(expected));
-        QCOMPARE(fixture.form->editor().SlotColors[0][1], expected);
+        QCOMPARE(fixture.form->editor().SlotColors()[0][1], expected);
         verifyViewsShowTheModel(fixture);
     }
 
@@ -186,7 +213,8 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
         auto *slider = fixture.control<QScrollBar>("HScroll3");
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 4, 9));
         QCOMPARE(fixture.control<QLineEdit>("Text3")->text(), u"49"_s);
@@ -197,7 +225,9 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         auto *slider = fixture.control<QScrollBar>("HScroll1");
         slider->setSliderDown(true);
         slider->setSliderPosition(90);
@@ -207,7 +237,7 @@ private slots:
         slider->setSliderDown(false);
         QCOMPARE(form.editor().HScroll1.Value(), 100);
         QCOMPARE(fixture.control<QLineEdit>("Text1")->text(), u"100"_s);
-        QCOMPARE(form.editor().SlotColors[0][0], 100);
+        QCOMPARE(form.editor().SlotColors()[0][0], 100);
     }
 
     void swatchAndIndicatorClicks_data()
@@ -239,9 +269,11 @@ private slots:
         QStringList ini = kTwoSlots;
         ini.replace(ini.indexOf(u"StartPal=0"_s), u"StartPal="_s + QString::number(startSlot));
         fixture.writeIni(ini);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QTest::mouseClick(fixture.control(target.toLatin1().constData()), button, {}, QPoint(5, 5));
-        QCOMPARE(int(form.editor().CurrentSlot), expectedSlot);
+        QCOMPARE(int(form.editor().CurrentSlot()), expectedSlot);
         QCOMPARE(decimalTexts(fixture), expectedSlot == 0 ? kBackground : kForeground);
         QCOMPARE(fixture.control<PictureBox>("Picture7")->backColor(),
                  expectedSlot == 0 ? QColor(16, 32, 48) : QColor(192, 176, 160));
@@ -289,10 +321,12 @@ private slots:
         QStringList ini = kTwoSlots;
         ini.replace(ini.indexOf(u"StartPal=0"_s), u"StartPal="_s + QString::number(startSlot));
         fixture.writeIni(ini);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QWidget *control = fixture.control(target.toLatin1().constData());
         QTest::mouseDClick(form.windowHandle(), button, modifiers, control->mapTo(&form, at));
-        QCOMPARE(int(form.editor().CurrentSlot), expectedSlot);
+        QCOMPARE(int(form.editor().CurrentSlot()), expectedSlot);
         QCOMPARE(decimalTexts(fixture), fields);
         verifyViewsShowTheModel(fixture);
     }
@@ -356,13 +390,15 @@ private slots:
         QFETCH(QColor, userCell5);
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QSignalSpy echoes(fixture.control<QScrollBar>("HScroll1"), &QScrollBar::valueChanged);
 
         QTest::mouseClick(fixture.control(surface.toLatin1().constData()), button, modifiers, at);
 
         QCOMPARE(decimalTexts(fixture), fields);
-        QCOMPARE(int(form.editor().CurrentSlot), slot);
+        QCOMPARE(int(form.editor().CurrentSlot()), slot);
         const auto &cell = form.palettes().UserColors()[5];
         QCOMPARE(QColor(cell[0], cell[1], cell[2]), userCell5);
         // The row the user sees shows the stored colour at once.
@@ -388,25 +424,27 @@ private slots:
         // through the switch: a field that also took the key would cut it.
         Form7Fixture fixture;
         fixture.writeIni({ u"[Properties]"_s, u"BackPal=1020C0"_s, u"ForePal=1020A0"_s });
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QGuiApplication::clipboard()->setText(u"untouched"_s);
         QWidget *control = fixture.control(focus.toLatin1().constData());
         tabInto(control); // a field's whole text is selected now, ready to be cut
 
         QTest::keyClick(control, Qt::Key_X, Qt::ControlModifier);
 
-        QCOMPARE(int(form.editor().CurrentSlot), 1);
+        QCOMPARE(int(form.editor().CurrentSlot()), 1);
         QCOMPARE(decimalTexts(fixture), QStringList({ u"16"_s, u"32"_s, u"160"_s }));
         QCOMPARE(fieldTexts(fixture, { "Text4", "Text5", "Text6" }),
                  QStringList({ u"10"_s, u"20"_s, u"A0"_s }));
         // Neither slot lost a channel, and nothing was cut to the clipboard.
-        QCOMPARE(form.editor().SlotColors[0], (std::array<std::int16_t, 3> { 16, 32, 192 }));
-        QCOMPARE(form.editor().SlotColors[1], (std::array<std::int16_t, 3> { 16, 32, 160 }));
+        QCOMPARE(form.editor().SlotColors()[0], (std::array<std::int16_t, 3> { 16, 32, 192 }));
+        QCOMPARE(form.editor().SlotColors()[1], (std::array<std::int16_t, 3> { 16, 32, 160 }));
         QCOMPARE(QGuiApplication::clipboard()->text(), u"untouched"_s);
         verifyViewsShowTheModel(fixture);
 
         QTest::keyClick(control, Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(int(form.editor().CurrentSlot), 0);
+        QCOMPARE(int(form.editor().CurrentSlot()), 0);
         QCOMPARE(decimalTexts(fixture), QStringList({ u"16"_s, u"32"_s, u"192"_s }));
         QCOMPARE(QGuiApplication::clipboard()->text(), u"untouched"_s);
     }
@@ -425,11 +463,13 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QWidget *button = fixture.control("Command2");
         tabInto(button);
         QTest::keyClick(button, Qt::Key_X, modifiers);
-        QCOMPARE(int(form.editor().CurrentSlot), 0);
+        QCOMPARE(int(form.editor().CurrentSlot()), 0);
         QVERIFY(form.isVisible());
     }
 
@@ -452,7 +492,9 @@ private slots:
             QVERIFY(dat.open(QIODevice::WriteOnly));
             dat.write("#\r\n\r\n\r\n;\r\n");
         }
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QGuiApplication::clipboard()->setText(u"before"_s);
         if (how == u"click"_s) {
             QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
@@ -478,7 +520,9 @@ private slots:
             QVERIFY(dat.open(QIODevice::WriteOnly));
             dat.write(written);
         }
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"\u00B0102030\u00A4"_s);
 
@@ -509,7 +553,8 @@ private slots:
             QVERIFY(dat.open(QIODevice::WriteOnly));
             dat.write("\r\n, \r\n, \r\n\r\n");
         }
-        fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
         QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"16, 32, 48"_s);
     }
@@ -531,7 +576,9 @@ private slots:
         QFETCH(QString, focus);
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         // Something to save: a pick into slot 0, a stored user cell, slot 1 current.
         QTest::mouseClick(fixture.control("Picture2"), Qt::LeftButton, {}, QPoint(9 * 8 + 4, 32));
         QTest::mouseClick(fixture.control("Picture3"), Qt::RightButton, Qt::ShiftModifier,
@@ -547,7 +594,7 @@ private slots:
             form.close();
 
         QVERIFY(!form.isVisible());
-        QCOMPARE(keyCount(fixture.readIni()), 44);
+        QCOMPARE(savedKeys(fixture.readIni()), allSettingKeys());
         QCOMPARE(fixture.iniValue(u"Loupe"_s), u"1"_s);
         QCOMPARE(fixture.iniValue(u"BackPal"_s), u"663366"_s);
         QCOMPARE(fixture.iniValue(u"ForePal"_s), u"C0B0A0"_s);
@@ -563,7 +610,9 @@ private slots:
     {
         // The session's end may close a window that is already closing: one save, not two.
         Form7Fixture fixture;
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         form.close();
         QVERIFY(QFile::remove(fixture.iniPath()));
         form.close();
@@ -574,7 +623,9 @@ private slots:
     {
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
         auto *check = fixture.control<QCheckBox>("Check1");
         const QRect placed = form.geometry();
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2));
@@ -611,7 +662,9 @@ private slots:
         QStringList ini = kTwoSlots;
         ini.replace(ini.indexOf(u"TopMost=0"_s), topmost ? u"TopMost=1"_s : u"TopMost=0"_s);
         fixture.writeIni(ini);
-        Form7 &form = fixture.openActive();
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
 
         bool opened = false;
         int onTopWhileOpen = 1;

@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "core/hextext.h"
 #include "tests/ui/modal/modalhost.h"
 #include "ui/loupe.h"
 #include "ui/pickercursor.h"
@@ -14,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+using tintwell::core::PickDigits;
 using tintwell::ui::Form1;
 using tintwell::ui::Loupe;
-using tintwell::ui::PickDigits;
 using tintwell::ui::PickerCursor;
 using tintwell::ui::test::ModalHost;
 using tintwell::ui::test::whenModalOpens;

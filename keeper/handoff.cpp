@@ -1,15 +1,11 @@
-#include "ui/clipboardkeeper.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include "keeper/handoff.h"
 
 #if TINTWELL_CLIPBOARD_KEEPER
-#    include "ui/clipboardkeeperserver.h"
+#    include "keeper/clipboardkeeperserver.h"
+#    include "keeper/keepermode.h"
 
 #    include <QByteArray>
 #    include <QClipboard>
-#    include <QFile>
 #    include <QGuiApplication>
 #    include <QMimeData>
 
@@ -31,13 +27,14 @@
 extern char **environ;
 #endif
 
-namespace tintwell::ui {
-
-namespace {
-
-constexpr char kKeeperName[] = "tintwell-clipboard-keeper";
+namespace tintwell::keeper {
 
 #if TINTWELL_CLIPBOARD_KEEPER
+namespace {
+
+/// The running program's own executable: a copy of the one file keeps the clipboard too, and a
+/// program replaced on disk while it runs still starts the keeper of its own version.
+constexpr char kOwnExecutable[] = "/proc/self/exe";
 
 /// How long the program waits for the keeper to hold the clipboard before it gives up on it.
 constexpr auto kKeeperDeadline = std::chrono::seconds(3);
@@ -114,7 +111,7 @@ bool keeperHolds(pid_t keeper)
 }
 
 /// Starts the keeper with `text` on its standard input; true once it holds the clipboard.
-bool handToKeeper(const QString &keeper, const QByteArray &text)
+bool handToKeeper(const QByteArray &text)
 {
     int toKeeper[2];
     if (pipe2(toKeeper, O_CLOEXEC) != 0)
@@ -134,10 +131,10 @@ bool handToKeeper(const QString &keeper, const QByteArray &text)
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    const QByteArray path = QFile::encodeName(keeper);
-    char *const argv[] = { const_cast<char *>(path.constData()), nullptr };
+    char *const argv[] = { const_cast<char *>(kKeeperProcessName),
+                           const_cast<char *>(kKeeperArgument), nullptr };
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.constData(), &actions, &attributes, argv, environ);
+    const int spawned = posix_spawn(&pid, kOwnExecutable, &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(toKeeper[0]);
@@ -150,23 +147,9 @@ bool handToKeeper(const QString &keeper, const QByteArray &text)
     const bool holds = keeperHolds(pid);
     return sent && holds;
 }
-#endif
 
 } // namespace
-
-QString clipboardKeeperPath()
-{
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    for (const QString &candidate :
-         { programFolder.filePath(QLatin1String(kKeeperName)),
-           programFolder.filePath(QStringLiteral(TINTWELL_KEEPER_FROM_BINDIR "/")
-                                  + QLatin1String(kKeeperName)) }) {
-        const QFileInfo file(QDir::cleanPath(candidate));
-        if (file.isFile() && file.isExecutable())
-            return file.filePath();
-    }
-    return {};
-}
+#endif
 
 ClipboardKeeping keepClipboardAfterExit()
 {
@@ -186,11 +169,10 @@ ClipboardKeeping keepClipboardAfterExit()
         return ClipboardKeeping::ByManager;
 
     const QByteArray text = data->text().toUtf8();
-    const QString keeper = clipboardKeeperPath();
-    if (keeper.isEmpty() || static_cast<std::size_t>(text.size()) > kClipboardKeeperMaxText)
+    if (static_cast<std::size_t>(text.size()) > kClipboardKeeperMaxText)
         return ClipboardKeeping::Lost;
-    return handToKeeper(keeper, text) ? ClipboardKeeping::ByKeeper : ClipboardKeeping::Lost;
+    return handToKeeper(text) ? ClipboardKeeping::ByKeeper : ClipboardKeeping::Lost;
 #endif
 }
 
-} // namespace tintwell::ui
+} // namespace tintwell::keeper

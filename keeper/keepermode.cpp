@@ -1,24 +1,35 @@
-// tintwell-clipboard-keeper: keeps Tintwell's copied text on the X11 clipboard after the
-// program has exited, for desktops without a clipboard manager.
+// The keeper mode: keeps Tintwell's copied text on the X11 clipboard after the program has
+// exited, for desktops without a clipboard manager.
 //
-// The program starts it at exit with the text on standard input. It reads the text, takes the
-// CLIPBOARD selection and then exits with status 0 while a detached child of it goes on
-// serving the text; so the program waits for that status and knows the clipboard is held
-// before its own ownership ends. The child ends as soon as another program takes the
-// clipboard, or the X server goes away. Exit statuses: 0 held, 1 no text or too large a text,
-// 2 no display or the selection was not given, 3 could not detach.
+// The program re-runs its own executable in this mode at exit (handoff.h), with the text on
+// standard input. The keeper reads the text, takes the CLIPBOARD selection and then exits with
+// status 0 while a detached child of it goes on serving the text; so the program waits for that
+// status and knows the clipboard is held before its own ownership ends. The child ends as soon
+// as another program takes the clipboard, or the X server goes away. Exit statuses: 0 held,
+// 1 no text or too large a text, 2 no display or the selection was not given, 3 could not
+// detach.
 
-#include "ui/clipboardkeeperserver.h"
+#include "keeper/keepermode.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <string_view>
 
-#include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdio>
-#include <string>
+#if TINTWELL_CLIPBOARD_KEEPER
+#    include "keeper/clipboardkeeperserver.h"
 
+#    include <fcntl.h>
+#    include <sys/prctl.h>
+#    include <unistd.h>
+
+#    include <cerrno>
+#    include <climits>
+#    include <csignal>
+#    include <cstdio>
+#    include <string>
+#endif
+
+namespace tintwell::keeper {
+
+#if TINTWELL_CLIPBOARD_KEEPER
 namespace {
 
 /// Drops every descriptor but the standard three: the program's own (its X connection, its
@@ -45,7 +56,7 @@ bool readAll(std::string &text)
                 continue;
             return false;
         }
-        if (text.size() + static_cast<std::size_t>(got) > tintwell::ui::kClipboardKeeperMaxText)
+        if (text.size() + static_cast<std::size_t>(got) > kClipboardKeeperMaxText)
             return false;
         text.append(buffer, static_cast<std::size_t>(got));
     }
@@ -66,17 +77,17 @@ void detachFromTerminalAndFolders()
         close(null);
 }
 
-} // namespace
-
-int main()
+int runKeeper()
 {
+    // Started through /proc/self/exe, the process would be called "exe".
+    prctl(PR_SET_NAME, kKeeperProcessName, 0, 0, 0);
     closeInheritedDescriptors();
     signal(SIGPIPE, SIG_IGN);
     signal(SIGHUP, SIG_IGN); // the terminal the program ran in may close long before we end
 
     std::string text;
     if (!readAll(text)) {
-        std::fputs("tintwell-clipboard-keeper: no text, or a text too large to keep\n", stderr);
+        std::fputs("tintwell-keeper: no text, or a text too large to keep\n", stderr);
         return 1;
     }
     // Keep descriptor 0 taken (by /dev/null), or the X connection would get it and be
@@ -87,9 +98,9 @@ int main()
         close(null);
     }
 
-    tintwell::ui::ClipboardKeeperServer server(std::move(text));
+    ClipboardKeeperServer server(std::move(text));
     if (!server.acquire()) {
-        std::fputs("tintwell-clipboard-keeper: cannot take the clipboard\n", stderr);
+        std::fputs("tintwell-keeper: cannot take the clipboard\n", stderr);
         return 2;
     }
 
@@ -104,3 +115,19 @@ int main()
     server.serve();
     return 0;
 }
+
+} // namespace
+#endif
+
+std::optional<int> runKeeperModeIfAsked(int argc, char **argv)
+{
+    if (argc != 2 || std::string_view(argv[1]) != kKeeperArgument)
+        return std::nullopt;
+#if TINTWELL_CLIPBOARD_KEEPER
+    return runKeeper();
+#else
+    return 2; // no X11 in this build: nothing to keep the clipboard on
+#endif
+}
+
+} // namespace tintwell::keeper

@@ -6,14 +6,15 @@
 #include <span>
 #include <vector>
 
-namespace tintwell::palette {
+namespace tintwell::core {
 
-/// A colour as the palettes draw it: red + 256 x green + 65536 x blue (core::packedColor), the
-/// top byte zero.
+/// A colour as the surfaces hold it: red + 256 x green + 65536 x blue (packedColor), the top
+/// byte zero.
 using PackedColor = std::uint32_t;
 
-/// The persistent image of a palette surface: what is drawn stays until it is drawn over, so
-/// the window only ever paints this image as it is.
+/// A persistent image of packed colours, the one rasteriser of the program: the slot indicator
+/// and both palette surfaces draw their boxes into it. What is drawn stays until it is drawn
+/// over, so a window only ever paints this image as it is.
 ///
 /// Pixels are held row by row from the top, left to right within a row, one PackedColor each;
 /// pixel (x, y) is pixels()[y * width() + x]. In memory on a little-endian machine each pixel
@@ -21,7 +22,7 @@ using PackedColor = std::uint32_t;
 class Surface
 {
 public:
-    Surface(int width, int height, PackedColor background = core::kPackedWhite);
+    Surface(int width, int height, PackedColor background = kPackedWhite);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -44,4 +45,4 @@ private:
     std::vector<PackedColor> m_pixels;
 };
 
-} // namespace tintwell::palette
+} // namespace tintwell::core

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tintwell::ui {
+namespace tintwell::keeper {
 
 /// The largest text the keeper takes over. A clip text is a few dozen bytes; the bound only
 /// stops a runaway text from pinning memory in a process that outlives the program.
@@ -41,4 +41,4 @@ private:
     std::unique_ptr<X11> m_x;
 };
 
-} // namespace tintwell::ui
+} // namespace tintwell::keeper

@@ -1,7 +1,7 @@
 // The keeper answers the STRING target in Latin-1: one character for each character of the
 // text, '?' for what Latin-1 cannot hold and for bytes that are not UTF-8.
 
-#include "ui/clipboardkeeperserver.h"
+#include "keeper/clipboardkeeperserver.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class Latin1FromUtf8 : public testing::TestWithParam<Case>
 
 TEST_P(Latin1FromUtf8, GivesOneByteForEachCharacter)
 {
-    EXPECT_EQ(tintwell::ui::latin1FromUtf8(GetParam().utf8), GetParam().latin1);
+    EXPECT_EQ(tintwell::keeper::latin1FromUtf8(GetParam().utf8), GetParam().latin1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

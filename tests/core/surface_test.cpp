@@ -1,11 +1,11 @@
-#include "palette/surface.h"
+#include "core/surface.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace tintwell::palette {
+namespace tintwell::core {
 namespace {
 
 constexpr PackedColor red = core::packedColor(255, 0, 0);
@@ -103,4 +103,4 @@ TEST(Surface, ANegativeSizeIsRefused)
 }
 
 } // namespace
-} // namespace tintwell::palette
+} // namespace tintwell::core

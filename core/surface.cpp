@@ -1,11 +1,11 @@
-#include "palette/surface.h"
+#include "core/surface.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <stdexcept>
 
-namespace tintwell::palette {
+namespace tintwell::core {
 
 namespace {
 
@@ -64,4 +64,4 @@ void Surface::fillClipped(int left, int top, int right, int bottom, PackedColor 
     }
 }
 
-} // namespace tintwell::palette
+} // namespace tintwell::core

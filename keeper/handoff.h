@@ -1,25 +1,20 @@
 #pragma once
 
-#include <QString>
-
-namespace tintwell::ui {
+namespace tintwell::keeper {
 
 /// What keepClipboardAfterExit() did with the clipboard.
 enum class ClipboardKeeping {
     NothingToKeep, ///< not X11, or the clipboard holds no text of this program
     ByManager, ///< a clipboard manager runs: Qt hands it the text when the application ends
     ByKeeper, ///< the keeper process holds the text now and serves it after we exit
-    Lost, ///< neither: the keeper is missing, failed, or the text is too large to keep
+    Lost, ///< neither: the keeper failed, or the text is too large to keep
 };
 
 /// Makes the text this program put on the X11 clipboard outlive the program, as it does on
 /// Windows. On X11 the clipboard is served by the program that set it and is gone when it
-/// exits, unless a clipboard manager takes it over. Call once as the main window unloads,
-/// while the application still runs; elsewhere it does nothing.
+/// exits, unless a clipboard manager takes it over; without one, the program runs its own
+/// executable again in the keeper mode (keepermode.h), which serves the text. Call once as the
+/// main window unloads, while the application still runs; elsewhere it does nothing.
 ClipboardKeeping keepClipboardAfterExit();
 
-/// The keeper executable: beside the program (a build folder, a program folder of its own),
-/// else in the installed libexec folder. Empty when neither holds it.
-QString clipboardKeeperPath();
-
-} // namespace tintwell::ui
+} // namespace tintwell::keeper

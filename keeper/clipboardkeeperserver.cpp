@@ -1,4 +1,4 @@
-#include "ui/clipboardkeeperserver.h"
+#include "keeper/clipboardkeeperserver.h"
 
 #include <X11/Xlib.h>
 
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace tintwell::ui {
+namespace tintwell::keeper {
 
 namespace {
 
@@ -383,4 +383,4 @@ void ClipboardKeeperServer::serve()
     XFlush(x.display);
 }
 
-} // namespace tintwell::ui
+} // namespace tintwell::keeper
