@@ -325,81 +325,90 @@ void TestForm1::keysPickAndMoveByDevicePixels()
     QCOMPARE(picker.result(), int(QDialog::Accepted));
 }
 
-void TestForm1::twoScreensOfDifferentScale()
+namespace {
+
+/// A picker over two screens: one of 16 x 16 pixels at scale 1, and right of it one of 16 x 16
+/// device pixels at scale 2; every pixel has its own colour: red = x, green = y, blue = the
+/// screen.
+struct TwoScreenPicker
 {
-    // A screen of 16 x 16 pixels at scale 1, and right of it one of 16 x 16 device pixels at
-    // scale 2; every pixel has its own colour: red = x, green = y, blue = the screen.
-    const auto screenImage = [](int screen, qreal ratio) {
-        QImage image(16, 16, QImage::Format_RGB32);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                image.setPixel(x, y, qRgb(x, y, screen));
-        image.setDevicePixelRatio(ratio);
-        return image;
-    };
-    const auto open = [&](Writes &writes, PickerOptions &options, ModalHost &host) {
+    ModalHost host;
+    PickerOptions options;
+    Writes writes;
+    std::unique_ptr<Form1> picker;
+
+    TwoScreenPicker()
+    {
         tintwell::ui::ScreenSnapshots snapshots;
         snapshots.push_back(tintwell::ui::snapshotFromImage(nullptr, screenImage(0, 1.0)));
         snapshots.push_back(
                 tintwell::ui::snapshotFromImage(nullptr, screenImage(1, 2.0), QPoint(16, 0)));
-        auto picker = std::make_unique<Form1>(
+        picker = std::make_unique<Form1>(
                 host.owner(), std::move(snapshots),
-                [&writes](int channel, const std::string &text) {
+                [this](int channel, const std::string &text) {
                     writes.emplace_back(channel, text);
                 },
                 options.clip, options.showLoupe);
         picker->resize(16, 16);
         picker->screenWindow(1)->resize(8, 8);
         picker->show();
-        return picker;
-    };
-    const auto picked = [](const Writes &writes) {
+    }
+
+    static QImage screenImage(int screen, qreal ratio)
+    {
+        QImage image(16, 16, QImage::Format_RGB32);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                image.setPixel(x, y, qRgb(x, y, screen));
+        image.setDevicePixelRatio(ratio);
+        return image;
+    }
+
+    /// The colour written into the three fields, RRGGBB.
+    QString picked() const
+    {
         QString text;
         for (const auto &write : writes)
             text += QString::fromStdString(write.second);
-        return text; // RRGGBB
-    };
+        return text;
+    }
+};
 
+} // namespace
+
+void TestForm1::twoScreensOfDifferentScale()
+{
     {
         // The last column of the first screen, a step right: the first column of the second,
         // at the first of the two device rows of the logical row.
-        ModalHost host;
-        PickerOptions options;
-        Writes writes;
-        auto picker = open(writes, options, host);
-        QVERIFY(QTest::qWaitForWindowExposed(picker->screenWindow(1)));
-        moveTo(*picker, QPointF(15.5, 3.2));
-        QVERIFY(picker->aim() == (tintwell::core::DevicePixel { 0, 15, 3 }));
-        QTest::keyClick(picker.get(), Qt::Key_Right);
-        QVERIFY(picker->aim() == (tintwell::core::DevicePixel { 1, 0, 6 }));
-        QTest::keyClick(picker.get(), Qt::Key_Return);
-        QCOMPARE(picked(writes), u"000601"_s);
+        TwoScreenPicker two;
+        QVERIFY(QTest::qWaitForWindowExposed(two.picker->screenWindow(1)));
+        moveTo(*two.picker, QPointF(15.5, 3.2));
+        QVERIFY(two.picker->aim() == (tintwell::core::DevicePixel { 0, 15, 3 }));
+        QTest::keyClick(two.picker.get(), Qt::Key_Right);
+        QVERIFY(two.picker->aim() == (tintwell::core::DevicePixel { 1, 0, 6 }));
+        QTest::keyClick(two.picker.get(), Qt::Key_Return);
+        QCOMPARE(two.picked(), u"000601"_s);
     }
     {
         // The pointer on the second screen's window; back across the seam with the keys.
-        ModalHost host;
-        PickerOptions options;
-        Writes writes;
-        auto picker = open(writes, options, host);
-        QVERIFY(QTest::qWaitForWindowExposed(picker->screenWindow(1)));
-        moveTo(*picker->screenWindow(1), QPointF(3.5, 1));
-        QVERIFY(picker->aim() == (tintwell::core::DevicePixel { 1, 7, 2 }));
+        TwoScreenPicker two;
+        QVERIFY(QTest::qWaitForWindowExposed(two.picker->screenWindow(1)));
+        moveTo(*two.picker->screenWindow(1), QPointF(3.5, 1));
+        QVERIFY(two.picker->aim() == (tintwell::core::DevicePixel { 1, 7, 2 }));
         for (int i = 0; i < 8; ++i)
-            QTest::keyClick(picker.get(), Qt::Key_Left);
-        QVERIFY(picker->aim() == (tintwell::core::DevicePixel { 0, 15, 1 }));
-        QTest::keyClick(picker.get(), Qt::Key_Space);
-        QCOMPARE(picked(writes), u"0F0100"_s);
+            QTest::keyClick(two.picker.get(), Qt::Key_Left);
+        QVERIFY(two.picker->aim() == (tintwell::core::DevicePixel { 0, 15, 1 }));
+        QTest::keyClick(two.picker.get(), Qt::Key_Space);
+        QCOMPARE(two.picked(), u"0F0100"_s);
     }
     {
         // A click on the second screen picks its device pixel, not a logical one.
-        ModalHost host;
-        PickerOptions options;
-        Writes writes;
-        auto picker = open(writes, options, host);
-        QVERIFY(QTest::qWaitForWindowExposed(picker->screenWindow(1)));
-        pressAt(*picker->screenWindow(1), QPointF(3.5, 1), Qt::LeftButton);
-        QCOMPARE(picked(writes), u"070201"_s);
-        QVERIFY(!picker->screenWindow(1)->isVisible());
+        TwoScreenPicker two;
+        QVERIFY(QTest::qWaitForWindowExposed(two.picker->screenWindow(1)));
+        pressAt(*two.picker->screenWindow(1), QPointF(3.5, 1), Qt::LeftButton);
+        QCOMPARE(two.picked(), u"070201"_s);
+        QVERIFY(!two.picker->screenWindow(1)->isVisible());
     }
 }
 
