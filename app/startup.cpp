@@ -3,24 +3,39 @@
 #include "persist/clipformatfile.h"
 #include "persist/filebytes.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #ifdef _WIN32
+#    include <filesystem>
+#    include <system_error>
 #    include <windows.h>
 #else
+#    include <cerrno>
+#    include <fcntl.h>
+#    include <sys/stat.h>
 #    include <unistd.h>
 #endif
 
 namespace tintwell::app {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
+// Folders are handled as UTF-8 strings that end with a separator, so a file's name is the
+// folder followed by its name. On POSIX systems they go straight to the system calls: start-up
+// needs only these few, and a path library would bring in pages of its own for nothing.
+
 constexpr const char *kFileNames[] = { "twl.ini", "twl.dat" };
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+
+std::filesystem::path pathOf(const std::string &utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+#else
+constexpr char kSeparator = '/';
+#endif
 
 bool isSeparator(char c)
 {
@@ -31,42 +46,86 @@ bool isSeparator(char c)
 #endif
 }
 
-fs::path pathOf(const std::string &utf8)
-{
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string utf8Of(const fs::path &path)
-{
-    const std::u8string text = path.u8string();
-    return { text.begin(), text.end() };
-}
-
 /// A regular file, named directly or through a link of the user's own; a directory, a FIFO or
 /// a link of someone else does not count as the file.
-bool isPresent(const fs::path &file)
+bool isPresent(const std::string &file)
 {
-    return persist::checkFile(utf8Of(file)).present;
+    return persist::checkFile(file).present;
+}
+
+/// Anything at all of that name, a link not followed: a dangling link or a folder counts too.
+bool nameTaken(const std::string &path)
+{
+#ifdef _WIN32
+    std::error_code error;
+    return std::filesystem::symlink_status(pathOf(path), error).type()
+            != std::filesystem::file_type::not_found;
+#else
+    struct stat info
+    {
+    };
+    return ::lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+#endif
+}
+
+/// Creates the folder and those it is in, where missing; true when the folder is there.
+bool createFolders(const std::string &folder)
+{
+#ifdef _WIN32
+    std::error_code failed;
+    std::filesystem::create_directories(pathOf(folder), failed);
+    return !failed;
+#else
+    const auto isFolder = [](const std::string &path) {
+        struct stat info
+        {
+        };
+        return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    };
+    // A folder on the way that is already there may refuse a new entry (a read-only mount, no
+    // write permission) and still hold the one wanted.
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST && !isFolder(part))
+            return false;
+        if (end == std::string::npos)
+            break;
+    }
+    return isFolder(folder);
+#endif
+}
+
+/// Makes the folder the current directory, where it can be entered.
+void enterFolder(const std::string &folder)
+{
+#ifdef _WIN32
+    std::error_code ignored;
+    std::filesystem::current_path(pathOf(folder), ignored);
+#else
+    [[maybe_unused]] const int ignored = ::chdir(folder.c_str());
+#endif
 }
 
 /// Creates a new file of this name, exclusively, and removes it again.
-bool canCreateNewFile(const fs::path &probe)
+bool canCreateNewFile(const std::string &probe)
 {
 #ifdef _WIN32
     // Not _wfopen's "x": the older C runtime that MinGW links does not know it. The system
     // removes the file when the handle closes.
-    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(pathOf(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     CloseHandle(file);
 #else
-    std::FILE *stream = std::fopen(probe.c_str(), "wbx");
-    if (!stream)
+    int fd = -1;
+    do {
+        fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
         return false;
-    std::fclose(stream);
-    std::error_code ignored;
-    fs::remove(probe, ignored);
+    ::close(fd);
+    ::unlink(probe.c_str());
 #endif
     return true;
 }
@@ -77,18 +136,18 @@ bool canCreateNewFile(const fs::path &probe)
 /// file, not a look at permission bits: root ignores the bits, while a read-only mount or an
 /// immutable folder binds root too. The two files are only looked at, so a folder that is not
 /// chosen keeps them as they were.
-bool acceptsFiles(const fs::path &folder)
+bool acceptsFiles(const std::string &folder)
 {
 #ifdef _WIN32
     const auto pid = GetCurrentProcessId();
 #else
     const auto pid = getpid();
 #endif
-    if (!canCreateNewFile(folder / ("twl-probe-" + std::to_string(pid) + ".tmp")))
+    if (!canCreateNewFile(folder + "twl-probe-" + std::to_string(pid) + ".tmp"))
         return false;
 
     for (const char *name : kFileNames) {
-        const persist::FileCheck check = persist::checkFile(utf8Of(folder / name));
+        const persist::FileCheck check = persist::checkFile(folder + name);
         if (check.present && !check.writable && !check.canMakeWritable)
             return false;
     }
@@ -97,14 +156,12 @@ bool acceptsFiles(const fs::path &folder)
 
 /// A file shipped beside a read-only executable becomes the user's own first copy. It is read
 /// and written by the rules of every settings file: a link of someone else is not followed.
-void seedFrom(const fs::path &shipped, const fs::path &own)
+void seedFrom(const std::string &shipped, const std::string &own)
 {
-    std::error_code error;
-    const bool ownExists = fs::symlink_status(own, error).type() != fs::file_type::not_found;
     std::string bytes;
-    if (ownExists || persist::readFileBytes(utf8Of(shipped), bytes) != persist::ReadResult::Read)
+    if (nameTaken(own) || persist::readFileBytes(shipped, bytes) != persist::ReadResult::Read)
         return;
-    [[maybe_unused]] const auto failed = persist::replaceFileBytes(utf8Of(own), bytes);
+    [[maybe_unused]] const auto failed = persist::replaceFileBytes(own, bytes);
 }
 
 } // namespace
@@ -123,20 +180,17 @@ std::string chooseProgramFolder(const std::string &executableFolder,
                                 const std::string &userConfigFolder)
 {
     std::string programFolder = withOneSeparator(executableFolder);
-    if (acceptsFiles(pathOf(programFolder)) || userConfigFolder.empty())
+    if (acceptsFiles(programFolder) || userConfigFolder.empty())
         return programFolder;
 
     std::string configFolder = withOneSeparator(userConfigFolder);
-    const fs::path config = pathOf(configFolder);
-    std::error_code failed;
-    fs::create_directories(config, failed);
-    if (failed)
+    if (!createFolders(configFolder))
         return programFolder;
 
     // Files shipped beside a read-only executable seed the user's own copies once, so presets
     // that came with the program are not ignored at the first run.
     for (const char *name : kFileNames)
-        seedFrom(pathOf(programFolder) / name, config / name);
+        seedFrom(programFolder + name, configFolder + name);
     return configFolder;
 }
 
@@ -147,8 +201,7 @@ Module1 startUp(const std::string &executableFolder, const std::string &userConf
 
     // Nothing depends on the current directory, since both paths are absolute; a folder that
     // cannot be entered is no reason to stop the program.
-    std::error_code ignored;
-    fs::current_path(pathOf(module.AppPath), ignored);
+    enterFolder(module.AppPath);
 
     module.IniPath = module.AppPath + "twl.ini";
     module.DatPath = module.AppPath + "twl.dat";
@@ -156,11 +209,11 @@ Module1 startUp(const std::string &executableFolder, const std::string &userConf
 
     // Made writable only once the folder is chosen, and only what is the user's own.
     // A clip format file that cannot be created is no reason to stop: the load finds none.
-    if (isPresent(pathOf(module.DatPath)))
+    if (isPresent(module.DatPath))
         persist::makeWritable(module.DatPath);
     else
         persist::saveClipFormat(module.DatPath, module.clip);
-    if (isPresent(pathOf(module.IniPath)))
+    if (isPresent(module.IniPath))
         persist::makeWritable(module.IniPath);
     return module;
 }

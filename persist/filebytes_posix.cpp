@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,7 +18,8 @@ namespace tintwell::persist {
 
 namespace {
 
-namespace fs = std::filesystem;
+// Paths stay plain strings handed to the system calls: start-up and the load touch only these few
+// calls, and a path library would bring in pages of its own for nothing.
 
 /// Closes the descriptor when the scope ends, unless it was closed by hand to see the result.
 class FileDescriptor
@@ -73,41 +76,79 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-fs::path folderOf(const fs::path &path)
+/// The folder a name is in: "." for a bare name, "/" for a name in the root.
+std::string folderOf(const std::string &path)
 {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::size_t end = path.find_last_of('/');
+    if (end == std::string::npos)
+        return ".";
+    while (end > 0 && path[end - 1] == '/')
+        --end;
+    return end == 0 ? "/" : path.substr(0, end);
+}
+
+std::string nameOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string inFolder(const std::string &folder, const std::string &name)
+{
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+/// What a link points to, as it is written in the link; nothing when it cannot be read.
+std::optional<std::string> linkTarget(const std::string &link, std::size_t size)
+{
+    std::string target(size > 0 ? size : 256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+        if (length < 0)
+            return std::nullopt;
+        if (static_cast<std::size_t>(length) < target.size()) {
+            target.resize(static_cast<std::size_t>(length));
+            return target;
+        }
+        // The link changed meanwhile into a longer one: read it again into more room.
+        target.resize(target.size() * 2);
+    }
 }
 
 /// The file a name leads to: our own links are followed, so that a settings file the user keeps
 /// elsewhere through a link stays there and the link stays a link.
 struct Resolved
 {
-    fs::path path;
+    std::string path;
     /// The path is a link of another user: it counts as missing and is replaced, not followed.
     bool foreignLink = false;
+    /// The path is not the name given but where links of ours led.
+    bool followed = false;
 };
 
-Resolved followOwnLinks(fs::path path)
+Resolved followOwnLinks(std::string path)
 {
+    bool followed = false;
     for (int hop = 0; hop < 40; ++hop) {
         struct stat info
         {
         };
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return { path, false };
+            return { path, false, followed };
         if (info.st_uid != ::geteuid())
-            return { path, true };
-        std::error_code error;
-        const fs::path target = fs::read_symlink(path, error);
-        if (error)
-            return { path, false };
-        path = target.is_absolute() ? target : folderOf(path) / target;
+            return { path, true, followed };
+        const std::optional<std::string> target =
+                linkTarget(path, static_cast<std::size_t>(info.st_size) + 1);
+        if (!target)
+            return { path, false, followed };
+        path = target->starts_with('/') ? *target : inFolder(folderOf(path), *target);
+        followed = true;
     }
     // A loop of links: the open that follows fails with ELOOP, as the system would.
-    return { path, false };
+    return { path, false, followed };
 }
 
-void syncFolder(const fs::path &folder)
+void syncFolder(const std::string &folder)
 {
     FileDescriptor dir(openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
     if (dir.valid())
@@ -116,14 +157,14 @@ void syncFolder(const fs::path &folder)
 
 /// ".twl.ini.tmp-": what every temporary file for target is named after, followed by the
 /// process id and a counter.
-std::string temporaryStem(const fs::path &target)
+std::string temporaryStem(const std::string &target)
 {
-    return "." + target.filename().string() + ".tmp-";
+    return "." + nameOf(target) + ".tmp-";
 }
 
 /// Opens a regular file without following a link and without blocking on what is no file;
 /// -1 with errno set otherwise (EINVAL for a name that is no regular file).
-int openRegular(const fs::path &path, int flags)
+int openRegular(const std::string &path, int flags)
 {
     FileDescriptor fd(openRetrying(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK));
     if (!fd.valid())
@@ -160,14 +201,18 @@ bool isOurTemporaryName(std::string_view name, std::string_view stem)
 /// locked from its creation to its rename, and the lock goes with the process however it ends,
 /// so another running copy's file stays, and nothing depends on process ids, which the system
 /// hands out again.
-void removeStaleTemporaries(const fs::path &target)
+void removeStaleTemporaries(const std::string &target)
 {
     const std::string stem = temporaryStem(target);
-    std::error_code error;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folderOf(target), error)) {
-        if (!isOurTemporaryName(entry.path().filename().native(), stem))
+    const std::string folder = folderOf(target);
+    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::opendir(folder.c_str()), ::closedir);
+    if (!listing)
+        return;
+    while (const dirent *entry = ::readdir(listing.get())) {
+        if (!isOurTemporaryName(entry->d_name, stem))
             continue;
-        FileDescriptor fd(openRegular(entry.path(), O_RDONLY));
+        const std::string name = inFolder(folder, entry->d_name);
+        FileDescriptor fd(openRegular(name, O_RDONLY));
         struct stat opened
         {
         };
@@ -176,22 +221,22 @@ void removeStaleTemporaries(const fs::path &target)
         };
         if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0
             || ::fstat(fd.get(), &opened) != 0 || opened.st_uid != ::geteuid()
-            || ::lstat(entry.path().c_str(), &named) != 0 || named.st_ino != opened.st_ino
+            || ::lstat(name.c_str(), &named) != 0 || named.st_ino != opened.st_ino
             || named.st_dev != opened.st_dev)
             continue;
-        ::unlink(entry.path().c_str());
+        ::unlink(name.c_str());
     }
 }
 
 /// A new, exclusive temporary file beside target; hidden, and named after it for whoever finds
 /// one left behind by a crash. It is locked before anything is written to it; should a cleaning
 /// up by another process have removed it in the moment before the lock, a new one is made.
-int createTemporary(const fs::path &target, mode_t mode, fs::path &temporary)
+int createTemporary(const std::string &target, mode_t mode, std::string &temporary)
 {
     static std::atomic<unsigned> counter { 0 };
     const std::string stem = temporaryStem(target) + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folderOf(target) / (stem + std::to_string(counter++));
+        temporary = inFolder(folderOf(target), stem + std::to_string(counter++));
         FileDescriptor fd(openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode));
         if (!fd.valid()) {
             if (errno == EEXIST)
@@ -228,7 +273,7 @@ void copyOwnership(int fd, const struct stat &old)
 /// rewritten in place (like QSaveFile's direct-write fallback). The new bytes go over the old
 /// ones before the file is cut to length, so an interruption leaves old bytes at the end rather
 /// than an empty file. Returns 0, or the errno of the failure.
-int rewriteInPlace(const fs::path &target, std::string_view bytes, Durability durability)
+int rewriteInPlace(const std::string &target, std::string_view bytes, Durability durability)
 {
     FileDescriptor fd(openRegular(target, O_WRONLY));
     if (!fd.valid() || !writeAll(fd.get(), bytes)
@@ -297,7 +342,7 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
                                           Durability durability)
 {
     const Resolved resolved = followOwnLinks(path);
-    const fs::path &target = resolved.path;
+    const std::string &target = resolved.path;
     const auto failure = [&](int error) {
         // A link of someone else in a folder that does not let us replace it: say what it is
         // rather than that some permission is missing.
@@ -324,7 +369,7 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
     }
 
     removeStaleTemporaries(target);
-    fs::path temporary;
+    std::string temporary;
     // An existing file's bits are set exactly below; a new one gets the usual 0666 less umask.
     FileDescriptor fd(createTemporary(target, exists ? 0600 : 0666, temporary));
     if (!fd.valid()) {
@@ -374,7 +419,7 @@ FileCheck checkFile(const std::string &path)
         return check;
     check.present = true;
     check.writable = ::faccessat(AT_FDCWD, resolved.path.c_str(), W_OK, AT_EACCESS) == 0;
-    check.canMakeWritable = resolved.path == fs::path(path) && info.st_uid == ::geteuid();
+    check.canMakeWritable = !resolved.followed && info.st_uid == ::geteuid();
     return check;
 }
 
