@@ -53,7 +53,8 @@ MinimalWindow::MinimalWindow(QWidget *parent) : QWidget(parent)
         place(new QLineEdit(QStringLiteral("128"), this), 268, top, 33, 18);
         place(new QLineEdit(QStringLiteral("80"), this), 300, top, 29, 18);
     }
-    place(new QCheckBox(QStringLiteral("Always on Top"), this), 4, 170, 97, 17);
+    // Checked, as the program shows it at its first start and whenever the choice was kept on.
+    place(new QCheckBox(QStringLiteral("Always on Top"), this), 4, 170, 97, 17)->setChecked(true);
     place(new QLabel(this), 108, 170, 16, 16);
     place(new QPushButton(this), 132, 166, 25, 25);
     place(new QPushButton(QStringLiteral("&Clip"), this), 164, 166, 81, 25);
