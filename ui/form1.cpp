@@ -125,6 +125,10 @@ protected:
         m_picker.Form_MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
                                 m_screen, event->scenePosition());
     }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        m_picker.mouseDoubleClickEvent(event);
+    }
     // Where the picker cannot take the keyboard (Wayland), a key may come to this window.
     void keyPressEvent(QKeyEvent *event) override { m_picker.keyPressEvent(event); }
 
@@ -338,6 +342,14 @@ void Form1::mousePressEvent(QMouseEvent *event)
     // the fraction, and the picker is its own window.
     Form_MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), 0,
                    event->scenePosition());
+}
+
+void Form1::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The first press of any double click the picker sees went to the pipette that opened it
+    // (a press of its own would have picked and closed it), so the second press is the rest of
+    // that double click, not a pick; QWidget would report it as a press.
+    event->accept();
 }
 
 void Form1::mouseMoveEvent(QMouseEvent *event)

@@ -43,10 +43,11 @@ def picker_windows(session, program):
     return windows
 
 
-def open_picker(session, program, scale=1):
-    """Clicks the picker icon; returns the picker's Window once it covers the screen, active."""
+def open_picker(session, program, scale=1, clicks=1):
+    """Clicks the picker icon (clicks=2: a double click); returns the picker's Window once it
+    covers the screen, active."""
     x, y = L.centre("Image1")
-    program.window.click(x * scale, y * scale)
+    program.window.click(x * scale, y * scale, clicks=clicks)
     picker = session.wait_for(lambda: (picker_windows(session, program) or [None])[0], 10,
                               what="the picker to cover the screen")
     session.wait_for(picker.is_active, 5, what="the picker to take the focus")

@@ -184,6 +184,16 @@ class PickerCase(desktoptestcase.DesktopTestCase):
         picker.key("Escape")
         wait_picker_closed(self.session, program)
 
+    def run_double_click(self):
+        """A double click on the pipette opens the picker once: the second press, which lands on
+        the picker, picks nothing, and the picker waits for the user."""
+        board, program = self.start(topmost=True)
+        picker = open_picker(self.session, program, self.SCALE, clicks=2)
+        picker.key("Escape")
+        wait_picker_closed(self.session, program)
+        self.after_close(program.window, True)
+        self.clip(program, START_COLOUR)
+
     def run_not_topmost(self):
         board, program = self.start(topmost=False)
         orange = board.squares[2][1]
@@ -208,6 +218,9 @@ class Picker(PickerCase):
 
     def test_exposure_redraws_the_frozen_screen(self):
         self.run_exposure()
+
+    def test_a_double_click_on_the_pipette_opens_it_once(self):
+        self.run_double_click()
 
 
 class PickerAtScale2(PickerCase):
