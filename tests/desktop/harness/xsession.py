@@ -264,6 +264,9 @@ class XSession:
         On a loaded machine the window may take a while; an xmessage that ends before showing
         it fails at once, with what it printed."""
         x, y, width, height = rect
+        # The window is found by its title, and a window an earlier test left open may bear the
+        # same one: a number of its own keeps each window apart.
+        title = f"{title} n{len(self._processes)}"
         log = f"xmessage-{len(self._processes)}.log"
         process = self.spawn(["xmessage", "-title", title, "-geometry",
                               f"{width}x{height}+{x}+{y}", *options, "-bg", colour, "-fg", colour,

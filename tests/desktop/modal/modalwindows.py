@@ -83,6 +83,11 @@ class ColourBoard:
         self.session.end_process(process)
         window.wait_gone()
 
+    def close_all(self):
+        """Ends every square, so the next test's screen shows none of them."""
+        for index in range(len(self.processes)):
+            self.close(index)
+
     def wait_shown(self, test):
         """Waits until every square shows its colour on the screen, edge to edge."""
         for colour, (x, y, width, height) in self.squares:

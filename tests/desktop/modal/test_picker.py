@@ -36,6 +36,7 @@ class PickerCase(desktoptestcase.DesktopTestCase):
 
     def start(self, topmost):
         board = ColourBoard(self.session, COLOURS)
+        self.addCleanup(board.close_all)
         program = self.start_program(
             ini={"Properties": {"BackPal": START_COLOUR, "CScale": "hex",
                                 "TopMost": "1" if topmost else "0"}},
