@@ -66,6 +66,12 @@ class PortalPickerCase(swaytestcase.SwayTestCase):
         self.session.wait_for(lambda: self.picker_windows(program) is None, 10,
                               what="the picker to close")
 
+    def move_pointer(self, point):
+        self.session.xdotool("mousemove", *point)
+        self.session.wait_for(lambda: self.session.run(
+            "xdotool", "getmouselocation", check=False).startswith("x:%d y:%d" % point), 5,
+                              what="the pointer")
+
     def clip(self, program, expected):
         program.window.click(*L.centre("Command1"))  # "&Clip"
         self.wait_clipboard(expected)
@@ -88,10 +94,7 @@ class PortalPickerOnXWayland(PortalPickerCase):
         for point, colour in self.points():
             with self.subTest(point=point):
                 self.open_picker(program)
-                self.session.xdotool("mousemove", *point)
-                self.session.wait_for(lambda: self.session.run(
-                    "xdotool", "getmouselocation", check=False).startswith(
-                    "x:%d y:%d" % point), 5, what="the pointer")
+                self.move_pointer(point)
                 self.look(f"xwayland-mouse-{colour}")
                 self.session.xdotool("click", "1")
                 self.wait_picker_closed(program)
@@ -143,6 +146,97 @@ class PortalPickerOnXWayland(PortalPickerCase):
         self.assertTrue(program.running)
         program.window.click(*L.centre("Command2"))  # "Close"
         self.assertEqual(program.wait_exit(), 0)
+
+
+class PortalPickerAtTheEdgesOnXWayland(PortalPickerCase):
+    """The first and last pixel column and row of each output, which on the seam are the pixels
+    either side of it, picked on XWayland. Each output shows its background in a band along its
+    edges and an X11 window of another colour inside it (tiled, held off the edges by the
+    workspace's gap), so a pick a pixel inside the edge, or on the wrong side of the seam, shows
+    a colour of its own.
+
+    The band is one pixel of X11 wide on the output of scale 2 (two device pixels there: X11
+    programs address that output in whole logical pixels). The portal's picture enlarges the
+    output of scale 1 twice and smooths it, so a pixel there is read from a picture pixel that
+    holds a quarter of its inner neighbour: that output's band is two pixels wide, so that its
+    edge pixel is read unblended (a pick a pixel inside it is a blend, and a pick two pixels
+    inside it the window's colour)."""
+
+    INNER = {"HEADLESS-1": (240, 150, 10), "HEADLESS-2": (20, 180, 40)}
+    BAND = {"HEADLESS-1": 2, "HEADLESS-2": 1}  # logical pixels
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        session = cls.session
+        # One tiled window per output, held off the output's edges by the workspace's gap.
+        session.swaymsg("gaps", "inner", "all", "set", "0")
+        for output in session.outputs:
+            session.swaymsg("focus", "output", output.name)
+            session.swaymsg("gaps", "outer", "current", "set", str(cls.BAND[output.name]))
+            process, _ = session.open_plain_window(
+                f"inner {output.name}", output.logical, "#%02x%02x%02x" % cls.INNER[output.name],
+                options=("-buttons", "", "-xrm", "*borderWidth: 0"))
+            cls.addClassCleanup(session.end_process, process)
+        session.swaymsg("focus", "output", cls.first.name)
+
+    def edges(self):
+        """(output, device pixel on it, the pixel a step inside it, colour) for the first and
+        last column and row of each output."""
+        found = []
+        for output, edge in ((self.first, RED), (self.second, BLUE)):
+            band = self.BAND[output.name] * output.scale
+            last_x, last_y = output.width - 1, output.height - 1
+            middle_x, middle_y = output.width // 3, output.height // 3
+            for pixel, inside in (((0, middle_y), (band, middle_y)),
+                                  ((last_x, middle_y), (last_x - band, middle_y)),
+                                  ((middle_x, 0), (middle_x, band)),
+                                  ((middle_x, last_y), (middle_x, last_y - band))):
+                found.append((output, pixel, inside, edge))
+        return found
+
+    def logical(self, output, pixel):
+        """The X11 point over a device pixel of an output."""
+        return (output.x + pixel[0] // output.scale, output.y + pixel[1] // output.scale)
+
+    def wait_desktop_shown(self):
+        """Waits until each output shows its band at the edges and its window inside."""
+
+        def shown():
+            shots = {o.name: self.session.screenshot(o.name) for o in self.session.outputs}
+            return [(shots[o.name].pixel(*edge), shots[o.name].pixel(*inside))
+                    for o, edge, inside, _ in self.edges()]
+
+        expected = [(colour, self.INNER[o.name]) for o, _, _, colour in self.edges()]
+        self.wait_until(shown, expected, 20, "the edges and the inside of each output")
+
+    def test_mouse_picks_the_edges_and_either_side_of_the_seam(self):
+        program = self.start()
+        self.wait_desktop_shown()
+        for output, pixel, _, colour in self.edges():
+            with self.subTest(output=output.name, pixel=pixel):
+                self.open_picker(program)
+                self.move_pointer(self.logical(output, pixel))
+                self.session.xdotool("click", "1")
+                self.wait_picker_closed(program)
+                self.clip(program, hex_of(colour))
+        self.look("xwayland-edges")
+
+    def test_arrow_keys_reach_the_edges_on_the_command_line(self):
+        self.wait_desktop_shown()
+        for output, pixel, inside, colour in self.edges():
+            # From the inner window's first pixel to the edge, a key a pixel of X11 (the pixels
+            # XWayland addresses: two device pixels on the output of scale 2).
+            start, target = self.logical(output, inside), self.logical(output, pixel)
+            dx, dy = target[0] - start[0], target[1] - start[1]
+            keys = (["Right" if dx > 0 else "Left"] * abs(dx)
+                    + ["Down" if dy > 0 else "Up"] * abs(dy))
+            with self.subTest(output=output.name, pixel=pixel, keys=len(keys)):
+                picker = PickCommand(self)
+                picker.wait_shown()
+                self.move_pointer(start)
+                self.session.xdotool("key", "--delay", "40", *keys, "Return")
+                self.assertEqual(picker.result(), (0, hex_of(colour)))
 
 
 class PickCommand:
