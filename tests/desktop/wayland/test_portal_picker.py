@@ -2,7 +2,8 @@
 that speak Wayland draw: a headless sway with an output at scale 1 beside one at scale 2, each
 painted by a native Wayland client (swaybg), which X11 cannot read. The picker takes its copy from
 the desktop portal and picks the colour the user saw on either output, by mouse and by the arrow
-keys plus Enter, read back through "&Clip" and through --pick; on XWayland and natively. With the
+keys plus Enter, read back through "&Clip" and through --pick; on XWayland and natively; and on
+XWayland the first and last column and row of each output, on either side of the seam. With the
 portal stopped, the picker opens all the same over what X11 shows, says so, and picks an X11
 window's colour."""
 
@@ -169,15 +170,15 @@ class PortalPickerAtTheEdgesOnXWayland(PortalPickerCase):
     def setUpClass(cls):
         super().setUpClass()
         session = cls.session
-        # One tiled window per output, held off the output's edges by the workspace's gap.
+        # One tiled window per output, held off the output's edges by the workspace's gap; the
+        # windows last as long as the session.
         session.swaymsg("gaps", "inner", "all", "set", "0")
         for output in session.outputs:
             session.swaymsg("focus", "output", output.name)
             session.swaymsg("gaps", "outer", "current", "set", str(cls.BAND[output.name]))
-            process, _ = session.open_plain_window(
+            session.open_plain_window(
                 f"inner {output.name}", output.logical, "#%02x%02x%02x" % cls.INNER[output.name],
                 options=("-buttons", "", "-xrm", "*borderWidth: 0"))
-            cls.addClassCleanup(session.end_process, process)
         session.swaymsg("focus", "output", cls.first.name)
 
     def edges(self):
