@@ -22,7 +22,8 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from screenshot import Screenshot
-from xsession import PATIENCE, XSession, XUnavailable, _libc, _PR_SET_PDEATHSIG  # noqa: F401 (PATIENCE for the tests)
+from xsession import (  # noqa: F401 (PATIENCE for the tests)
+    PATIENCE, XSession, XUnavailable, _libc, _PR_SET_PDEATHSIG, private_environment)
 
 UNPRIVILEGED_USER = "nobody"
 TOOLS = ("sway", "swaybg", "swaymsg", "grim", "Xwayland", "dbus-run-session", "dbus-send", "gdbus",
@@ -111,31 +112,17 @@ class SwaySession(XSession):
         if missing:
             raise SwayUnavailable("not installed: " + ", ".join(missing))
         self.root = Path(tempfile.mkdtemp(prefix="tintwell-sway-"))
-        home, runtime = self.root / "home", self.root / "runtime"
-        for folder in (home / ".config", home / ".local/share", home / ".cache"):
-            folder.mkdir(parents=True)
-        runtime.mkdir(mode=0o700)
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": str(home),
+        self.env, home, runtime = private_environment(self.root)
+        self.env.update({
             "USER": pwd.getpwuid(self.uid).pw_name,
-            "XDG_CONFIG_HOME": str(home / ".config"),
-            "XDG_DATA_HOME": str(home / ".local/share"),
-            "XDG_CACHE_HOME": str(home / ".cache"),
-            "XDG_RUNTIME_DIR": str(runtime),
             "XDG_CURRENT_DESKTOP": "sway",
             "XDG_SESSION_TYPE": "wayland",
-            "LANG": "C.UTF-8",
             "WLR_BACKENDS": "headless",
             "WLR_HEADLESS_OUTPUTS": str(len(self.outputs)),
             "WLR_RENDERER": "pixman",
             "WLR_LIBINPUT_NO_DEVICES": "1",
             "DBUS_SESSION_BUS_ADDRESS": f"unix:path={runtime}/bus",
-            "QT_QPA_PLATFORM": "xcb",
-        }
-        for passed in ("LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
-            if passed in os.environ:
-                self.env[passed] = os.environ[passed]
+        })
         self._write_configs(home, runtime)
         self._give_to_user(self.root)
         XSession.live.add(self)

@@ -40,6 +40,30 @@ class XUnavailable(Exception):
     """The X server cannot run here at all (not installed)."""
 
 
+def private_environment(root):
+    """A home and a runtime folder of a session's own below root, so that nothing of the user
+    running the tests is read or written; returns the environment that names them, with the
+    home and runtime folders."""
+    home, runtime = root / "home", root / "runtime"
+    for folder in (home / ".config", home / ".local/share", home / ".cache"):
+        folder.mkdir(parents=True)
+    runtime.mkdir(mode=0o700)
+    env = {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "HOME": str(home),
+        "XDG_CONFIG_HOME": str(home / ".config"),
+        "XDG_DATA_HOME": str(home / ".local/share"),
+        "XDG_CACHE_HOME": str(home / ".cache"),
+        "XDG_RUNTIME_DIR": str(runtime),
+        "LANG": "C.UTF-8",
+        "QT_QPA_PLATFORM": "xcb",
+    }
+    for passed in ("LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        if passed in os.environ:
+            env[passed] = os.environ[passed]
+    return env, home, runtime
+
+
 class XSession:
     """Xvfb + openbox on a free display, with a private HOME and XDG folders."""
 
@@ -76,24 +100,7 @@ class XSession:
         if shutil.which("Xvfb") is None:
             raise XUnavailable("Xvfb is not installed")
         self.root = Path(tempfile.mkdtemp(prefix="tintwell-desktop-"))
-        home = self.root / "home"
-        runtime = self.root / "runtime"
-        for folder in (home / ".config", home / ".local/share", home / ".cache"):
-            folder.mkdir(parents=True)
-        runtime.mkdir(mode=0o700)
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": str(home),
-            "XDG_CONFIG_HOME": str(home / ".config"),
-            "XDG_DATA_HOME": str(home / ".local/share"),
-            "XDG_CACHE_HOME": str(home / ".cache"),
-            "XDG_RUNTIME_DIR": str(runtime),
-            "LANG": "C.UTF-8",
-            "QT_QPA_PLATFORM": "xcb",
-        }
-        for passed in ("LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
-            if passed in os.environ:
-                self.env[passed] = os.environ[passed]
+        self.env, _, _ = private_environment(self.root)
         XSession.live.add(self)
         try:
             self._start_xvfb()
