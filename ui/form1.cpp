@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -252,7 +253,7 @@ std::optional<QRect> Form1::placeLoupeAt(core::DevicePixel pixel) const
 void Form1::paintEvent(QPaintEvent *event)
 {
     paintScreen(0, *this, event->region());
-    grabKeyboardOnce();
+    takeKeyboard();
 }
 
 void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
@@ -281,16 +282,31 @@ void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
             });
 }
 
-void Form1::grabKeyboardOnce()
+void Form1::takeKeyboard()
 {
     // The picker is used without a mouse from the start: every key comes here, whichever
     // window has the pointer. A window can take the keyboard only once it is on the screen.
-    if (m_keyboardGrabAsked || !windowHandle())
+    if (m_keyboardAsked || !windowHandle())
         return;
-    m_keyboardGrabAsked = true;
+    m_keyboardAsked = true;
     activateWindow();
     setFocus(Qt::OtherFocusReason);
-    windowHandle()->setKeyboardGrabEnabled(true);
+    tryKeyboardGrab();
+}
+
+void Form1::tryKeyboardGrab()
+{
+    // Another client may hold the keyboard for a moment as the picker appears (a key binding of
+    // the window manager, a key still down); the grab is tried again until it is taken, for a
+    // few seconds at most, since a platform without grabs (Wayland) never grants it.
+    constexpr int kTries = 60;
+    constexpr int kPauseMs = 50;
+    if (windowHandle()->setKeyboardGrabEnabled(true) || ++m_keyboardGrabTries >= kTries)
+        return;
+    QTimer::singleShot(kPauseMs, this, [this] {
+        if (isVisible())
+            tryKeyboardGrab();
+    });
 }
 
 void Form1::showEvent(QShowEvent *event)

@@ -87,7 +87,8 @@ private:
     void updateLoupe();
     std::optional<QRect> placeLoupeAt(core::DevicePixel pixel) const;
     std::optional<core::DevicePixel> pointerPixel() const;
-    void grabKeyboardOnce();
+    void takeKeyboard();
+    void tryKeyboardGrab();
 
     ModalOwner m_owner;
     ScreenSnapshots m_snapshots;
@@ -102,7 +103,8 @@ private:
     std::optional<QRect> m_loupe; ///< where the loupe was last drawn, on the aim's screen
     /// Pixels the keyboard moved the pointer to whose motion events are still to come.
     std::deque<core::DevicePixel> m_pendingMoves;
-    bool m_keyboardGrabAsked = false;
+    bool m_keyboardAsked = false;
+    int m_keyboardGrabTries = 0;
     bool m_unloaded = false;
 };
 
