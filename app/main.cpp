@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "keeper/keepermode.h"
 #include "ui/form7.h"
+#include "ui/programfont.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("tintwell"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.04"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tintwell.Tintwell"));
+    tintwell::ui::useProgramFont();
 
     const QString executableFolder =
             QDir::toNativeSeparators(QCoreApplication::applicationDirPath());

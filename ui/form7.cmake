@@ -7,5 +7,6 @@ target_sources(tintwell_ui PRIVATE
     picturebox.cpp picturebox.h
     qtclipboard.cpp qtclipboard.h
     savefailure.cpp savefailure.h
+    programfont.cpp programfont.h
     twips.cpp twips.h)
 

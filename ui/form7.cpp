@@ -5,6 +5,7 @@
 #include "ui/form5.h"
 #include "ui/mousecodes.h"
 #include "ui/picturebox.h"
+#include "ui/programfont.h"
 #include "ui/savefailure.h"
 #include "ui/twips.h"
 
@@ -85,11 +86,7 @@ Form7::Form7(Form7Context context, QWidget *parent)
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Tintwell 1.04"));
     setWindowIcon(programIcon());
-    // The layout is measured in pixels for an 8-point face; a larger desktop font would not
-    // fit the 18-pixel fields.
-    QFont face = font();
-    face.setPixelSize(11);
-    setFont(face);
+    setFont(programFont());
     setFixedSize(333, 193); // the design client area, until SetupWindow fits it
 
     createControls();
@@ -110,15 +107,14 @@ Form7::~Form7()
 void Form7::createControls()
 {
     // Created in the order of their tab index, so the focus chain and the stacking follow the
-    // design: Picture4 comes after Picture1 and lies above it.
-    auto place = [this](QWidget *control, const char *name, int left, int top, int width,
-                        int height) {
-        control->setParent(this);
+    // design: Picture4 comes after Picture1 and lies above it. Each is made a child of the window
+    // as it is built, so it resolves the window's font and palette once, not again on a move.
+    auto place = [](QWidget *control, const char *name, int left, int top, int width, int height) {
         control->setObjectName(QString::fromLatin1(name));
         control->setGeometry(left, top, width, height);
     };
 
-    Picture1 = new PictureBox(PictureBox::Border::Sunken3D);
+    Picture1 = new PictureBox(PictureBox::Border::Sunken3D, this);
     place(Picture1, "Picture1", 4, 4, 57, 57);
     Picture1->setAccessibleName(QStringLiteral("Background colour"));
     Picture1->setBackColor(colorOf(m_editor.Picture1.BackColor()));
@@ -132,11 +128,11 @@ void Form7::createControls()
                                             QStringLiteral("Blue") };
     std::array<QLabel *, 3> labels {};
     for (int channel = 0; channel < 3; ++channel) {
-        labels[channel] = new QLabel(QString::fromLatin1(letters[channel]));
+        labels[channel] = new QLabel(QString::fromLatin1(letters[channel]), this);
         place(labels[channel], labelNames[channel], 80, 7 + 20 * channel, 9, 17);
     }
     for (int channel = 0; channel < 3; ++channel) {
-        auto *slider = new QScrollBar(Qt::Horizontal);
+        auto *slider = new QScrollBar(Qt::Horizontal, this);
         place(slider, sliderNames[channel], 90, 4 + 20 * channel, 175, 18);
         slider->setAccessibleName(channels[channel] + QStringLiteral(" slider"));
         // Only released or stepped values count, never the positions passed during a drag.
@@ -149,7 +145,10 @@ void Form7::createControls()
     }
     for (int field = 0; field < 6; ++field) {
         const int channel = field % 3;
-        auto *edit = new QLineEdit;
+        // Built with its text, which a line edit lays out once.
+        const core::TextBox &text =
+                field < 3 ? m_editor.decimalField(channel) : m_editor.hexField(channel);
+        auto *edit = new QLineEdit(qtText(text.Text()), this);
         if (field < 3) {
             place(edit, fieldNames[field], 268, 4 + 20 * channel, 33, 18);
             edit->setAccessibleName(channels[channel]);
@@ -158,10 +157,6 @@ void Form7::createControls()
             edit->setAccessibleName(channels[channel] + QStringLiteral(" hexadecimal"));
         }
         m_fieldViews[field] = edit;
-    }
-    for (int field = 0; field < 3; ++field) {
-        m_fieldViews[field]->setText(qtText(m_editor.decimalField(field).Text()));
-        m_fieldViews[field + 3]->setText(qtText(m_editor.hexField(field).Text()));
     }
     std::tie(Label1, Label2, Label3) = std::tuple(labels[0], labels[1], labels[2]);
     std::tie(HScroll1, HScroll2, HScroll3) =
@@ -172,57 +167,57 @@ void Form7::createControls()
     for (int channel = 0; channel < 3; ++channel)
         rangeChanged(m_editor.slider(channel));
 
-    Check1 = new QCheckBox(QStringLiteral("Always on Top"));
+    Check1 = new QCheckBox(QStringLiteral("Always on Top"), this);
     place(Check1, "Check1", 4, 168, 97, 17);
     Check1->setAccessibleName(QStringLiteral("Always on Top"));
 
-    Command3 = new QPushButton;
+    Command3 = new QPushButton(this);
     place(Command3, "Command3", 132, 164, 25, 25);
     Command3->setIcon(QIcon(QPixmap::fromImage(configurationPicture())));
     Command3->setIconSize(QSize(15, 15));
     Command3->setAccessibleName(QStringLiteral("Configuration"));
 
-    Command1 = new QPushButton(QStringLiteral("&Clip"));
+    Command1 = new QPushButton(QStringLiteral("&Clip"), this);
     place(Command1, "Command1", 164, 164, 81, 25);
     Command1->setAccessibleName(QStringLiteral("Clip"));
 
-    Command2 = new QPushButton(QStringLiteral("Close"));
+    Command2 = new QPushButton(QStringLiteral("Close"), this);
     place(Command2, "Command2", 248, 164, 81, 25);
     Command2->setAccessibleName(QStringLiteral("Close"));
     for (QPushButton *button : { Command3, Command1, Command2 })
         button->setAutoDefault(false);
 
-    Picture2 = new PictureBox(PictureBox::Border::None);
+    Picture2 = new PictureBox(PictureBox::Border::None, this);
     place(Picture2, "Picture2", 4, 68, 325, 71);
     Picture2->setAccessibleName(QStringLiteral("CommonPalette"));
     Picture2->setImage(PictureBox::packedImage(m_palettes.Picture2().pixels().data(),
                                                m_palettes.Picture2().width(),
                                                m_palettes.Picture2().height()));
 
-    Picture3 = new PictureBox(PictureBox::Border::None);
+    Picture3 = new PictureBox(PictureBox::Border::None, this);
     place(Picture3, "Picture3", 4, 140, 325, 17);
     Picture3->setAccessibleName(QStringLiteral("UserPalette"));
     Picture3->setImage(PictureBox::packedImage(m_palettes.Picture3().pixels().data(),
                                                m_palettes.Picture3().width(),
                                                m_palettes.Picture3().height()));
 
-    Picture4 = new PictureBox(PictureBox::Border::None);
+    Picture4 = new PictureBox(PictureBox::Border::None, this);
     place(Picture4, "Picture4", 24, 24, 17, 17);
     Picture4->setAccessibleName(QStringLiteral("Foreground colour"));
     Picture4->setBackColor(colorOf(m_editor.Picture4.BackColor()));
 
-    Picture6 = new PictureBox(PictureBox::Border::None);
+    Picture6 = new PictureBox(PictureBox::Border::None, this);
     place(Picture6, "Picture6", 64, 49, 11, 11);
     Picture6->setAccessibleName(QStringLiteral("SwapObject"));
     Picture6->setImage(PictureBox::packedImage(m_editor.Picture6.pixels().data(),
                                                core::Indicator::Size, core::Indicator::Size));
 
-    Picture7 = new PictureBox(PictureBox::Border::FlatSingle);
+    Picture7 = new PictureBox(PictureBox::Border::FlatSingle, this);
     place(Picture7, "Picture7", 64, 36, 11, 11);
     Picture7->setAccessibleName(QStringLiteral("CurrentColor"));
     Picture7->setBackColor(colorOf(m_editor.Picture7.BackColor()));
 
-    Image1 = new PictureBox(PictureBox::Border::None);
+    Image1 = new PictureBox(PictureBox::Border::None, this);
     place(Image1, "Image1", 108, 168, 16, 16);
     Image1->setAccessibleName(QStringLiteral("ColorPicker"));
     Image1->setBackColor(palette().color(QPalette::Window));
