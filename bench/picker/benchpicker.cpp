@@ -10,7 +10,14 @@
 //   raw grab  XShmGetImage of the whole root window into an attached segment (the floor);
 //   picker    a left press and release on Image1, up to the picker's first frame on the last of
 //             the screens: the snapshot's pixel read back from the server in each picker window.
-// Medians are printed with the target: picker <= 3 x raw grab + 30 ms.
+// Medians are printed with the target: picker <= 3 x raw grab + 30 ms. The root window holds a
+// pattern in which no two nearby pixels are alike, so a screen's picker window passes only when
+// it shows that screen's part of the snapshot.
+//
+//   bench_picker [--runs N] [--screenshots FOLDER]   every desktop; FOLDER receives the desktop
+//                                                    with the picker open and the loupe on each
+//                                                    screen, as PNG files
+//   bench_picker --this-display [--runs N]           on the display of DISPLAY, as it is
 //
 // On a Wayland desktop the copy comes from the desktop portal instead; bench_portal.py starts a
 // headless sway with the real portal and runs this program there ("--measure-portal"), where the
@@ -344,21 +351,35 @@ int screenIndexOf(const QWidget *window)
     return static_cast<int>(QGuiApplication::screens().indexOf(window->screen()));
 }
 
-/// Measures on the display of DISPLAY and writes the figures to resultFd, a line each. With a
-/// screenshot prefix, the desktop with the picker open is saved after the loupe's moves on each
-/// screen, as <prefix>-screen<n>.png.
-int measure(int argc, char **argv, int runs, int resultFd, bool portal,
-            const std::string &screenshots)
+/// What the measuring child is asked to do.
+struct Measurement
 {
+    int runs = 0;
+    int resultFd = -1; ///< where the figures go, a line each
+    bool portal = false;
+    /// The desktop is the benchmark's own, so its root window may be repainted.
+    bool ownDesktop = false;
+    /// When not empty, the desktop with the picker open is saved after the loupe's moves on
+    /// each screen, as <screenshots>-screen<n>.png.
+    std::string screenshots;
+};
+
+/// Measures on the display of DISPLAY.
+int measure(char *program, const Measurement &asked)
+{
+    const bool portal = asked.portal;
+    const int runs = asked.runs;
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return 2;
     std::unique_ptr<ShmGrab> grab = portal ? nullptr : std::make_unique<ShmGrab>(display);
-    if (!portal)
+    if (asked.ownDesktop && !portal)
         paintRootPattern(display);
     const Floor floor = portal ? Floor(portalAnswer) : Floor([&grab] { return grab->time(); });
 
-    QApplication application(argc, argv);
+    int argc = 1;
+    char *arguments[] = { program, nullptr };
+    QApplication application(argc, arguments);
     QTemporaryDir folder;
     tintwell::clip::ClipSettings clip;
     std::int16_t WasOnTop = 0;
@@ -418,8 +439,9 @@ int measure(int argc, char **argv, int runs, int resultFd, bool portal,
                 application.installEventFilter(&motionClock);
                 for (int screen = 0; screen < static_cast<int>(screens); ++screen) {
                     measureLoupe(display, watch, results, screen, 200);
-                    if (grab && !screenshots.empty())
-                        grab->save(screenshots + "-screen" + std::to_string(screen + 1) + ".png");
+                    if (grab && !asked.screenshots.empty())
+                        grab->save(asked.screenshots + "-screen" + std::to_string(screen + 1)
+                                   + ".png");
                 }
                 application.removeEventFilter(&motionClock);
             }
@@ -432,7 +454,8 @@ int measure(int argc, char **argv, int runs, int resultFd, bool portal,
         settle(150); // the window manager restacks the main window
     }
     XCloseDisplay(display);
-    return write(resultFd, results.data(), results.size()) == static_cast<ssize_t>(results.size())
+    return write(asked.resultFd, results.data(), results.size())
+                    == static_cast<ssize_t>(results.size())
             ? 0
             : 4;
 }
@@ -476,17 +499,17 @@ Figures parse(const std::string &output)
     return figures;
 }
 
-/// Runs the measuring child on a display, with this environment; returns what it reported.
+/// Runs the measuring child on a display, with this environment and options after its runs
+/// and descriptor; returns what it reported.
 Figures runChild(const std::vector<std::string> &environment, const std::string &folder, int runs,
-                 const char *self, const std::string &screenshots = {})
+                 const char *self, const std::vector<std::string> &options = {})
 {
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
     std::vector<std::string> argv { self, "--measure", std::to_string(runs),
                                     std::to_string(fds[1]) };
-    if (!screenshots.empty())
-        argv.push_back(screenshots);
+    argv.insert(argv.end(), options.begin(), options.end());
     tintwell::bench::ChildProcess child(argv, environment, folder, fds[1]);
     close(fds[1]);
     std::string output;
@@ -537,7 +560,10 @@ Figures runOn(const Desktop &desktop, int runs, const char *self, const std::str
                     + std::to_string(desktop.scales[i]);
         environment.push_back("QT_SCREEN_SCALE_FACTORS=" + factors);
     }
-    return runChild(environment, server->folder().string(), runs, self, screenshots);
+    std::vector<std::string> options { "--own-desktop" };
+    if (!screenshots.empty())
+        options.insert(options.end(), { "--screenshots", screenshots });
+    return runChild(environment, server->folder().string(), runs, self, options);
 }
 
 /// On a display the caller prepared (a desktop of several monitors, with the scale of each in
@@ -600,11 +626,21 @@ bool report(const std::string &desktop, const Figures &figures)
 
 int main(int argc, char **argv)
 {
-    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--measure") == 0)
-        return measure(1, argv, std::atoi(argv[2]), std::atoi(argv[3]), false,
-                       argc == 5 ? argv[4] : "");
-    if (argc == 4 && std::strcmp(argv[1], "--measure-portal") == 0)
-        return measure(1, argv, std::atoi(argv[2]), std::atoi(argv[3]), true, {});
+    if (argc >= 4
+        && (std::strcmp(argv[1], "--measure") == 0
+            || std::strcmp(argv[1], "--measure-portal") == 0)) {
+        Measurement asked;
+        asked.runs = std::atoi(argv[2]);
+        asked.resultFd = std::atoi(argv[3]);
+        asked.portal = std::strcmp(argv[1], "--measure-portal") == 0;
+        for (int i = 4; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--own-desktop") == 0)
+                asked.ownDesktop = true;
+            else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc)
+                asked.screenshots = argv[++i];
+        }
+        return measure(argv[0], asked);
+    }
 
     int runs = 15;
     bool thisDisplay = false;
