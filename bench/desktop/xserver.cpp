@@ -39,18 +39,24 @@ std::string readDisplayNumber(int fd, const std::string &server)
     return number;
 }
 
-/// What Xorg's log gives as the reason it ended, after ": ", or nothing.
+/// What Xorg's log gives as the reason it ended (and the first module it failed to load, the
+/// usual cause), after ": ", or nothing.
 std::string fatalErrorIn(const std::filesystem::path &log)
 {
     std::ifstream in(log);
+    std::string failedLoad;
     bool fatal = false;
     for (std::string line; std::getline(in, line);) {
         const std::size_t mark = line.find("(EE) ");
-        const std::string text = mark == std::string::npos ? std::string {} : line.substr(mark + 5);
-        if (text.starts_with("Fatal server error"))
+        std::string text = mark == std::string::npos ? std::string {} : line.substr(mark + 5);
+        if (const std::size_t end = text.find("(EE)"); end != std::string::npos)
+            text.erase(end);
+        if (line.find("Fatal server error") != std::string::npos)
             fatal = true;
+        else if (failedLoad.empty() && text.starts_with("Failed to load /"))
+            failedLoad = "; " + text;
         else if (fatal && !text.empty())
-            return ": " + text;
+            return ": " + text + failedLoad;
     }
     return {};
 }
