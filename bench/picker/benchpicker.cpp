@@ -254,6 +254,38 @@ bool waitFor(const std::function<bool()> &done, int milliseconds)
     return true;
 }
 
+/// Milliseconds for copies of each screen's part of the root window into a new pixmap on the
+/// server, as the picker's snapshot starts: unlike the raw grab's segment, which is reused, a
+/// new pixmap's memory may be touched for the first time.
+double copyIntoNewPixmaps(Display *display)
+{
+    const int number = DefaultScreen(display);
+    const Window root = RootWindow(display, number);
+    XGCValues values {};
+    values.subwindow_mode = IncludeInferiors;
+    std::vector<std::pair<Pixmap, GC>> copies;
+    const auto start = Clock::now();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QSize size = screen->size() * screen->devicePixelRatio();
+        const QPoint origin = screen->geometry().topLeft();
+        const Pixmap pixmap = XCreatePixmap(display, root, static_cast<unsigned>(size.width()),
+                                            static_cast<unsigned>(size.height()),
+                                            static_cast<unsigned>(DefaultDepth(display, number)));
+        GC gc = XCreateGC(display, pixmap, GCSubwindowMode, &values);
+        XCopyArea(display, root, pixmap, gc, origin.x(), origin.y(),
+                  static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height()), 0, 0);
+        copies.emplace_back(pixmap, gc);
+    }
+    XSync(display, False);
+    const double milliseconds = millisecondsSince(start);
+    for (const auto &[pixmap, gc] : copies) {
+        XFreeGC(display, gc);
+        XFreePixmap(display, pixmap);
+    }
+    XSync(display, False);
+    return milliseconds;
+}
+
 /// Gives the root window a tiled background in which each pixel of a 256 x 256 tile has a colour
 /// of its own, so a picker window that shows another part of the snapshot than its screen's, or
 /// a plain colour, fails the frame check.
@@ -404,6 +436,8 @@ int measure(char *program, const Measurement &asked)
                 + "\n";
     for (int run = 0; run < runs; ++run) {
         results += "raw " + std::to_string(floor()) + "\n";
+        if (grab)
+            results += "pixmap " + std::to_string(copyIntoNewPixmaps(display)) + "\n";
         watch.readScreenBefore();
         watch.frames.clear();
 
@@ -464,7 +498,7 @@ struct Figures
 {
     int screens = 0;
     int rootWidth = 0, rootHeight = 0;
-    std::vector<double> raw, picker, loupe;
+    std::vector<double> raw, pixmap, picker, loupe;
     /// By screen index: each run's first frame there, and the loupe's moves there.
     std::map<int, std::vector<double>> frames, loupeOn;
 };
@@ -481,10 +515,13 @@ Figures parse(const std::string &output)
             fields >> figures.screens;
         } else if (kind == "root") {
             fields >> figures.rootWidth >> figures.rootHeight;
-        } else if (kind == "raw" || kind == "picker") {
+        } else if (kind == "raw" || kind == "pixmap" || kind == "picker") {
             double value = 0;
             fields >> value;
-            (kind == "raw" ? figures.raw : figures.picker).push_back(value);
+            (kind == "raw"              ? figures.raw
+                     : kind == "pixmap" ? figures.pixmap
+                                        : figures.picker)
+                    .push_back(value);
         } else if (kind == "frame" || kind == "loupe") {
             int screen = 0;
             double value = 0;
@@ -612,6 +649,10 @@ bool report(const std::string &desktop, const Figures &figures)
                 "    first pick %7.2f ms, later picks %7.2f ms\n",
                 desktop.c_str(), figures.screens, grabbed.c_str(), raw, picker, target,
                 met ? "met" : "MISSED", first, later);
+    if (!figures.pixmap.empty())
+        std::printf("    each screen copied into a new server pixmap, as the picker's snapshot "
+                    "starts: %7.2f ms\n",
+                    median(figures.pixmap));
     if (const std::string frames = byScreen(figures.frames, "%.2f ms"); !frames.empty())
         std::printf("    first frame by screen: %s\n", frames.c_str());
     std::printf("    loupe per pointer move: %6.3f ms median of %zu   target < 2 ms  %s\n", loupe,
