@@ -183,6 +183,9 @@ std::vector<std::string> XServer::environment() const
         "XDG_CACHE_HOME=" + (home / ".cache").string(),
         "XDG_DATA_HOME=" + (home / ".local/share").string(),
         "XDG_RUNTIME_DIR=" + (m_folder.path / "runtime").string(),
+        // A session bus where none listens: without an address, Qt (its accessibility bridge)
+        // has dbus-launch start a bus, which can outlive the desktop.
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (m_folder.path / "runtime/bus").string(),
         "LANG=C.UTF-8",
         "QT_QPA_PLATFORM=xcb",
     };

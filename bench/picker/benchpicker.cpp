@@ -436,8 +436,6 @@ int measure(char *program, const Measurement &asked)
                 + "\n";
     for (int run = 0; run < runs; ++run) {
         results += "raw " + std::to_string(floor()) + "\n";
-        if (grab)
-            results += "pixmap " + std::to_string(copyIntoNewPixmaps(display)) + "\n";
         watch.readScreenBefore();
         watch.frames.clear();
 
@@ -486,6 +484,9 @@ int measure(char *program, const Measurement &asked)
         QApplication::sendEvent(Image1, &press);
         QApplication::sendEvent(Image1, &release); // returns when the picker has closed
         settle(150); // the window manager restacks the main window
+        // After the picker, so the server's memory is as the picker left it, not as this left it.
+        if (grab)
+            results += "pixmap " + std::to_string(copyIntoNewPixmaps(display)) + "\n";
     }
     XCloseDisplay(display);
     return write(asked.resultFd, results.data(), results.size())
