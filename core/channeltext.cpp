@@ -59,8 +59,9 @@ std::int64_t saturatedInt64(double value)
     return static_cast<std::int64_t>(value);
 }
 
-/// The texts the cascade reads again and again are plain integers; they need no gathering.
-std::optional<double> readPlainInteger(std::string_view text)
+} // namespace
+
+std::optional<std::int64_t> plainInteger(std::string_view text)
 {
     const bool signed_ = !text.empty() && (text[0] == '-' || text[0] == '+');
     const std::string_view digits = signed_ ? text.substr(1) : text;
@@ -73,15 +74,14 @@ std::optional<double> readPlainInteger(std::string_view text)
             return std::nullopt;
         value = value * 10 + (digit - '0');
     }
-    return static_cast<double>(signed_ && text[0] == '-' ? -value : value);
+    return signed_ && text[0] == '-' ? -value : value;
 }
-
-} // namespace
 
 double ReadNumber(std::string_view text)
 {
-    if (const std::optional<double> plain = readPlainInteger(text))
-        return *plain;
+    // The texts the cascade reads again and again are plain integers; they need no gathering.
+    if (const std::optional<std::int64_t> plain = plainInteger(text))
+        return static_cast<double>(*plain);
 
     // The number is gathered in the one form std::from_chars reads, which is correctly rounded and
     // ignores the locale: [-]digits[.digits][e[-]digits].

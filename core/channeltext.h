@@ -1,12 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tintwell::core {
 
 class TextBox;
+
+/// The value of a text that is nothing but an optional sign and 1 to 15 decimal digits, which
+/// every number type holds exactly or rounds correctly; anything else gives nothing. A minus zero
+/// gives 0.
+std::optional<std::int64_t> plainInteger(std::string_view text);
 
 /// The lenient number reading of the channel fields. Spaces, tabs and line feeds are dropped
 /// wherever they stand; the rest is read from its start for as long as it forms

@@ -1,5 +1,7 @@
 #include "persist/conversions.h"
 
+#include "core/channeltext.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -14,6 +16,10 @@ namespace {
 template<typename Number>
 std::optional<Number> parseNumber(std::string_view text)
 {
+    // A stored position or channel is a plain integer, converted exactly as from_chars would
+    // round it, without bringing its floating-point reader into memory at every start.
+    if (const std::optional<std::int64_t> whole = core::plainInteger(text))
+        return static_cast<Number>(*whole);
     std::size_t start = 0;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);

@@ -18,7 +18,7 @@ packages=(
     # libraries
     qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev
     # where a Wayland compositor's outputs lie (xdg-output), for the picker on Wayland desktops
-    libwayland-dev wayland-protocols
+    libwayland-dev
     # the session manager stand-in of the desktop tests (XSMP)
     libsm-dev libice-dev
     # Qt's image plugins (the cursor and icons are .ico/.cur) and the X11 platform plugin

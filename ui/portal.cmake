@@ -12,37 +12,17 @@ if(UNIX AND NOT APPLE)
 endif()
 
 # Where the compositor's outputs lie and at which scale, asked over the Wayland protocol
-# (xdg-output), which a program on XWayland has no other way to learn.
+# (xdg-output), which a program on XWayland has no other way to learn. libwayland-client is
+# opened when the picker first asks, so only its headers are needed here.
 find_package(PkgConfig)
 if(PkgConfig_FOUND AND UNIX AND NOT APPLE)
-    pkg_check_modules(WaylandClient IMPORTED_TARGET wayland-client)
-    pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
-    find_program(WAYLAND_SCANNER wayland-scanner)
+    pkg_check_modules(WaylandClient wayland-client)
 endif()
 target_sources(tintwell_ui PRIVATE waylandoutputs.cpp waylandoutputs.h)
-if(WaylandClient_FOUND AND WAYLAND_PROTOCOLS_DIR AND WAYLAND_SCANNER)
-    enable_language(C)
-    set(xdg_output_xml ${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-output-unstable-v1.xml)
-    set(xdg_output_dir ${CMAKE_CURRENT_BINARY_DIR}/wayland-protocols)
-    add_custom_command(
-        OUTPUT ${xdg_output_dir}/xdg-output-unstable-v1-client-protocol.h
-               ${xdg_output_dir}/xdg-output-unstable-v1-protocol.c
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${xdg_output_dir}
-        COMMAND ${WAYLAND_SCANNER} client-header ${xdg_output_xml}
-                ${xdg_output_dir}/xdg-output-unstable-v1-client-protocol.h
-        COMMAND ${WAYLAND_SCANNER} private-code ${xdg_output_xml}
-                ${xdg_output_dir}/xdg-output-unstable-v1-protocol.c
-        DEPENDS ${xdg_output_xml}
-        COMMENT "Generating the xdg-output protocol's client code")
-    # Generated C, built apart from the project's C++ warning options.
-    add_library(tintwell_xdg_output OBJECT ${xdg_output_dir}/xdg-output-unstable-v1-protocol.c
-        ${xdg_output_dir}/xdg-output-unstable-v1-client-protocol.h)
-    target_link_libraries(tintwell_xdg_output PRIVATE PkgConfig::WaylandClient)
-    target_sources(tintwell_ui PRIVATE $<TARGET_OBJECTS:tintwell_xdg_output>)
-    target_include_directories(tintwell_ui PRIVATE ${xdg_output_dir})
-    target_link_libraries(tintwell_ui PRIVATE PkgConfig::WaylandClient)
+if(WaylandClient_FOUND)
+    target_include_directories(tintwell_ui SYSTEM PRIVATE ${WaylandClient_INCLUDE_DIRS})
+    target_link_libraries(tintwell_ui PRIVATE ${CMAKE_DL_LIBS})
     target_compile_definitions(tintwell_ui PRIVATE TINTWELL_HAVE_WAYLAND_CLIENT)
-    add_dependencies(tintwell_ui tintwell_xdg_output)
 endif()
 
 # When the portal gives no picture on XWayland, the picker shows the X11 windows, each read from

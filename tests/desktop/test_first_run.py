@@ -38,10 +38,13 @@ class FirstRun(desktoptestcase.DesktopTestCase):
                               "_NET_WM_ACTION_MAXIMIZE_VERT"):
                 self.assertNotIn(forbidden, actions)
 
+        maps = (Path("/proc") / str(program.process.pid) / "maps").read_text()
         with self.subTest("the window icon at 32 and 16 pixels, read without an image plug-in"):
             self.assertEqual(sorted(window.icon_sizes()), [(16, 16), (32, 32)])
-            maps = (Path("/proc") / str(program.process.pid) / "maps").read_text()
             self.assertNotIn("/imageformats/", maps)
+
+        with self.subTest("an X11 desktop without a compositor maps no Wayland library"):
+            self.assertNotIn("libwayland-client", maps)
 
         window.move_pointer_away()
         self.wait_pixel(window, L.BACKGROUND_SWATCH, GREY, what="background swatch")

@@ -29,26 +29,30 @@ TEST_P(ToNumberTest, ReadsOnlyWholeNumbers)
     EXPECT_EQ(toNumber(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ToNumberTest,
-                         ::testing::Values(NumberCase { "Whole", "40", 40.0F },
-                                           NumberCase { "Negative", "-6", -6.0F },
-                                           NumberCase { "PlusSign", "+6", 6.0F },
-                                           NumberCase { "Fraction", "697.5", 697.5F },
-                                           NumberCase { "FractionOnly", ".5", 0.5F },
-                                           NumberCase { "NegativeFraction", "-.5", -0.5F },
-                                           NumberCase { "Exponent", "1e3", 1000.0F },
-                                           NumberCase { "Empty", "", std::nullopt },
-                                           NumberCase { "SignAlone", "-", std::nullopt },
-                                           NumberCase { "TwoSigns", "+-6", std::nullopt },
-                                           NumberCase { "TrailingText", "12px", std::nullopt },
-                                           NumberCase { "Letters", "abc", std::nullopt },
-                                           NumberCase { "CommaIsNoDecimalPoint", "1,5",
-                                                        std::nullopt },
-                                           NumberCase { "TooLargeForFloat", "1e39", std::nullopt },
-                                           NumberCase { "Infinity", "inf", std::nullopt },
-                                           NumberCase { "NotANumber", "nan", std::nullopt },
-                                           NumberCase { "Hexadecimal", "0x10", std::nullopt }),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+        Cases, ToNumberTest,
+        ::testing::Values(
+                NumberCase { "Whole", "40", 40.0F }, NumberCase { "Negative", "-6", -6.0F },
+                NumberCase { "PlusSign", "+6", 6.0F }, NumberCase { "LeadingZeros", "-007", -7.0F },
+                // A whole number rounds to the nearest float, a
+                // half to the even one, however many digits it has.
+                NumberCase { "WholeBetweenFloats", "16777217", 16777216.0F },
+                NumberCase { "FifteenDigits", "999999999999999", 1.0e15F },
+                NumberCase { "NineteenDigits", "1234567890123456789", 1.2345679e18F },
+                NumberCase { "Fraction", "697.5", 697.5F },
+                NumberCase { "FractionOnly", ".5", 0.5F },
+                NumberCase { "NegativeFraction", "-.5", -0.5F },
+                NumberCase { "Exponent", "1e3", 1000.0F }, NumberCase { "Empty", "", std::nullopt },
+                NumberCase { "SignAlone", "-", std::nullopt },
+                NumberCase { "TwoSigns", "+-6", std::nullopt },
+                NumberCase { "TrailingText", "12px", std::nullopt },
+                NumberCase { "Letters", "abc", std::nullopt },
+                NumberCase { "CommaIsNoDecimalPoint", "1,5", std::nullopt },
+                NumberCase { "TooLargeForFloat", "1e39", std::nullopt },
+                NumberCase { "Infinity", "inf", std::nullopt },
+                NumberCase { "NotANumber", "nan", std::nullopt },
+                NumberCase { "Hexadecimal", "0x10", std::nullopt }),
+        [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ToNumberTest, IgnoresTheUsersLocale)
 {
