@@ -1,20 +1,30 @@
 // bench_picker: the time from a click on the main window's picker icon to the first frame of the
-// full-screen picker on the X server, beside a raw X11 shared-memory grab of the same screen, at
-// 1920 x 1080 and 3840 x 2160.
+// full-screen picker on every screen of the X server, beside a raw X11 shared-memory grab of the
+// same desktop, at 1920 x 1080, at 3840 x 2160, and on two monitors of those sizes side by side
+// (at the same scale, and with the second one scaled 2).
 //
-// The benchmark starts a private Xvfb with openbox for each size and runs itself on it as a child
-// ("--measure"), which opens the real main window and alternates the two measurements:
+// The benchmark starts a private X server with openbox for each desktop (an Xvfb for one monitor,
+// an Xorg with the dummy video driver for two, as Qt sees one screen per RandR output) and runs
+// itself on it as a child ("--measure"), which opens the real main window and alternates the two
+// measurements:
 //   raw grab  XShmGetImage of the whole root window into an attached segment (the floor);
-//   picker    a left press and release on Image1, up to the picker's first paint having been
-//             flushed and processed by the server (a round trip on Qt's own connection after the
-//             paint, so every request of the frame has been handled).
-// Medians are printed with the target: picker <= 3 x raw grab + 30 ms.
+//   picker    a left press and release on Image1, up to the picker's first frame on the last of
+//             the screens: the snapshot's pixel read back from the server in each picker window.
+// Medians are printed with the target: picker <= 3 x raw grab + 30 ms. The root window holds a
+// pattern in which no two nearby pixels are alike, so a screen's picker window passes only when
+// it shows that screen's part of the snapshot.
+//
+//   bench_picker [--runs N] [--screenshots FOLDER]   every desktop; FOLDER receives the desktop
+//                                                    with the picker open and the loupe on each
+//                                                    screen, as PNG files
+//   bench_picker --this-display [--runs N]           on the display of DISPLAY, as it is
 //
 // On a Wayland desktop the copy comes from the desktop portal instead; bench_portal.py starts a
 // headless sway with the real portal and runs this program there ("--measure-portal"), where the
 // floor is the portal's own answer to a screenshot request.
 
 #include "bench/desktop/childprocess.h"
+#include "bench/desktop/xorgdummyconfig.h"
 #include "bench/desktop/xserver.h"
 #include "clip/clipsettings.h"
 #include "ui/form7.h"
@@ -23,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -48,6 +59,7 @@ extern char **environ;
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,12 +114,24 @@ public:
     ShmGrab(const ShmGrab &) = delete;
     ShmGrab &operator=(const ShmGrab &) = delete;
 
+    int width() const { return m_image->width; }
+    int height() const { return m_image->height; }
+
     /// Milliseconds for one grab; XShmGetImage waits for the server's reply.
     double time()
     {
         const auto start = Clock::now();
         XShmGetImage(m_display, DefaultRootWindow(m_display), m_image, 0, 0, AllPlanes);
         return millisecondsSince(start);
+    }
+
+    /// Grabs the desktop and writes it to a PNG file.
+    bool save(const std::string &path)
+    {
+        time();
+        const QImage image(reinterpret_cast<const uchar *>(m_image->data), m_image->width,
+                           m_image->height, m_image->bytes_per_line, QImage::Format_RGB32);
+        return image.save(QString::fromStdString(path), "PNG");
     }
 
 private:
@@ -178,36 +202,32 @@ private:
         const QPoint probe(7, 5);
         XImage *shown = XGetImage(x11->display(), widget->winId(), probe.x(), probe.y(), 1, 1,
                                   AllPlanes, ZPixmap);
-        const QPoint origin = widget->screen()->geometry().topLeft();
-        const unsigned long expected = pixelBefore(origin + probe);
-        const bool same = shown && (XGetPixel(shown, 0, 0) & 0xFFFFFF) == expected;
+        // Qt keeps a screen's top left corner in device pixels as its logical one.
+        const QPoint origin = widget->screen()->geometry().topLeft() + probe;
+        const auto expected = m_before.find({ origin.x(), origin.y() });
+        const bool same = shown && expected != m_before.end()
+                && (XGetPixel(shown, 0, 0) & 0xFFFFFF) == expected->second;
         if (shown)
             XDestroyImage(shown);
         if (same)
             frames[widget] = millisecondsSince(start);
-        else // the frame is not there yet: look again
+        else if (expected != m_before.end()) // the frame is not there yet: look again
             QTimer::singleShot(0, widget, [this, widget] { checkFrame(widget); });
     }
 
-    unsigned long pixelBefore(QPoint native)
-    {
-        if (auto known = m_before.find({ native.x(), native.y() }); known != m_before.end())
-            return known->second;
-        XImage *image = XGetImage(m_display, DefaultRootWindow(m_display), native.x(), native.y(),
-                                  1, 1, AllPlanes, ZPixmap);
-        const unsigned long value = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
-        if (image)
-            XDestroyImage(image);
-        return m_before[{ native.x(), native.y() }] = value;
-    }
-
 public:
-    /// Reads the probe pixels of the live screen, before the click.
+    /// Reads the probe pixel of each screen from the live desktop, before the click.
     void readScreenBefore()
     {
         m_before.clear();
-        for (QScreen *screen : QGuiApplication::screens())
-            pixelBefore(screen->geometry().topLeft() + QPoint(7, 5));
+        for (QScreen *screen : QGuiApplication::screens()) {
+            const QPoint native = screen->geometry().topLeft() + QPoint(7, 5);
+            XImage *image = XGetImage(m_display, DefaultRootWindow(m_display), native.x(),
+                                      native.y(), 1, 1, AllPlanes, ZPixmap);
+            m_before[{ native.x(), native.y() }] = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+            if (image)
+                XDestroyImage(image);
+        }
     }
 
 private:
@@ -234,13 +254,82 @@ bool waitFor(const std::function<bool()> &done, int milliseconds)
     return true;
 }
 
-/// Moves the pointer back and forth over the open picker, each move far enough for the loupe
-/// to move, and records the time from the motion reaching the picker to the loupe's repaint
-/// having reached the server.
-void measureLoupe(Display *display, FirstFrames &watch, std::string &results, int moves)
+/// Milliseconds for copies of each screen's part of the root window into a new pixmap on the
+/// server, as the picker's snapshot starts: unlike the raw grab's segment, which is reused, a
+/// new pixmap's memory may be touched for the first time.
+double copyIntoNewPixmaps(Display *display)
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QPoint centre = screen.center();
+    const int number = DefaultScreen(display);
+    const Window root = RootWindow(display, number);
+    XGCValues values {};
+    values.subwindow_mode = IncludeInferiors;
+    std::vector<std::pair<Pixmap, GC>> copies;
+    const auto start = Clock::now();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QSize size = screen->size() * screen->devicePixelRatio();
+        const QPoint origin = screen->geometry().topLeft();
+        const Pixmap pixmap = XCreatePixmap(display, root, static_cast<unsigned>(size.width()),
+                                            static_cast<unsigned>(size.height()),
+                                            static_cast<unsigned>(DefaultDepth(display, number)));
+        GC gc = XCreateGC(display, pixmap, GCSubwindowMode, &values);
+        XCopyArea(display, root, pixmap, gc, origin.x(), origin.y(),
+                  static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height()), 0, 0);
+        copies.emplace_back(pixmap, gc);
+    }
+    XSync(display, False);
+    const double milliseconds = millisecondsSince(start);
+    for (const auto &[pixmap, gc] : copies) {
+        XFreeGC(display, gc);
+        XFreePixmap(display, pixmap);
+    }
+    XSync(display, False);
+    return milliseconds;
+}
+
+/// Gives the root window a tiled background in which each pixel of a 256 x 256 tile has a colour
+/// of its own, so a picker window that shows another part of the snapshot than its screen's, or
+/// a plain colour, fails the frame check.
+void paintRootPattern(Display *display)
+{
+    constexpr int tile = 256;
+    const int screen = DefaultScreen(display);
+    const Window root = RootWindow(display, screen);
+    const auto depth = static_cast<unsigned>(DefaultDepth(display, screen));
+    XImage *image = XCreateImage(display, DefaultVisual(display, screen), depth, ZPixmap, 0,
+                                 nullptr, tile, tile, 32, 0);
+    image->data = static_cast<char *>(std::malloc(static_cast<std::size_t>(image->bytes_per_line)
+                                                  * tile)); // freed by XDestroyImage
+    for (int y = 0; y < tile; ++y)
+        for (int x = 0; x < tile; ++x)
+            XPutPixel(image, x, y,
+                      static_cast<unsigned long>(x) << 16 | static_cast<unsigned long>(y) << 8
+                              | 0x80);
+    const Pixmap pattern = XCreatePixmap(display, root, tile, tile, depth);
+    GC gc = XCreateGC(display, pattern, 0, nullptr);
+    XPutImage(display, pattern, gc, image, 0, 0, 0, 0, tile, tile);
+    XFreeGC(display, gc);
+    XDestroyImage(image);
+    XSetWindowBackgroundPixmap(display, root, pattern);
+    XFreePixmap(display, pattern);
+    XClearWindow(display, root);
+    XSync(display, False);
+}
+
+/// The centre of a screen in the X server's device pixels.
+QPoint nativeCentre(const QScreen *screen)
+{
+    const QRect logical = screen->geometry();
+    return logical.topLeft()
+            + QPoint(qRound(logical.width() * screen->devicePixelRatio() / 2),
+                     qRound(logical.height() * screen->devicePixelRatio() / 2));
+}
+
+/// Moves the pointer back and forth over the open picker on one screen, each move far enough
+/// for the loupe to move, and records the time from the motion reaching the picker to the
+/// loupe's repaint having reached the server.
+void measureLoupe(Display *display, FirstFrames &watch, std::string &results, int screen, int moves)
+{
+    const QPoint centre = nativeCentre(QGuiApplication::screens().at(screen));
     for (int move = 0; move < moves; ++move) {
         const QPoint to = centre + QPoint(move % 2 ? 3 : -3, move % 4 < 2 ? 2 : -2);
         watch.loupe = -1.0;
@@ -252,7 +341,7 @@ void measureLoupe(Display *display, FirstFrames &watch, std::string &results, in
             break;
         if (!waitFor([&watch] { return watch.loupe >= 0; }, 2000))
             break;
-        results += "loupe " + std::to_string(watch.loupe) + "\n";
+        results += "loupe " + std::to_string(screen) + " " + std::to_string(watch.loupe) + "\n";
     }
 }
 
@@ -288,15 +377,41 @@ double portalAnswer()
     return shot.ok() ? millisecondsSince(start) : -1.0;
 }
 
-int measure(int argc, char **argv, int runs, int resultFd, bool portal)
+/// The index of the screen a picker window is on.
+int screenIndexOf(const QWidget *window)
 {
+    return static_cast<int>(QGuiApplication::screens().indexOf(window->screen()));
+}
+
+/// What the measuring child is asked to do.
+struct Measurement
+{
+    int runs = 0;
+    int resultFd = -1; ///< where the figures go, a line each
+    bool portal = false;
+    /// The desktop is the benchmark's own, so its root window may be repainted.
+    bool ownDesktop = false;
+    /// When not empty, the desktop with the picker open is saved after the loupe's moves on
+    /// each screen, as <screenshots>-screen<n>.png.
+    std::string screenshots;
+};
+
+/// Measures on the display of DISPLAY.
+int measure(char *program, const Measurement &asked)
+{
+    const bool portal = asked.portal;
+    const int runs = asked.runs;
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return 2;
     std::unique_ptr<ShmGrab> grab = portal ? nullptr : std::make_unique<ShmGrab>(display);
+    if (asked.ownDesktop && !portal)
+        paintRootPattern(display);
     const Floor floor = portal ? Floor(portalAnswer) : Floor([&grab] { return grab->time(); });
 
-    QApplication application(argc, argv);
+    int argc = 1;
+    char *arguments[] = { program, nullptr };
+    QApplication application(argc, arguments);
     QTemporaryDir folder;
     tintwell::clip::ClipSettings clip;
     std::int16_t WasOnTop = 0;
@@ -316,6 +431,9 @@ int measure(int argc, char **argv, int runs, int resultFd, bool portal)
     MotionClock motionClock(watch);
     const std::size_t screens = static_cast<std::size_t>(QGuiApplication::screens().size());
     std::string results = "screens " + std::to_string(screens) + "\n";
+    if (grab)
+        results += "root " + std::to_string(grab->width()) + " " + std::to_string(grab->height())
+                + "\n";
     for (int run = 0; run < runs; ++run) {
         results += "raw " + std::to_string(floor()) + "\n";
         watch.readScreenBefore();
@@ -346,9 +464,17 @@ int measure(int argc, char **argv, int runs, int resultFd, bool portal)
                                                      ->second
                                            : -1.0)
                     + "\n";
+            for (const auto &[window, milliseconds] : watch.frames)
+                results += "frame " + std::to_string(screenIndexOf(window)) + " "
+                        + std::to_string(milliseconds) + "\n";
             if (shown && lastRun) {
                 application.installEventFilter(&motionClock);
-                measureLoupe(display, watch, results, 200);
+                for (int screen = 0; screen < static_cast<int>(screens); ++screen) {
+                    measureLoupe(display, watch, results, screen, 200);
+                    if (grab && !asked.screenshots.empty())
+                        grab->save(asked.screenshots + "-screen" + std::to_string(screen + 1)
+                                   + ".png");
+                }
                 application.removeEventFilter(&motionClock);
             }
             picker->close();
@@ -358,9 +484,13 @@ int measure(int argc, char **argv, int runs, int resultFd, bool portal)
         QApplication::sendEvent(Image1, &press);
         QApplication::sendEvent(Image1, &release); // returns when the picker has closed
         settle(150); // the window manager restacks the main window
+        // After the picker, so the server's memory is as the picker left it, not as this left it.
+        if (grab)
+            results += "pixmap " + std::to_string(copyIntoNewPixmaps(display)) + "\n";
     }
     XCloseDisplay(display);
-    return write(resultFd, results.data(), results.size()) == static_cast<ssize_t>(results.size())
+    return write(asked.resultFd, results.data(), results.size())
+                    == static_cast<ssize_t>(results.size())
             ? 0
             : 4;
 }
@@ -368,46 +498,57 @@ int measure(int argc, char **argv, int runs, int resultFd, bool portal)
 struct Figures
 {
     int screens = 0;
-    std::vector<double> raw, picker, loupe;
+    int rootWidth = 0, rootHeight = 0;
+    std::vector<double> raw, pixmap, picker, loupe;
+    /// By screen index: each run's first frame there, and the loupe's moves there.
+    std::map<int, std::vector<double>> frames, loupeOn;
 };
 
 Figures parse(const std::string &output)
 {
     Figures figures;
-    std::size_t at = 0;
-    while (at < output.size()) {
-        const std::size_t end = output.find('\n', at);
-        const std::string line = output.substr(at, end - at);
-        at = end == std::string::npos ? output.size() : end + 1;
-        const std::size_t space = line.find(' ');
-        if (space == std::string::npos)
-            continue;
-        const std::string kind = line.substr(0, space);
-        const double value = std::stod(line.substr(space + 1));
-        if (kind == "screens")
-            figures.screens = static_cast<int>(value);
-        else if (kind == "raw")
-            figures.raw.push_back(value);
-        else if (kind == "picker")
-            figures.picker.push_back(value);
-        else if (kind == "loupe")
-            figures.loupe.push_back(value);
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "screens") {
+            fields >> figures.screens;
+        } else if (kind == "root") {
+            fields >> figures.rootWidth >> figures.rootHeight;
+        } else if (kind == "raw" || kind == "pixmap" || kind == "picker") {
+            double value = 0;
+            fields >> value;
+            (kind == "raw"              ? figures.raw
+                     : kind == "pixmap" ? figures.pixmap
+                                        : figures.picker)
+                    .push_back(value);
+        } else if (kind == "frame" || kind == "loupe") {
+            int screen = 0;
+            double value = 0;
+            fields >> screen >> value;
+            (kind == "frame" ? figures.frames : figures.loupeOn)[screen].push_back(value);
+            if (kind == "loupe")
+                figures.loupe.push_back(value);
+        }
     }
     if (figures.picker.empty())
         throw std::runtime_error("the measuring child reported nothing");
     return figures;
 }
 
-/// Runs the measuring child on a display, with this environment; returns what it reported.
+/// Runs the measuring child on a display, with this environment and options after its runs
+/// and descriptor; returns what it reported.
 Figures runChild(const std::vector<std::string> &environment, const std::string &folder, int runs,
-                 const char *self)
+                 const char *self, const std::vector<std::string> &options = {})
 {
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
-    tintwell::bench::ChildProcess child(
-            { self, "--measure", std::to_string(runs), std::to_string(fds[1]) }, environment,
-            folder, fds[1]);
+    std::vector<std::string> argv { self, "--measure", std::to_string(runs),
+                                    std::to_string(fds[1]) };
+    argv.insert(argv.end(), options.begin(), options.end());
+    tintwell::bench::ChildProcess child(argv, environment, folder, fds[1]);
     close(fds[1]);
     std::string output;
     char buffer[4096];
@@ -419,13 +560,48 @@ Figures runChild(const std::vector<std::string> &environment, const std::string 
     return parse(output);
 }
 
-Figures runOn(int width, int height, int runs, const char *self)
+/// A desktop the picker is measured on: its monitors from left to right, and the scale Qt gives
+/// each (QT_SCREEN_SCALE_FACTORS), or none for Qt's own.
+struct Desktop
 {
-    tintwell::bench::XServer server(width, height, TINTWELL_OPENBOX_CONFIG);
-    std::vector<std::string> environment = server.environment();
+    std::vector<tintwell::bench::Monitor> monitors;
+    std::vector<int> scales;
+
+    std::string name() const
+    {
+        std::string name;
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            name += (i ? " + " : "") + std::to_string(monitors[i].width) + " x "
+                    + std::to_string(monitors[i].height);
+            if (!scales.empty())
+                name += " at scale " + std::to_string(scales[i]);
+        }
+        return name;
+    }
+};
+
+Figures runOn(const Desktop &desktop, int runs, const char *self, const std::string &screenshots)
+{
+    using tintwell::bench::XServer;
+    const auto &monitors = desktop.monitors;
+    const std::unique_ptr<XServer> server = monitors.size() == 1
+            ? std::make_unique<XServer>(monitors[0].width, monitors[0].height,
+                                        TINTWELL_OPENBOX_CONFIG)
+            : std::make_unique<XServer>(monitors, TINTWELL_OPENBOX_CONFIG);
+    std::vector<std::string> environment = server->environment();
     if (const char *path = std::getenv("LD_LIBRARY_PATH"))
         environment.push_back(std::string("LD_LIBRARY_PATH=") + path);
-    return runChild(environment, server.folder().string(), runs, self);
+    if (!desktop.scales.empty()) {
+        std::string factors;
+        for (std::size_t i = 0; i < desktop.scales.size(); ++i)
+            factors += (i ? ";" : "") + tintwell::bench::dummyOutputName(i) + "="
+                    + std::to_string(desktop.scales[i]);
+        environment.push_back("QT_SCREEN_SCALE_FACTORS=" + factors);
+    }
+    std::vector<std::string> options { "--own-desktop" };
+    if (!screenshots.empty())
+        options.insert(options.end(), { "--screenshots", screenshots });
+    return runChild(environment, server->folder().string(), runs, self, options);
 }
 
 /// On a display the caller prepared (a desktop of several monitors, with the scale of each in
@@ -436,6 +612,21 @@ Figures runOnThisDisplay(int runs, const char *self)
     for (char **variable = environ; *variable; ++variable)
         environment.emplace_back(*variable);
     return runChild(environment, std::filesystem::temp_directory_path().string(), runs, self);
+}
+
+/// "screen 1 12.34 ms, screen 2 ..." from the medians by screen, or nothing for one screen.
+std::string byScreen(const std::map<int, std::vector<double>> &values, const char *unitFormat)
+{
+    if (values.size() < 2)
+        return {};
+    std::string text;
+    for (const auto &[screen, list] : values) {
+        char figure[64];
+        std::snprintf(figure, sizeof figure, unitFormat, median(list));
+        text += (text.empty() ? "" : ", ") + std::string("screen ") + std::to_string(screen + 1)
+                + " " + figure;
+    }
+    return text;
 }
 
 bool report(const std::string &desktop, const Figures &figures)
@@ -450,13 +641,25 @@ bool report(const std::string &desktop, const Figures &figures)
     const bool met = picker <= target && figures.picker.size() == figures.raw.size()
             && *std::min_element(figures.picker.begin(), figures.picker.end()) >= 0.0;
     const bool loupeMet = !figures.loupe.empty() && loupe < 2.0;
+    const std::string grabbed = figures.rootWidth > 0 ? " of " + std::to_string(figures.rootWidth)
+                    + " x " + std::to_string(figures.rootHeight)
+                                                      : std::string {};
     std::printf("  %s, %d screen(s)\n"
-                "    click to first frame: raw grab %7.2f ms   picker %7.2f ms   target <= %7.2f ms"
-                "  %s\n"
-                "    first pick %7.2f ms, later picks %7.2f ms\n"
-                "    loupe per pointer move: %6.3f ms median of %zu   target < 2 ms  %s\n",
-                desktop.c_str(), figures.screens, raw, picker, target, met ? "met" : "MISSED",
-                first, later, loupe, figures.loupe.size(), loupeMet ? "met" : "MISSED");
+                "    click to first frame: raw grab%s %7.2f ms   picker %7.2f ms   target <= %7.2f"
+                " ms  %s\n"
+                "    first pick %7.2f ms, later picks %7.2f ms\n",
+                desktop.c_str(), figures.screens, grabbed.c_str(), raw, picker, target,
+                met ? "met" : "MISSED", first, later);
+    if (!figures.pixmap.empty())
+        std::printf("    each screen copied into a new server pixmap, as the picker's snapshot "
+                    "starts: %7.2f ms\n",
+                    median(figures.pixmap));
+    if (const std::string frames = byScreen(figures.frames, "%.2f ms"); !frames.empty())
+        std::printf("    first frame by screen: %s\n", frames.c_str());
+    std::printf("    loupe per pointer move: %6.3f ms median of %zu   target < 2 ms  %s\n", loupe,
+                figures.loupe.size(), loupeMet ? "met" : "MISSED");
+    if (const std::string moves = byScreen(figures.loupeOn, "%.3f ms"); !moves.empty())
+        std::printf("    loupe by screen: %s\n", moves.c_str());
     std::fflush(stdout);
     return met && loupeMet;
 }
@@ -465,18 +668,32 @@ bool report(const std::string &desktop, const Figures &figures)
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--measure") == 0)
-        return measure(1, argv, std::atoi(argv[2]), std::atoi(argv[3]), false);
-    if (argc == 4 && std::strcmp(argv[1], "--measure-portal") == 0)
-        return measure(1, argv, std::atoi(argv[2]), std::atoi(argv[3]), true);
+    if (argc >= 4
+        && (std::strcmp(argv[1], "--measure") == 0
+            || std::strcmp(argv[1], "--measure-portal") == 0)) {
+        Measurement asked;
+        asked.runs = std::atoi(argv[2]);
+        asked.resultFd = std::atoi(argv[3]);
+        asked.portal = std::strcmp(argv[1], "--measure-portal") == 0;
+        for (int i = 4; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--own-desktop") == 0)
+                asked.ownDesktop = true;
+            else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc)
+                asked.screenshots = argv[++i];
+        }
+        return measure(argv[0], asked);
+    }
 
     int runs = 15;
     bool thisDisplay = false;
+    std::filesystem::path screenshots;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(2, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--this-display") == 0)
             thisDisplay = true;
+        else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc)
+            screenshots = std::filesystem::absolute(argv[++i]);
     }
 
     std::printf("bench_picker: click on the picker icon to the picker's first frame on every "
@@ -496,10 +713,19 @@ int main(int argc, char **argv)
         }
         return allMet ? 0 : 1;
     }
-    for (auto [width, height] : { std::pair { 1920, 1080 }, std::pair { 3840, 2160 } }) {
-        const std::string desktop = std::to_string(width) + " x " + std::to_string(height);
+    const std::vector<Desktop> desktops {
+        { { { 1920, 1080 } }, {} },
+        { { { 3840, 2160 } }, {} },
+        { { { 1920, 1080 }, { 3840, 2160 } }, {} },
+        { { { 1920, 1080 }, { 3840, 2160 } }, { 1, 2 } },
+    };
+    for (std::size_t row = 0; row < desktops.size(); ++row) {
+        const std::string desktop = desktops[row].name();
+        const std::string prefix = screenshots.empty()
+                ? std::string {}
+                : (screenshots / ("desktop" + std::to_string(row + 1))).string();
         try {
-            allMet = report(desktop, runOn(width, height, runs, self.c_str())) && allMet;
+            allMet = report(desktop, runOn(desktops[row], runs, self.c_str(), prefix)) && allMet;
         } catch (const std::exception &error) {
             std::printf("  %s  not measured: %s\n", desktop.c_str(), error.what());
             allMet = false;
