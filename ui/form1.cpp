@@ -113,6 +113,11 @@ protected:
     {
         return m_picker.paintsOnScreen(m_screen) ? nullptr : QWidget::paintEngine();
     }
+    void showEvent(QShowEvent *event) override
+    {
+        m_picker.attachSnapshot(m_screen, *this);
+        QWidget::showEvent(event);
+    }
     void paintEvent(QPaintEvent *event) override
     {
         m_picker.paintScreen(m_screen, *this, event->region());
@@ -164,6 +169,7 @@ Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter 
     }
     m_aim = pointerPixel();
     m_loupe = m_aim ? placeLoupeAt(*m_aim) : std::nullopt;
+    readAimSurroundings();
 }
 
 Form1::~Form1() = default;
@@ -267,19 +273,25 @@ void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
     }
     const ScreenSnapshot &snapshot = *m_snapshots[static_cast<std::size_t>(screen)];
     const bool withLoupe = m_showLoupe && m_aim && m_aim->screen == screen && m_loupe;
-    snapshot.paint(
-            window, region, withLoupe ? *m_loupe : QRect(), [this, &snapshot](QPainter &painter) {
-                // The magnified pixels come from the snapshot, never from the live screen.
-                constexpr int half = Loupe::kPixelsAcross / 2;
-                const QPoint centre(m_aim->x, m_aim->y);
-                QRect covered;
-                const QImage around =
-                        snapshot.pixels(QRect(centre - QPoint(half, half),
-                                              QSize(Loupe::kPixelsAcross, Loupe::kPixelsAcross)),
-                                        covered);
-                Loupe::paint(painter, m_loupe->topLeft(), around, centre - covered.topLeft(),
-                             m_clip, m_notice);
-            });
+    snapshot.paint(window, region, withLoupe ? *m_loupe : QRect(), [this](QPainter &painter) {
+        Loupe::paint(painter, m_loupe->topLeft(), m_aimSurroundings, m_aimInSurroundings, m_clip,
+                     m_notice);
+    });
+}
+
+void Form1::readAimSurroundings()
+{
+    m_aimSurroundings = QImage();
+    if (!m_aim || static_cast<std::size_t>(m_aim->screen) >= m_snapshots.size())
+        return;
+    // The magnified pixels come from the snapshot, never from the live screen.
+    constexpr int half = Loupe::kPixelsAcross / 2;
+    const QPoint centre(m_aim->x, m_aim->y);
+    QRect covered;
+    m_aimSurroundings = m_snapshots[static_cast<std::size_t>(m_aim->screen)]->pixels(
+            QRect(centre - QPoint(half, half), QSize(Loupe::kPixelsAcross, Loupe::kPixelsAcross)),
+            covered);
+    m_aimInSurroundings = centre - covered.topLeft();
 }
 
 void Form1::takeKeyboard()
@@ -309,8 +321,16 @@ void Form1::tryKeyboardGrab()
     });
 }
 
+void Form1::attachSnapshot(int screen, QWidget &window) const
+{
+    // A window has its native window from its first show on, and maps only after this event.
+    if (static_cast<std::size_t>(screen) < m_snapshots.size())
+        m_snapshots[static_cast<std::size_t>(screen)]->attach(window);
+}
+
 void Form1::showEvent(QShowEvent *event)
 {
+    attachSnapshot(0, *this);
     QDialog::showEvent(event);
     for (const auto &window : m_otherScreens)
         window->show();
@@ -398,6 +418,7 @@ void Form1::setAim(core::DevicePixel pixel)
         screenWindow(m_aim->screen)->update(*m_loupe);
     m_aim = pixel;
     m_loupe = placeLoupeAt(pixel);
+    readAimSurroundings();
     if (m_showLoupe && m_loupe)
         screenWindow(pixel.screen)->update(*m_loupe);
 }

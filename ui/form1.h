@@ -86,6 +86,8 @@ private:
     void pick(core::DevicePixel pixel);
     void updateLoupe();
     std::optional<QRect> placeLoupeAt(core::DevicePixel pixel) const;
+    void readAimSurroundings();
+    void attachSnapshot(int screen, QWidget &window) const;
     std::optional<core::DevicePixel> pointerPixel() const;
     void takeKeyboard();
     void tryKeyboardGrab();
@@ -101,6 +103,11 @@ private:
     ui::OnTop m_OnTop;
     std::optional<core::DevicePixel> m_aim;
     std::optional<QRect> m_loupe; ///< where the loupe was last drawn, on the aim's screen
+    /// The snapshot's pixels the loupe magnifies, read once per aim: a snapshot on the X server
+    /// answers a read only after the copies queued before it, and at an exposure that is the copy
+    /// of a whole screen.
+    QImage m_aimSurroundings;
+    QPoint m_aimInSurroundings; ///< where the aim lies in m_aimSurroundings
     /// Pixels the keyboard moved the pointer to whose motion events are still to come.
     std::deque<core::DevicePixel> m_pendingMoves;
     bool m_keyboardAsked = false;

@@ -43,6 +43,11 @@ public:
     /// Whether the window draws itself straight onto the screen, without Qt's backing store:
     /// the window must then have Qt::WA_PaintOnScreen and no paint engine.
     virtual bool paintsOnScreen() const { return false; }
+    /// Called once `window`, which shows the snapshot over its screen, has its native window
+    /// and before it is shown. A snapshot on the X server becomes the window's background, so
+    /// that the server fills every exposure of it with the frozen screen itself, at once, before
+    /// the program is told: the first frame is there as the window maps.
+    virtual void attach(QWidget & /*window*/) const { }
     /// Draws `region` (logical pixels of `window`) of the snapshot, and over it the overlay
     /// where it meets `overlayArea`.
     virtual void paint(QWidget &window, const QRegion &region, QRect overlayArea,

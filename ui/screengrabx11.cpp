@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace tintwell::ui {
 
@@ -30,16 +31,31 @@ QRect toDevice(QRect logical, qreal ratio)
     return { left, top, right - left, bottom - top };
 }
 
+/// The picker's own connection to the X server, apart from Qt's so that the snapshots' pixmaps
+/// and any error on them stay apart from Qt's. Opened at the first snapshot and kept for the run:
+/// a connection costs several round trips to open, which every screen of every opening paid.
+std::shared_ptr<Display> snapshotConnection(const char *name)
+{
+    static std::shared_ptr<Display> connection;
+    if (!connection) {
+        if (Display *display = XOpenDisplay(name))
+            connection.reset(display, XCloseDisplay);
+    }
+    return connection;
+}
+
 class ServerSnapshot : public ScreenSnapshot
 {
 public:
-    /// Copies `area` of the root window (device pixels); the connection is our own, so the
-    /// pixmap's life and any error stay apart from Qt's.
-    static std::unique_ptr<ServerSnapshot> grab(const QScreen &screen, Display *display, QRect area)
+    /// Copies `area` of the root window (device pixels).
+    static std::unique_ptr<ServerSnapshot> grab(const QScreen &screen,
+                                                std::shared_ptr<Display> connection, QRect area)
     {
+        Display *display = connection.get();
         const int number = DefaultScreen(display);
         const Window root = RootWindow(display, number);
-        auto snapshot = std::unique_ptr<ServerSnapshot>(new ServerSnapshot(screen, display, area));
+        auto snapshot = std::unique_ptr<ServerSnapshot>(
+                new ServerSnapshot(screen, std::move(connection), area));
         snapshot->m_pixmap = XCreatePixmap(display, root, static_cast<unsigned>(area.width()),
                                            static_cast<unsigned>(area.height()),
                                            static_cast<unsigned>(DefaultDepth(display, number)));
@@ -62,7 +78,7 @@ public:
         XFreeGC(m_display, m_gc);
         XFreeGC(m_display, m_copyFromRoot);
         XFreePixmap(m_display, m_pixmap);
-        XCloseDisplay(m_display);
+        XFlush(m_display); // the connection stays open: free the screen's copy on the server now
     }
 
     QRgb pixel(QPoint device) const override
@@ -96,25 +112,51 @@ public:
 
     bool paintsOnScreen() const override { return true; }
 
+    void attach(QWidget &window) const override
+    {
+        m_background = static_cast<Window>(window.winId());
+        XSetWindowBackgroundPixmap(m_display, m_background, m_pixmap);
+        XFlush(m_display);
+    }
+
     void paint(QWidget &window, const QRegion &region, QRect overlayArea,
                const Overlay &overlay) const override
     {
         const auto target = static_cast<Window>(window.winId());
-        for (const QRect &rect : region) {
-            const QRect device = toDevice(rect, ratio()) & QRect(QPoint(0, 0), size());
-            XCopyArea(m_display, m_pixmap, target, m_gc, device.x(), device.y(),
-                      static_cast<unsigned>(device.width()), static_cast<unsigned>(device.height()),
-                      device.x(), device.y());
+        const bool drawsOverlay = overlay && region.intersects(overlayArea);
+        if (target == m_background) {
+            // The server keeps the window filled with the snapshot, its background, so only where
+            // an overlay was drawn and is not drawn again can it show anything else; there it is
+            // cleared to the background. Every exposure of a whole screen then costs nothing.
+            const QRegion stale =
+                    (m_overlayShown & region) - (drawsOverlay ? QRegion(overlayArea) : QRegion());
+            for (const QRect &rect : stale) {
+                const QRect device = toDevice(rect, ratio()) & QRect(QPoint(0, 0), size());
+                XClearArea(m_display, target, device.x(), device.y(),
+                           static_cast<unsigned>(device.width()),
+                           static_cast<unsigned>(device.height()), False);
+            }
+            m_overlayShown -= stale;
+        } else {
+            for (const QRect &rect : region) {
+                const QRect device = toDevice(rect, ratio()) & QRect(QPoint(0, 0), size());
+                XCopyArea(m_display, m_pixmap, target, m_gc, device.x(), device.y(),
+                          static_cast<unsigned>(device.width()),
+                          static_cast<unsigned>(device.height()), device.x(), device.y());
+            }
         }
-        if (overlay && region.intersects(overlayArea))
+        if (drawsOverlay) {
             putOverlay(target, overlayArea, overlay);
+            m_overlayShown += overlayArea;
+        }
         XFlush(m_display);
     }
 
 private:
-    ServerSnapshot(const QScreen &screen, Display *display, QRect area)
+    ServerSnapshot(const QScreen &screen, std::shared_ptr<Display> connection, QRect area)
         : ScreenSnapshot(const_cast<QScreen *>(&screen), screen.devicePixelRatio(), area.size()),
-          m_display(display)
+          m_connection(std::move(connection)),
+          m_display(m_connection.get())
     {
     }
 
@@ -144,10 +186,13 @@ private:
         XDestroyImage(put);
     }
 
+    std::shared_ptr<Display> m_connection;
     Display *m_display;
     Pixmap m_pixmap = 0;
     GC m_copyFromRoot = nullptr;
     GC m_gc = nullptr;
+    mutable Window m_background = 0; ///< the window whose background the snapshot is
+    mutable QRegion m_overlayShown; ///< where it shows an overlay (logical pixels)
 };
 
 } // namespace
@@ -159,9 +204,10 @@ std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &screen)
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->display())
         return nullptr;
-    Display *display = XOpenDisplay(DisplayString(x11->display()));
-    if (!display)
+    std::shared_ptr<Display> connection = snapshotConnection(DisplayString(x11->display()));
+    if (!connection)
         return nullptr;
+    Display *display = connection.get();
     const int number = DefaultScreen(display);
     Visual *visual = DefaultVisual(display, number);
     // On X11, Qt puts a screen's logical origin at its origin in device pixels.
@@ -173,11 +219,9 @@ std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &screen)
     // Pixels are read back by the masks of a true-colour visual of 8 bits per channel.
     if (DefaultDepth(display, number) != 24 || visual->red_mask != 0xFF0000
         || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF || area.isEmpty()
-        || !root.contains(area)) {
-        XCloseDisplay(display);
+        || !root.contains(area))
         return nullptr;
-    }
-    return ServerSnapshot::grab(screen, display, area);
+    return ServerSnapshot::grab(screen, std::move(connection), area);
 }
 
 #else
