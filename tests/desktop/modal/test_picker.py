@@ -1,6 +1,6 @@
 """The screen picker as a user drives it: a screen of known colours, each picked with a left
 click and read back through "&Clip"; other buttons and Escape pick nothing; the arrow keys and
-Enter pick without the mouse; "Always on Top" comes back after every opening, and stays off when
+Enter pick without the mouse; the loupe follows the pointer and leaves the frozen screen whole; "Always on Top" comes back after every opening, and stays off when
 it was off; a window that appears over the open picker and goes away leaves the frozen screen
 whole. Again at a device pixel ratio of 2, where the pixel picked must be the one under the
 pointer, not a neighbour."""
@@ -16,6 +16,30 @@ START_COLOUR = "123456"
 
 def hex_of(colour):
     return "%02X%02X%02X" % colour
+
+
+def changed_box(shot, reference):
+    """The smallest box (left, top, right, bottom; inclusive) holding every pixel where two
+    screenshots of the same size differ, or None where they are alike."""
+    rows = [y for y in range(shot.height)
+            if shot.rgb[3 * shot.width * y: 3 * shot.width * (y + 1)]
+            != reference.rgb[3 * shot.width * y: 3 * shot.width * (y + 1)]]
+    if not rows:
+        return None
+    left, right = shot.width, -1
+    for y in rows:
+        start = 3 * shot.width * y
+        columns = [x for x in range(shot.width)
+                   if shot.rgb[start + 3 * x: start + 3 * x + 3]
+                   != reference.rgb[start + 3 * x: start + 3 * x + 3]]
+        left, right = min(left, columns[0]), max(right, columns[-1])
+    return left, rows[0], right, rows[-1]
+
+
+def near(box, point, reach):
+    """Whether the box lies within `reach` pixels of the point on every side."""
+    return box is not None and (point[0] - reach <= box[0] and box[2] <= point[0] + reach
+                                and point[1] - reach <= box[1] and box[3] <= point[1] + reach)
 
 
 def pointer(session):
@@ -185,6 +209,26 @@ class PickerCase(desktoptestcase.DesktopTestCase):
         picker.key("Escape")
         wait_picker_closed(self.session, program)
 
+    def run_loupe(self):
+        """The loupe follows the pointer over the frozen screen and leaves nothing behind: where
+        it was, the frozen screen shows again, and L hides it, leaving the frozen screen whole."""
+        board, program = self.start(topmost=True)
+        frozen = self.session.root_screenshot()
+        picker = open_picker(self.session, program, self.SCALE)
+        (_, first), (_, last) = board.squares[0], board.squares[-1]
+        reach = 220 * self.SCALE  # the loupe and its gap to the pointer fit within this
+        for square in (first, last, first):
+            point = (square[0] + square[2] // 2, square[1] + square[3] // 2)
+            self.session.xdotool("mousemove", *point)
+            self.wait_until(lambda: near(changed_box(self.session.root_screenshot(), frozen),
+                                         point, reach), True,
+                            what=f"the loupe at {point}, and nothing changed elsewhere")
+        picker.key("l")
+        self.wait_until(lambda: changed_box(self.session.root_screenshot(), frozen), None,
+                        what="the frozen screen whole once the loupe is hidden")
+        picker.key("l", "Escape")
+        wait_picker_closed(self.session, program)
+
     def run_double_click(self):
         """A double click on the pipette opens the picker once: the second press, which lands on
         the picker, picks nothing, and the picker waits for the user."""
@@ -222,6 +266,9 @@ class Picker(PickerCase):
 
     def test_a_double_click_on_the_pipette_opens_it_once(self):
         self.run_double_click()
+
+    def test_the_loupe_follows_and_leaves_nothing_behind(self):
+        self.run_loupe()
 
 
 class PickerAtScale2(PickerCase):
