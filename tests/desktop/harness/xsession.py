@@ -97,13 +97,12 @@ class XSession:
     # -- life cycle -----------------------------------------------------------------------------
 
     def start(self):
-        if shutil.which("Xvfb") is None:
-            raise XUnavailable("Xvfb is not installed")
+        self.check_installed()
         self.root = Path(tempfile.mkdtemp(prefix="tintwell-desktop-"))
         self.env, _, _ = private_environment(self.root)
         XSession.live.add(self)
         try:
-            self._start_xvfb()
+            self._start_server()
             self._start_openbox()
         except BaseException:
             self.stop()
@@ -119,31 +118,49 @@ class XSession:
             shutil.rmtree(self.root, ignore_errors=True)
         self.root = None
 
-    def _start_xvfb(self):
+    @staticmethod
+    def check_installed():
+        """Raises XUnavailable when this session's X server is not installed here."""
+        if shutil.which("Xvfb") is None:
+            raise XUnavailable("Xvfb is not installed")
+
+    def _start_server(self):
+        # 96 dots per inch make 15 twips per pixel, the density the window's layout is set for.
+        self.start_display_server(
+            ["Xvfb", "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", "96", "-nolisten",
+             "tcp", "-noreset", "-displayfd"], "xvfb.log")
+
+    def start_display_server(self, args, log):
+        """Starts an X server, args ending with -displayfd (the descriptor follows), and takes
+        the display it reports."""
         read_end, write_end = os.pipe()
         try:
-            # 96 dots per inch make 15 twips per pixel, the density the window's layout is set for.
-            xvfb = self.spawn(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{self.width}x{self.height}x24", "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_end,), log="xvfb.log", with_display=False)
+            server = self.spawn([*args, str(write_end)], pass_fds=(write_end,), log=log,
+                                with_display=False)
         finally:
             os.close(write_end)
+        name = Path(args[0]).name
         number = b""
         deadline = time.monotonic() + patient(20)
         try:
             while not number.endswith(b"\n"):
                 left = deadline - time.monotonic()
                 if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise RuntimeError("Xvfb did not report its display in time: " + self.log("xvfb.log"))
+                    raise RuntimeError(f"{name} did not report its display in time: "
+                                       + self.log(log))
                 chunk = os.read(read_end, 16)
                 if not chunk:
-                    raise RuntimeError(f"Xvfb ended ({xvfb.poll()}): " + self.log("xvfb.log"))
+                    raise RuntimeError(f"{name} ended ({server.wait()}): " + self.log(log))
                 number += chunk
         finally:
             os.close(read_end)
         self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
+
+    @property
+    def screens(self):
+        """The monitors' rectangles (x, y, width, height) in the root window's pixels."""
+        return [(0, 0, self.width, self.height)]
 
     def _start_openbox(self):
         self.spawn(["openbox", "--config-file", str(self.openbox_config), "--sm-disable"],

@@ -1,0 +1,328 @@
+"""The screen picker on a plain X11 server with two monitors side by side (Xorg with the dummy
+video driver, 1920 x 1080 primary and 1280 x 1024 right of it): one picker window per monitor,
+each showing its monitor's frozen screen. The first and last pixel column and row of each
+monitor, which on the seam are the pixels either side of it, are picked by mouse (read back
+through "&Clip") and by the arrow keys plus Enter (on the standard output of `tintwell --pick`);
+a window closed after the picker opened still shows, and is picked, on either monitor; the
+loupe follows the pointer onto the second monitor and leaves the first one whole. Again with the
+second monitor at scale 2, where the pixel picked must be the device pixel under the pointer."""
+
+import os
+import subprocess
+import sys
+
+import desktoptestcase
+from form7layout import Form7Layout as L
+from window import Window
+from xorgsession import XorgDummySession, missing_server
+from xsession import patient
+
+# The desktop's background: a band one pixel wide along every edge of each monitor, in a colour
+# other than the monitor's inside, and the other way round on the other monitor, so that a pick
+# one pixel inside an edge, or across the seam, shows a colour of its own.
+RED, BLUE = (200, 10, 20), (10, 30, 220)
+EDGE = {"DUMMY0": RED, "DUMMY1": BLUE}
+INSIDE = {"DUMMY0": BLUE, "DUMMY1": RED}
+WINDOW_COLOURS = {"DUMMY0": (0, 1, 0), "DUMMY1": (255, 128, 0)}  # a plain window on each
+
+
+def hex_of(colour):
+    return "%02X%02X%02X" % colour
+
+
+def changed_box(shot, reference):
+    """The smallest box (left, top, right, bottom; inclusive) holding every pixel where two
+    screenshots of the same size differ, or None where they are alike."""
+    stride = 3 * shot.width
+    rows = [y for y in range(shot.height) if shot.rgb[stride * y: stride * (y + 1)]
+            != reference.rgb[stride * y: stride * (y + 1)]]
+    if not rows:
+        return None
+    left, right = shot.width, -1
+    for y in rows:
+        start = stride * y
+        columns = [x for x in range(shot.width)
+                   if shot.rgb[start + 3 * x: start + 3 * x + 3]
+                   != reference.rgb[start + 3 * x: start + 3 * x + 3]]
+        left, right = min(left, columns[0]), max(right, columns[-1])
+    return left, rows[0], right, rows[-1]
+
+
+def background_bitmap(session):
+    """An X bitmap of the whole root window: 1 (the foreground, red) on the first monitor's edges
+    and the second monitor's inside, 0 (blue) elsewhere."""
+    width, height = session.width, session.height
+    first, second = session.monitors
+
+    def row(on_edge_row):  # on_edge_row: whether the row is an edge row of (first, second)
+        bits = bytearray((width + 7) // 8)
+        for x in range(width):
+            monitor = first if x < second.x else second
+            on_edge = on_edge_row[monitor is second] or \
+                x in (monitor.x, monitor.x + monitor.width - 1)
+            if on_edge == (monitor is first):
+                bits[x // 8] |= 1 << (x % 8)
+        return bytes(bits)
+
+    rows = {}
+    lines = []
+    for y in range(height):
+        kind = tuple(y in (m.y, m.y + m.height - 1) for m in (first, second))
+        if kind not in rows:
+            rows[kind] = row(kind)
+        lines.append(rows[kind])
+    data = b"".join(lines)
+    # Short lines: Xlib reads the file a line of at most 255 characters at a time.
+    text = ",\n".join(",".join("0x%02x" % b for b in data[i: i + 16])
+                      for i in range(0, len(data), 16))
+    return (f"#define background_width {width}\n#define background_height {height}\n"
+            f"static unsigned char background_bits[] = {{\n{text}}};\n")
+
+
+class TwoMonitorCase(desktoptestcase.DesktopTestCase):
+    SCALES = None  # {output: scale} for QT_SCREEN_SCALE_FACTORS; None leaves Qt's own
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = XorgDummySession()
+        cls.session.start()
+        try:
+            session = cls.session
+            if cls.SCALES:
+                session.env["QT_SCREEN_SCALE_FACTORS"] = ";".join(
+                    f"{name}={scale}" for name, scale in cls.SCALES.items())
+            bitmap = session.root / "background.xbm"
+            bitmap.write_text(background_bitmap(session))
+            session.run("xsetroot", "-bitmap", bitmap, "-fg", "#%02x%02x%02x" % RED,
+                        "-bg", "#%02x%02x%02x" % BLUE)
+            cls.first, cls.second = session.monitors
+        except BaseException:
+            session.stop()
+            raise
+
+    def setUp(self):
+        super().setUp()
+        self.wait_desktop_shown()
+
+    # -- the desktop ----------------------------------------------------------------------------
+
+    def edges(self):
+        """(name, the edge pixel, the pixel a step inside it, its colour) for the first and last
+        column and row of each monitor."""
+        found = []
+        for monitor in self.session.monitors:
+            x, y, width, height = monitor.rect
+            last_x, last_y = x + width - 1, y + height - 1
+            middle_x, middle_y = x + width // 3, y + height // 3
+            for where, edge, inside in (("left", (x, middle_y), (x + 1, middle_y)),
+                                        ("right", (last_x, middle_y), (last_x - 1, middle_y)),
+                                        ("top", (middle_x, y), (middle_x, y + 1)),
+                                        ("bottom", (middle_x, last_y), (middle_x, last_y - 1))):
+                found.append((f"{monitor.name} {where}", edge, inside, EDGE[monitor.name]))
+        return found
+
+    def wait_desktop_shown(self):
+        def shown():
+            shot = self.session.root_screenshot()
+            return [(shot.pixel(*edge), shot.pixel(*inside)) for _, edge, inside, _ in self.edges()]
+
+        expected = [(colour, INSIDE[name.split()[0]]) for name, _, _, colour in self.edges()]
+        self.wait_until(shown, expected, 10, "the edges and the inside of each monitor")
+
+    def open_windows(self):
+        """A plain window of its own colour on each monitor, clear of the main window (which
+        the window manager centres on the primary one); returns
+        {output: (process, Window, the middle of its client area)}."""
+        opened = {}
+        for monitor in self.session.monitors:
+            colour = WINDOW_COLOURS[monitor.name]
+            process, wid = self.session.open_plain_window(
+                f"colour on {monitor.name}", (monitor.x + monitor.width // 4,
+                                              monitor.y + monitor.height // 4, 200, 200),
+                "#%02x%02x%02x" % colour, options=("-buttons", "", "-xrm", "*borderWidth: 0"))
+            self.addCleanup(self.session.end_process, process)
+            window = Window(self.session, wid)
+            x, y, width, height = window.geometry()
+            opened[monitor.name] = (process, window, (x + width // 2, y + height // 2))
+        for name, (_, _, middle) in opened.items():
+            self.wait_until(lambda: self.session.root_screenshot().pixel(*middle),
+                            WINDOW_COLOURS[name], 10, f"the window on {name}")
+        return opened
+
+    def look(self, name):
+        """Keeps a screenshot of both monitors, for a look after the run."""
+        folder = os.environ.get("TINTWELL_DESKTOP_ARTIFACTS")
+        if folder:
+            self.session.root_screenshot().save_png(f"{folder}/{name}.png")
+
+    # -- the picker -----------------------------------------------------------------------------
+
+    def start(self):
+        return self.start_program(ini={"Properties": {"BackPal": "123456", "CScale": "hex"}},
+                                  dat=["", "", "", ""])
+
+    def picker_windows(self, program):
+        """The program's visible windows that cover a monitor exactly, by the output each
+        covers. The window manager manages only the primary monitor's one, the others are left
+        unmanaged (not in its client list): all are found by the program's pid."""
+        by_rect = {monitor.rect: monitor.name for monitor in self.session.monitors}
+        covering = {}
+        for wid in self.session.run("xdotool", "search", "--onlyvisible", "--pid",
+                                    program.process.pid, check=False).split():
+            info = self.session.run("xwininfo", "-id", wid, check=False)  # empty when gone
+            if "IsViewable" in info:
+                window = Window(self.session, wid)
+                if window.geometry(info) in by_rect:
+                    covering[by_rect[window.geometry(info)]] = window
+        return covering
+
+    def wait_picker_shown(self, program):
+        """Waits for a picker window on each monitor, the primary one active; returns them by
+        the output they cover."""
+        covering = self.session.wait_for(
+            lambda: len(found := self.picker_windows(program)) == 2 and found, 10,
+            what="a picker window on each monitor")
+        self.session.wait_for(covering[self.first.name].is_active, 5,
+                              what="the picker to take the focus")
+        return covering
+
+    def wait_picker_closed(self, program):
+        self.session.wait_for(lambda: not self.picker_windows(program), 5,
+                              what="the picker to close")
+
+    def open_picker(self, program):
+        program.window.click(*L.centre("Image1"))
+        return self.wait_picker_shown(program)
+
+    def clip(self, program, expected):
+        program.window.click(*L.centre("Command1"))  # "&Clip"
+        self.wait_clipboard(expected)
+
+    def move_pointer(self, point):
+        self.session.xdotool("mousemove", *point)
+        self.session.wait_for(lambda: self.session.run(
+            "xdotool", "getmouselocation", check=False).startswith("x:%d y:%d " % point), 5,
+                              what=f"the pointer at {point}")
+
+    def pick_command(self):
+        """Starts `tintwell --pick` as a shell would; returns the process once its picker is up.
+        """
+        program = self.new_program()
+        program.write_dat(["", "", "", ""])
+        process = subprocess.Popen(
+            [str(program.executable), "--pick"], cwd=self.session.root, env=self.session.env,
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            start_new_session=True, preexec_fn=self.session.preexec)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        program.process = process  # picker_windows finds the windows by this pid
+        self.wait_picker_shown(program)
+        return process
+
+    def picked(self, process):
+        out, err = process.communicate(timeout=patient(10))
+        return process.returncode, out.decode(), err.decode()
+
+    # -- the tests ------------------------------------------------------------------------------
+
+    def run_mouse_picks(self):
+        program = self.start()
+        for where, edge, _, colour in self.edges():
+            with self.subTest(where=where, pixel=edge):
+                self.open_picker(program)
+                self.move_pointer(edge)
+                self.session.xdotool("click", "1")
+                self.wait_picker_closed(program)
+                self.clip(program, hex_of(colour))
+
+    def run_keys(self):
+        """From the pixel inside each edge, the arrow key toward it and Enter; and from the
+        first monitor across the seam onto the second, and back."""
+        seam_y = self.second.y + 300
+        cases = [(where, inside, [self.arrow(inside, edge)], colour)
+                 for where, edge, inside, colour in self.edges()]
+        cases += [("across the seam", (self.second.x - 3, seam_y), ["Right"] * 3, BLUE),
+                  ("back across the seam", (self.second.x + 2, seam_y), ["Left"] * 3, RED),
+                  ("ten at a time", (self.second.x - 15, seam_y), ["shift+Right"] * 2, RED)]
+        for where, start, keys, colour in cases:
+            with self.subTest(where=where, keys=keys):
+                process = self.pick_command()
+                self.move_pointer(start)
+                self.session.xdotool("key", "--delay", "40", *keys, "Return")
+                self.assertEqual(self.picked(process)[:2], (0, hex_of(colour) + "\n"))
+
+    @staticmethod
+    def arrow(start, target):
+        (dx, dy) = (target[0] - start[0], target[1] - start[1])
+        return {(1, 0): "Right", (-1, 0): "Left", (0, 1): "Down", (0, -1): "Up"}[(dx, dy)]
+
+    def run_frozen_screens_and_loupe(self):
+        """Each monitor's picker window shows that monitor as it was at the click: windows
+        closed after it opened are still there to see and to pick. The loupe follows the pointer
+        onto the second monitor and leaves nothing of itself on the first."""
+        windows = self.open_windows()
+        program = self.start()
+        frozen = self.session.root_screenshot()
+        self.open_picker(program)
+        for name, (process, window, middle) in windows.items():
+            self.session.end_process(process)
+            window.wait_gone()
+        shot = self.session.root_screenshot()
+        for name, (_, _, middle) in windows.items():
+            self.assertEqual(shot.pixel(*middle), WINDOW_COLOURS[name],
+                             f"the picker on {name} shows its frozen screen")
+
+        scale = (self.SCALES or {}).get(self.second.name, 1)
+        reach = 220 * scale  # the loupe and its gap to the pointer fit within this
+        _, _, target = windows[self.second.name]
+        point = (target[0] + 150, target[1] + 60)  # beside the window, so the loupe shows both
+        self.move_pointer(point)
+
+        def loupe_only_at_point():
+            box = changed_box(self.session.root_screenshot(), frozen)
+            return box is not None and (point[0] - reach <= box[0] and box[2] <= point[0] + reach
+                                        and point[1] - reach <= box[1]
+                                        and box[3] <= point[1] + reach)
+
+        self.wait_until(loupe_only_at_point, True, 5,
+                        f"the loupe at {point} on {self.second.name}, nothing changed elsewhere")
+        self.look(f"loupe-on-{self.second.name}")
+
+        self.move_pointer(target)
+        self.session.xdotool("click", "1")
+        self.wait_picker_closed(program)
+        self.clip(program, hex_of(WINDOW_COLOURS[self.second.name]))
+        self.assertNotEqual(self.session.root_screenshot().pixel(*target),
+                            WINDOW_COLOURS[self.second.name], "the window has gone from the screen")
+
+
+class TwoMonitorPicker(TwoMonitorCase):
+    def test_mouse_picks_each_monitors_edges_and_either_side_of_the_seam(self):
+        self.run_mouse_picks()
+
+    def test_arrow_keys_reach_the_edges_and_cross_the_seam(self):
+        self.run_keys()
+
+    def test_each_monitor_shows_its_frozen_screen_and_the_loupe_follows(self):
+        self.run_frozen_screens_and_loupe()
+
+
+class TwoMonitorPickerSecondAtScale2(TwoMonitorCase):
+    SCALES = {"DUMMY0": 1, "DUMMY1": 2}
+
+    def test_mouse_picks_each_monitors_edges_and_either_side_of_the_seam(self):
+        self.run_mouse_picks()
+
+    def test_arrow_keys_reach_the_edges_and_cross_the_seam(self):
+        self.run_keys()
+
+    def test_each_monitor_shows_its_frozen_screen_and_the_loupe_follows(self):
+        self.run_frozen_screens_and_loupe()
+
+
+if __name__ == "__main__":
+    reason = missing_server()
+    if reason:
+        print(f"SKIP: the two-monitor desktop tests need Xorg's dummy video driver: {reason}",
+              flush=True)
+        sys.exit(desktoptestcase.SKIP_CODE)
+    desktoptestcase.main()
