@@ -9,6 +9,13 @@ _XWD_HEADER = struct.Struct(">25I")
 _Z_PIXMAP = 2
 
 
+def near(box, point, reach):
+    """Whether a box (left, top, right, bottom) lies within `reach` pixels of the point on every
+    side."""
+    return box is not None and (point[0] - reach <= box[0] and box[2] <= point[0] + reach
+                                and point[1] - reach <= box[1] and box[3] <= point[1] + reach)
+
+
 class Screenshot:
     """An RGB image, 8 bits per channel, rows top to bottom; (x, y) relative to its origin."""
 
@@ -75,6 +82,23 @@ class Screenshot:
     def colours(self, x, y, width, height):
         """The set of colours inside a rectangle."""
         return {self.pixel(px, py) for py in range(y, y + height) for px in range(x, x + width)}
+
+    def changed_box(self, reference):
+        """The smallest box (left, top, right, bottom; inclusive) holding every pixel where this
+        image differs from another of the same size, or None where they are alike."""
+        stride = 3 * self.width
+        rows = [y for y in range(self.height) if self.rgb[stride * y: stride * (y + 1)]
+                != reference.rgb[stride * y: stride * (y + 1)]]
+        if not rows:
+            return None
+        left, right = self.width, -1
+        for y in rows:
+            start = stride * y
+            columns = [x for x in range(self.width)
+                       if self.rgb[start + 3 * x: start + 3 * x + 3]
+                       != reference.rgb[start + 3 * x: start + 3 * x + 3]]
+            left, right = min(left, columns[0]), max(right, columns[-1])
+        return left, rows[0], right, rows[-1]
 
     def save_png(self, path, scale=1):
         """Writes the image as a PNG, each pixel scale x scale times (for a closer look)."""

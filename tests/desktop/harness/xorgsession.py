@@ -60,10 +60,6 @@ class XorgDummySession(XSession):
         if reason:
             raise XUnavailable(reason)
 
-    @property
-    def screens(self):
-        return [monitor.rect for monitor in self.monitors]
-
     def _start_server(self):
         writer = os.environ.get("TINTWELL_PRINT_XORG_DUMMY_CONFIG")
         if not writer:

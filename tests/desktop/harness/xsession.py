@@ -157,11 +157,6 @@ class XSession:
         self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
 
-    @property
-    def screens(self):
-        """The monitors' rectangles (x, y, width, height) in the root window's pixels."""
-        return [(0, 0, self.width, self.height)]
-
     def _start_openbox(self):
         self.spawn(["openbox", "--config-file", str(self.openbox_config), "--sm-disable"],
                    log="openbox.log")

@@ -25,7 +25,7 @@ def open_configuration(session, program):
 
 
 def picker_windows(session, program):
-    """The program's visible windows that cover a whole monitor.
+    """The program's visible windows that cover the whole screen.
 
     Read from the window manager's client list: one xprop and an xwininfo per managed window
     cost a fraction of an xdotool search over every window of the display, and this runs in a
@@ -37,7 +37,7 @@ def picker_windows(session, program):
         if "IsViewable" not in info:
             continue
         window = Window(session, int(hex_id, 16))  # decimal, as xdotool names windows
-        if window.geometry(info) in session.screens and \
+        if window.geometry(info) == (0, 0, session.width, session.height) and \
                 window.pid() == program.process.pid:
             windows.append(window)
     return windows

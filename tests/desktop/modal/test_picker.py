@@ -8,6 +8,7 @@ pointer, not a neighbour."""
 import desktoptestcase
 from form7layout import Form7Layout as L
 from modalwindows import ColourBoard, open_picker, wait_picker_closed
+from screenshot import near
 
 ABOVE = "_NET_WM_STATE_ABOVE"
 COLOURS = [(0, 0, 0), (255, 0, 0), (255, 128, 0), (0, 1, 0), (255, 255, 255)]
@@ -16,30 +17,6 @@ START_COLOUR = "123456"
 
 def hex_of(colour):
     return "%02X%02X%02X" % colour
-
-
-def changed_box(shot, reference):
-    """The smallest box (left, top, right, bottom; inclusive) holding every pixel where two
-    screenshots of the same size differ, or None where they are alike."""
-    rows = [y for y in range(shot.height)
-            if shot.rgb[3 * shot.width * y: 3 * shot.width * (y + 1)]
-            != reference.rgb[3 * shot.width * y: 3 * shot.width * (y + 1)]]
-    if not rows:
-        return None
-    left, right = shot.width, -1
-    for y in rows:
-        start = 3 * shot.width * y
-        columns = [x for x in range(shot.width)
-                   if shot.rgb[start + 3 * x: start + 3 * x + 3]
-                   != reference.rgb[start + 3 * x: start + 3 * x + 3]]
-        left, right = min(left, columns[0]), max(right, columns[-1])
-    return left, rows[0], right, rows[-1]
-
-
-def near(box, point, reach):
-    """Whether the box lies within `reach` pixels of the point on every side."""
-    return box is not None and (point[0] - reach <= box[0] and box[2] <= point[0] + reach
-                                and point[1] - reach <= box[1] and box[3] <= point[1] + reach)
 
 
 def pointer(session):
@@ -220,11 +197,11 @@ class PickerCase(desktoptestcase.DesktopTestCase):
         for square in (first, last, first):
             point = (square[0] + square[2] // 2, square[1] + square[3] // 2)
             self.session.xdotool("mousemove", *point)
-            self.wait_until(lambda: near(changed_box(self.session.root_screenshot(), frozen),
+            self.wait_until(lambda: near(self.session.root_screenshot().changed_box(frozen),
                                          point, reach), True,
                             what=f"the loupe at {point}, and nothing changed elsewhere")
         picker.key("l")
-        self.wait_until(lambda: changed_box(self.session.root_screenshot(), frozen), None,
+        self.wait_until(lambda: self.session.root_screenshot().changed_box(frozen), None,
                         what="the frozen screen whole once the loupe is hidden")
         picker.key("l", "Escape")
         wait_picker_closed(self.session, program)

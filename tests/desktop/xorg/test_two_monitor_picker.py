@@ -13,6 +13,7 @@ import sys
 
 import desktoptestcase
 from form7layout import Form7Layout as L
+from screenshot import near
 from window import Window
 from xorgsession import XorgDummySession, missing_server
 from xsession import patient
@@ -28,24 +29,6 @@ WINDOW_COLOURS = {"DUMMY0": (0, 1, 0), "DUMMY1": (255, 128, 0)}  # a plain windo
 
 def hex_of(colour):
     return "%02X%02X%02X" % colour
-
-
-def changed_box(shot, reference):
-    """The smallest box (left, top, right, bottom; inclusive) holding every pixel where two
-    screenshots of the same size differ, or None where they are alike."""
-    stride = 3 * shot.width
-    rows = [y for y in range(shot.height) if shot.rgb[stride * y: stride * (y + 1)]
-            != reference.rgb[stride * y: stride * (y + 1)]]
-    if not rows:
-        return None
-    left, right = shot.width, -1
-    for y in rows:
-        start = stride * y
-        columns = [x for x in range(shot.width)
-                   if shot.rgb[start + 3 * x: start + 3 * x + 3]
-                   != reference.rgb[start + 3 * x: start + 3 * x + 3]]
-        left, right = min(left, columns[0]), max(right, columns[-1])
-    return left, rows[0], right, rows[-1]
 
 
 def background_bitmap(session):
@@ -274,16 +257,11 @@ class TwoMonitorCase(desktoptestcase.DesktopTestCase):
         scale = (self.SCALES or {}).get(self.second.name, 1)
         reach = 220 * scale  # the loupe and its gap to the pointer fit within this
         _, _, target = windows[self.second.name]
-        point = (target[0] + 150, target[1] + 60)  # beside the window, so the loupe shows both
+        point = (target[0] + 103, target[1] + 60)  # by the window's edge: the loupe shows both
         self.move_pointer(point)
 
-        def loupe_only_at_point():
-            box = changed_box(self.session.root_screenshot(), frozen)
-            return box is not None and (point[0] - reach <= box[0] and box[2] <= point[0] + reach
-                                        and point[1] - reach <= box[1]
-                                        and box[3] <= point[1] + reach)
-
-        self.wait_until(loupe_only_at_point, True, 5,
+        self.wait_until(lambda: near(self.session.root_screenshot().changed_box(frozen), point,
+                                     reach), True, 5,
                         f"the loupe at {point} on {self.second.name}, nothing changed elsewhere")
         self.look(f"loupe-on-{self.second.name}")
 
