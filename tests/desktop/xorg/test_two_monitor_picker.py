@@ -62,7 +62,7 @@ def background_bitmap(session):
             f"static unsigned char background_bits[] = {{\n{text}}};\n")
 
 
-class TwoMonitorCase(desktoptestcase.DesktopTestCase):
+class TwoMonitorPicker(desktoptestcase.DesktopTestCase):
     SCALES = None  # {output: scale} for QT_SCREEN_SCALE_FACTORS; None leaves Qt's own
 
     @classmethod
@@ -207,7 +207,7 @@ class TwoMonitorCase(desktoptestcase.DesktopTestCase):
 
     # -- the tests ------------------------------------------------------------------------------
 
-    def run_mouse_picks(self):
+    def test_mouse_picks_each_monitors_edges_and_either_side_of_the_seam(self):
         program = self.start()
         for where, edge, _, colour in self.edges():
             with self.subTest(where=where, pixel=edge):
@@ -217,7 +217,7 @@ class TwoMonitorCase(desktoptestcase.DesktopTestCase):
                 self.wait_picker_closed(program)
                 self.clip(program, hex_of(colour))
 
-    def run_keys(self):
+    def test_arrow_keys_reach_the_edges_and_cross_the_seam(self):
         """From the pixel inside each edge, the arrow key toward it and Enter; and from the
         first monitor across the seam onto the second, and back."""
         seam_y = self.second.y + 300
@@ -238,7 +238,7 @@ class TwoMonitorCase(desktoptestcase.DesktopTestCase):
         (dx, dy) = (target[0] - start[0], target[1] - start[1])
         return {(1, 0): "Right", (-1, 0): "Left", (0, 1): "Down", (0, -1): "Up"}[(dx, dy)]
 
-    def run_frozen_screens_and_loupe(self):
+    def test_each_monitor_shows_its_frozen_screen_and_the_loupe_follows(self):
         """Each monitor's picker window shows that monitor as it was at the click: windows
         closed after it opened are still there to see and to pick. The loupe follows the pointer
         onto the second monitor and leaves nothing of itself on the first."""
@@ -273,28 +273,8 @@ class TwoMonitorCase(desktoptestcase.DesktopTestCase):
                             WINDOW_COLOURS[self.second.name], "the window has gone from the screen")
 
 
-class TwoMonitorPicker(TwoMonitorCase):
-    def test_mouse_picks_each_monitors_edges_and_either_side_of_the_seam(self):
-        self.run_mouse_picks()
-
-    def test_arrow_keys_reach_the_edges_and_cross_the_seam(self):
-        self.run_keys()
-
-    def test_each_monitor_shows_its_frozen_screen_and_the_loupe_follows(self):
-        self.run_frozen_screens_and_loupe()
-
-
-class TwoMonitorPickerSecondAtScale2(TwoMonitorCase):
+class TwoMonitorPickerSecondAtScale2(TwoMonitorPicker):
     SCALES = {"DUMMY0": 1, "DUMMY1": 2}
-
-    def test_mouse_picks_each_monitors_edges_and_either_side_of_the_seam(self):
-        self.run_mouse_picks()
-
-    def test_arrow_keys_reach_the_edges_and_cross_the_seam(self):
-        self.run_keys()
-
-    def test_each_monitor_shows_its_frozen_screen_and_the_loupe_follows(self):
-        self.run_frozen_screens_and_loupe()
 
 
 if __name__ == "__main__":
