@@ -163,7 +163,8 @@ class TwoMonitorPicker(desktoptestcase.DesktopTestCase):
         """Waits for a picker window on each monitor, the primary one active; returns them by
         the output they cover."""
         covering = self.session.wait_for(
-            lambda: len(found := self.picker_windows(program)) == 2 and found, 10,
+            lambda: len(found := self.picker_windows(program)) == len(self.session.monitors)
+            and found, 10,
             what="a picker window on each monitor")
         self.session.wait_for(covering[self.first.name].is_active, 5,
                               what="the picker to take the focus")
@@ -246,9 +247,11 @@ class TwoMonitorPicker(desktoptestcase.DesktopTestCase):
         program = self.start()
         frozen = self.session.root_screenshot()
         self.open_picker(program)
-        for name, (process, window, middle) in windows.items():
+        for process, window, _ in windows.values():
             self.session.end_process(process)
             window.wait_gone()
+        # Confirmed below, once the program has drawn: the whole screen is the frozen one but
+        # for the loupe.
         shot = self.session.root_screenshot()
         for name, (_, _, middle) in windows.items():
             self.assertEqual(shot.pixel(*middle), WINDOW_COLOURS[name],
