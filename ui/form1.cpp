@@ -303,6 +303,14 @@ void Form1::takeKeyboard()
     m_keyboardAsked = true;
     activateWindow();
     setFocus(Qt::OtherFocusReason);
+    startKeyboardGrab();
+}
+
+void Form1::startKeyboardGrab()
+{
+    if (m_keyboardGrabStarted || !windowHandle())
+        return;
+    m_keyboardGrabStarted = true;
     tryKeyboardGrab();
 }
 
@@ -334,6 +342,11 @@ void Form1::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     for (const auto &window : m_otherScreens)
         window->show();
+    // The keyboard is asked for right after the windows are mapped, not at the first paint: a
+    // key pressed as the picker appears would otherwise go to the main window, which the picker
+    // blocks, and be lost. The request follows the map on Qt's connection, so a window the
+    // window manager does not manage is viewable by then; the others are asked again.
+    QTimer::singleShot(0, this, [this] { startKeyboardGrab(); });
 }
 
 void Form1::keyPressEvent(QKeyEvent *event)

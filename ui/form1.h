@@ -90,6 +90,7 @@ private:
     void attachSnapshot(int screen, QWidget &window) const;
     std::optional<core::DevicePixel> pointerPixel() const;
     void takeKeyboard();
+    void startKeyboardGrab();
     void tryKeyboardGrab();
 
     ModalOwner m_owner;
@@ -111,6 +112,7 @@ private:
     /// Pixels the keyboard moved the pointer to whose motion events are still to come.
     std::deque<core::DevicePixel> m_pendingMoves;
     bool m_keyboardAsked = false;
+    bool m_keyboardGrabStarted = false;
     int m_keyboardGrabTries = 0;
     bool m_unloaded = false;
 };
