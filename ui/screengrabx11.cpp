@@ -34,28 +34,23 @@ QRect toDevice(QRect logical, qreal ratio)
 /// The picker's own connection to the X server, apart from Qt's so that the snapshots' pixmaps
 /// and any error on them stay apart from Qt's. Opened at the first snapshot and kept for the run:
 /// a connection costs several round trips to open, which every screen of every opening paid.
-std::shared_ptr<Display> snapshotConnection(const char *name)
+Display *snapshotConnection(const char *name)
 {
-    static std::shared_ptr<Display> connection;
-    if (!connection) {
-        if (Display *display = XOpenDisplay(name))
-            connection.reset(display, XCloseDisplay);
-    }
-    return connection;
+    static std::unique_ptr<Display, int (*)(Display *)> connection(nullptr, XCloseDisplay);
+    if (!connection) // a refused connection is tried again at the next opening
+        connection.reset(XOpenDisplay(name));
+    return connection.get();
 }
 
 class ServerSnapshot : public ScreenSnapshot
 {
 public:
     /// Copies `area` of the root window (device pixels).
-    static std::unique_ptr<ServerSnapshot> grab(const QScreen &screen,
-                                                std::shared_ptr<Display> connection, QRect area)
+    static std::unique_ptr<ServerSnapshot> grab(const QScreen &screen, Display *display, QRect area)
     {
-        Display *display = connection.get();
         const int number = DefaultScreen(display);
         const Window root = RootWindow(display, number);
-        auto snapshot = std::unique_ptr<ServerSnapshot>(
-                new ServerSnapshot(screen, std::move(connection), area));
+        auto snapshot = std::unique_ptr<ServerSnapshot>(new ServerSnapshot(screen, display, area));
         snapshot->m_pixmap = XCreatePixmap(display, root, static_cast<unsigned>(area.width()),
                                            static_cast<unsigned>(area.height()),
                                            static_cast<unsigned>(DefaultDepth(display, number)));
@@ -124,6 +119,9 @@ public:
     {
         const auto target = static_cast<Window>(window.winId());
         const bool drawsOverlay = overlay && region.intersects(overlayArea);
+        const auto onSnapshot = [this](QRect rect) {
+            return toDevice(rect, ratio()) & QRect(QPoint(0, 0), size());
+        };
         if (target == m_background) {
             // The server keeps the window filled with the snapshot, its background, so only where
             // an overlay was drawn and is not drawn again can it show anything else; there it is
@@ -131,7 +129,7 @@ public:
             const QRegion stale =
                     (m_overlayShown & region) - (drawsOverlay ? QRegion(overlayArea) : QRegion());
             for (const QRect &rect : stale) {
-                const QRect device = toDevice(rect, ratio()) & QRect(QPoint(0, 0), size());
+                const QRect device = onSnapshot(rect);
                 XClearArea(m_display, target, device.x(), device.y(),
                            static_cast<unsigned>(device.width()),
                            static_cast<unsigned>(device.height()), False);
@@ -139,7 +137,7 @@ public:
             m_overlayShown -= stale;
         } else {
             for (const QRect &rect : region) {
-                const QRect device = toDevice(rect, ratio()) & QRect(QPoint(0, 0), size());
+                const QRect device = onSnapshot(rect);
                 XCopyArea(m_display, m_pixmap, target, m_gc, device.x(), device.y(),
                           static_cast<unsigned>(device.width()),
                           static_cast<unsigned>(device.height()), device.x(), device.y());
@@ -153,10 +151,9 @@ public:
     }
 
 private:
-    ServerSnapshot(const QScreen &screen, std::shared_ptr<Display> connection, QRect area)
+    ServerSnapshot(const QScreen &screen, Display *display, QRect area)
         : ScreenSnapshot(const_cast<QScreen *>(&screen), screen.devicePixelRatio(), area.size()),
-          m_connection(std::move(connection)),
-          m_display(m_connection.get())
+          m_display(display)
     {
     }
 
@@ -186,8 +183,7 @@ private:
         XDestroyImage(put);
     }
 
-    std::shared_ptr<Display> m_connection;
-    Display *m_display;
+    Display *m_display; ///< the snapshot connection, open for the rest of the run
     Pixmap m_pixmap = 0;
     GC m_copyFromRoot = nullptr;
     GC m_gc = nullptr;
@@ -204,10 +200,9 @@ std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &screen)
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->display())
         return nullptr;
-    std::shared_ptr<Display> connection = snapshotConnection(DisplayString(x11->display()));
-    if (!connection)
+    Display *display = snapshotConnection(DisplayString(x11->display()));
+    if (!display)
         return nullptr;
-    Display *display = connection.get();
     const int number = DefaultScreen(display);
     Visual *visual = DefaultVisual(display, number);
     // On X11, Qt puts a screen's logical origin at its origin in device pixels.
@@ -221,7 +216,7 @@ std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &screen)
         || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF || area.isEmpty()
         || !root.contains(area))
         return nullptr;
-    return ServerSnapshot::grab(screen, std::move(connection), area);
+    return ServerSnapshot::grab(screen, display, area);
 }
 
 #else

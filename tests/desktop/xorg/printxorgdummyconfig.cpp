@@ -21,8 +21,8 @@ int main(int argc, char **argv)
         char end = 0;
         if (std::sscanf(argv[i], "%dx%d%c", &monitor.width, &monitor.height, &end) != 2
             || monitor.width <= 0 || monitor.height <= 0) {
-            std::cerr << "usage: printxorgdummyconfig WIDTHxHEIGHT...\n";
-            return 2;
+            monitors.clear();
+            break;
         }
         monitors.push_back(monitor);
     }
