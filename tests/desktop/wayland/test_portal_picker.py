@@ -58,6 +58,10 @@ class PortalPickerCase(swaytestcase.SwayTestCase):
                     covering[output.name] = window
         return covering if len(covering) == len(self.session.outputs) else None
 
+    def picker_ready(self, program):
+        """Whether the picker is up and takes keys: on X11 it holds the keyboard itself."""
+        return self.picker_windows(program)
+
     def open_picker(self, program):
         program.window.click(*L.centre("Image1"))
         return self.session.wait_for(lambda: self.picker_windows(program), 20,
@@ -259,7 +263,7 @@ class PickCommand:
         self.log = f"{program.folder.name}-pick.log"
 
     def wait_shown(self):
-        self.session.wait_for(lambda: self.test.picker_windows(self.program), 20,
+        self.session.wait_for(lambda: self.test.picker_ready(self.program), 20,
                               what="the picker of --pick")
 
     def result(self):
@@ -273,14 +277,15 @@ class PortalPickerOnWayland(PortalPickerCase):
     no pointer device for native programs, so the picker is driven by the keyboard alone, as a
     user without a mouse would: it opens aiming at the primary screen's first pixel."""
 
-    def picker_windows(self, program):
-        """The program's full-screen windows, once there is one on each output."""
+    def picker_windows(self, program, focused=False):
+        """The program's full-screen windows, once there is one on each output (and, with
+        `focused`, once the compositor has given one of them the keyboard)."""
         found = []
 
         def walk(node):
             if node.get("pid") == program.process.pid and node.get("fullscreen_mode") \
                     and node.get("visible"):
-                found.append(node["rect"])
+                found.append(node)
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 walk(child)
 
@@ -288,8 +293,16 @@ class PortalPickerOnWayland(PortalPickerCase):
             walk(json.loads(self.session.run("swaymsg", "-t", "get_tree", "-r", check=False)))
         except json.JSONDecodeError:
             return None
-        rects = sorted((r["x"], r["y"], r["width"], r["height"]) for r in found)
+        if focused and not any(node.get("focused") for node in found):
+            return None
+        rects = sorted((n["rect"]["x"], n["rect"]["y"], n["rect"]["width"], n["rect"]["height"])
+                       for n in found)
         return rects if rects == sorted(o.logical for o in self.session.outputs) else None
+
+    def picker_ready(self, program):
+        # Natively on Wayland no program can take the keyboard: keys reach the picker only once
+        # the compositor has focused one of its windows, and a key typed before that is sway's.
+        return self.picker_windows(program, focused=True)
 
     def test_a_full_screen_window_on_each_output_and_keys_pick_on_both(self):
         # One device pixel right of the first output's last is the second output's first.
