@@ -1,77 +1,41 @@
 #include "app/commandline.h"
 
+#include "app/arguments.h"
 #include "app/startup.h"
 #include "clip/cliptext.h"
+#include "core/hextext.h"
 #include "persist/clipformatfile.h"
 #include "persist/settings.h"
 #include "ui/form1.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-
-#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace tintwell::app {
 
 namespace {
 
-void print(std::FILE *stream, const QString &text)
+/// Writes the colour's line and makes sure it left the program: a full disk or a closed pipe
+/// shows only at the flush or the close.
+int printColour(const std::string &line)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    errno = 0;
+    const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
+    const bool flushed = std::fflush(stdout) == 0;
+    const int failure = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (written && flushed && closed)
+        return kDone;
+    std::fprintf(stderr, "%.*s: cannot write the colour: %s\n",
+                 static_cast<int>(kProgramName.size()), kProgramName.data(),
+                 std::strerror(failure != 0 ? failure : errno));
+    return kCannotWork;
 }
 
 } // namespace
-
-CommandLine readCommandLine()
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-            "A small colour picker. Without options it opens its window; with --pick it picks one "
-            "pixel of the screen and prints its colour in the clip format set in the window's "
-            "Configuration."));
-    const QCommandLineOption pick(
-            QStringLiteral("pick"),
-            QStringLiteral("Pick a colour from the screen and print it on standard output: a left "
-                           "click, Enter or Space picks (exit status 0), Escape or another button "
-                           "cancels (exit status 1)."));
-    parser.addOption(pick);
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-
-    CommandLine result;
-    if (!parser.parse(QCoreApplication::arguments())) {
-        print(stderr,
-              QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
-                      .arg(QCoreApplication::applicationName(), parser.errorText()));
-        result.exitCode = 2;
-        return result;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        print(stderr,
-              QStringLiteral("%1: unexpected argument '%2'\nTry '%1 --help' for more "
-                             "information.\n")
-                      .arg(QCoreApplication::applicationName(),
-                           parser.positionalArguments().constFirst()));
-        result.exitCode = 2;
-        return result;
-    }
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-        print(stdout, parser.helpText());
-        result.exitCode = 0;
-    } else if (parser.isSet(version)) {
-        print(stdout,
-              QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                            QCoreApplication::applicationVersion()));
-        result.exitCode = 0;
-    }
-    result.pick = parser.isSet(pick);
-    return result;
-}
 
 int runPicker(const std::string &executableFolder, const std::string &userConfigFolder)
 {
@@ -88,21 +52,14 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     std::int16_t WasOnTop = 0;
     const ui::ModalOwner noWindow { nullptr, [] { return std::int16_t(0); }, [](std::int16_t) {},
                                     [] { return QRectF(); }, WasOnTop };
-    std::array<std::string, 3> hexadecimal;
-    if (!ui::showScreenPicker(noWindow, clip, showLoupe,
-                              [&hexadecimal](int channel, const std::string &text) {
-                                  hexadecimal[static_cast<std::size_t>(channel)] = text;
-                              }))
-        return 1;
-    std::array<std::string, 3> decimal;
-    for (std::size_t channel = 0; channel < 3; ++channel)
-        decimal[channel] = std::to_string(std::stoi(hexadecimal[channel], nullptr, 16));
-    const std::string text =
-            clip::composeClipText(clip, { decimal[0], decimal[1], decimal[2] },
-                                  { hexadecimal[0], hexadecimal[1], hexadecimal[2] })
-            + "\n";
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    core::Rgb colour {};
+    if (!ui::showScreenPicker(
+                noWindow, clip, showLoupe, [&colour](int channel, const std::string &text) {
+                    colour[static_cast<std::size_t>(channel)] =
+                            static_cast<std::int16_t>(core::HexPairValue(text).value_or(0));
+                }))
+        return kCancelledOrNotSaved;
+    return printColour(clip::shownClipText(clip, colour) + "\n");
 }
 
 } // namespace tintwell::app

@@ -1,15 +1,19 @@
 // Tintwell: a small colour picker.
 //
-// main() is the program's start-up: it finds the program folder and prepares the two files
-// (app/startup), then opens the main window (ui/form7), which loads the settings, runs the
-// colour editor (core/), the palettes (palette/) and the clip text (clip/), and saves everything
-// when it closes (persist/). The end of the desktop session closes the window the same way
-// (app/sessionend). `--pick` runs the screen picker alone instead (app/commandline). At the exit
-// of a run the program may start itself once more as the clipboard keeper (keeper/).
+// main() is the program's start-up: it reads the command line (app/arguments), finds the
+// program folder and prepares the two files (app/startup), then opens the main window
+// (ui/form7), which loads the settings, runs the colour editor (core/), the palettes (palette/)
+// and the clip text (clip/), and saves everything when it closes (persist/). The end of the
+// desktop session closes the window the same way (app/sessionend). `--pick` runs the screen
+// picker alone instead (app/commandline). At the exit of a run the program may start itself
+// once more as the clipboard keeper (keeper/).
 
+#include "app/arguments.h"
 #include "app/commandline.h"
+#include "app/displayconnection.h"
 #include "app/module1.h"
 #include "app/sessionend.h"
+#include "app/standardstreams.h"
 #include "app/startup.h"
 #include "keeper/keepermode.h"
 #include "ui/form7.h"
@@ -19,7 +23,13 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -35,39 +45,61 @@ void preferX11()
 #endif
 }
 
+int print(std::FILE *stream, const std::string &text, int status)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    using namespace tintwell::app;
+    // Before anything opens a file or a socket, which would take a closed stream's number.
+    openClosedStandardStreams();
     // Run again as the clipboard keeper at the exit of a run: no Qt, not even its command line.
     if (const std::optional<int> keeperStatus = tintwell::keeper::runKeeperModeIfAsked(argc, argv))
         return *keeperStatus;
+
+    const Arguments arguments =
+            parseArguments(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
+    switch (arguments.action) {
+    case Action::ShowHelp:
+        return print(stdout, helpText(), kDone);
+    case Action::ShowVersion:
+        return print(stdout, versionText(), kDone);
+    case Action::UsageError:
+        return print(stderr, usageErrorText(arguments.error), kUsageError);
+    case Action::OpenWindow:
+    case Action::Pick:
+        break;
+    }
+
     preferX11();
-    QApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tintwell"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.04"));
+    const std::unique_ptr<QApplication> application = connectToDisplay(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromUtf8(kProgramName));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tintwell.Tintwell"));
     tintwell::ui::useProgramFont();
 
-    const QString executableFolder =
-            QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    const QString userConfigFolder = QDir::toNativeSeparators(
-            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    const std::string executableFolder =
+            QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+    const std::string userConfigFolder =
+            QDir::toNativeSeparators(
+                    QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                    .toStdString();
 
-    const tintwell::app::CommandLine commandLine = tintwell::app::readCommandLine();
-    if (commandLine.exitCode)
-        return *commandLine.exitCode;
-    if (commandLine.pick)
-        return tintwell::app::runPicker(executableFolder.toStdString(),
-                                        userConfigFolder.toStdString());
-    tintwell::app::Module1 module1 =
-            tintwell::app::startUp(executableFolder.toStdString(), userConfigFolder.toStdString());
+    if (arguments.action == Action::Pick)
+        return runPicker(executableFolder, userConfigFolder);
+    Module1 module1 = startUp(executableFolder, userConfigFolder);
 
     tintwell::ui::Form7 form7({ module1.IniPath, module1.DatPath, module1.clip, module1.WasOnTop });
-    const tintwell::app::SessionEnd sessionEnd(
+    const SessionEnd sessionEnd(
             { [&form7] { form7.commitData(); }, [&form7] { form7.closeUnattended(); } });
     form7.show();
     const int status = QApplication::exec();
     // A close that left a file unsaved is no success, whoever chose it.
-    return status != 0 ? status : form7.closedWithoutSaving() ? 1 : 0;
+    return status != 0 ? status : form7.closedWithoutSaving() ? kCancelledOrNotSaved : kDone;
 }

@@ -13,8 +13,7 @@ public:
 
     /// Removes whatever the clipboard holds, in every format.
     virtual void clear() = 0;
-    /// Offers `text` as plain text and in no other format. The text is bytes as the clip format
-    /// file holds them: UTF-8, or another code page's bytes, shown as Windows-1252 shows them.
+    /// Offers `text`, UTF-8, as plain text and in no other format.
     virtual void putText(std::string_view text) = 0;
 
 protected:

@@ -1,6 +1,8 @@
 #include "clip/cliptext.h"
 
 #include "clip/clipboard.h"
+#include "core/hextext.h"
+#include "core/utf8text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,11 +37,29 @@ std::string composeClipText(const ClipSettings &settings, const ChannelTexts &de
     return text;
 }
 
+std::string shownClipText(const ClipSettings &settings, const ChannelTexts &decimal,
+                          const ChannelTexts &hexadecimal)
+{
+    return core::shownText(composeClipText(settings, decimal, hexadecimal));
+}
+
+std::string shownClipText(const ClipSettings &settings, const core::Rgb &colour)
+{
+    std::array<std::string, 3> decimal;
+    std::array<std::string, 3> hexadecimal;
+    for (std::size_t channel = 0; channel < colour.size(); ++channel) {
+        decimal[channel] = std::to_string(colour[channel]);
+        hexadecimal[channel] = core::HexPairText(decimal[channel]);
+    }
+    return shownClipText(settings, { decimal[0], decimal[1], decimal[2] },
+                         { hexadecimal[0], hexadecimal[1], hexadecimal[2] });
+}
+
 void copyClipText(Clipboard &clipboard, const ClipSettings &settings, const ChannelTexts &decimal,
                   const ChannelTexts &hexadecimal)
 {
     clipboard.clear();
-    clipboard.putText(composeClipText(settings, decimal, hexadecimal));
+    clipboard.putText(shownClipText(settings, decimal, hexadecimal));
 }
 
 } // namespace tintwell::clip

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clip/clipsettings.h"
+#include "core/rgb.h"
 
 #include <array>
 #include <string>
@@ -26,7 +27,16 @@ ClipBase clipBase(std::string_view ClipScale);
 std::string composeClipText(const ClipSettings &settings, const ChannelTexts &decimal,
                             const ChannelTexts &hexadecimal);
 
-/// What the "&Clip" button does: clears the clipboard, then puts the composed text on it.
+/// The composed text as the user sees it, in UTF-8: what the clipboard gets, the picker's loupe
+/// shows and `--pick` prints. A clip format's bytes that are not UTF-8 are shown as
+/// Windows-1252 shows them (core::shownText), so a B0 separator written on Windows is a `°`.
+std::string shownClipText(const ClipSettings &settings, const ChannelTexts &decimal,
+                          const ChannelTexts &hexadecimal);
+/// The same for a colour, its channels written as the fields write them: integer text and two
+/// upper-case hexadecimal digits.
+std::string shownClipText(const ClipSettings &settings, const core::Rgb &colour);
+
+/// What the "&Clip" button does: clears the clipboard, then puts the shown text on it.
 void copyClipText(Clipboard &clipboard, const ClipSettings &settings, const ChannelTexts &decimal,
                   const ChannelTexts &hexadecimal);
 

@@ -69,4 +69,12 @@ std::array<std::string, 3> PickDigits(std::uint32_t packed)
     return { pair(1), pair(3), pair(5) };
 }
 
+std::string hexColorText(const Rgb &colour)
+{
+    std::string text = "#";
+    for (const std::int16_t channel : colour)
+        text += upperHexDigits(static_cast<std::uint8_t>(channel), 2);
+    return text;
+}
+
 } // namespace tintwell::core

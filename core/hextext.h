@@ -3,6 +3,8 @@
 // Every hexadecimal text of the program, written and read by one set of rules: upper-case
 // digits A to F when written, either case when read.
 
+#include "core/rgb.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -32,5 +34,8 @@ std::string hexChannelText(std::int16_t channel);
 /// packed colour red + 256 x green + 65536 x blue: the colour's digits padded on the left with
 /// zeros to six, of which the last six read BBGGRR.
 std::array<std::string, 3> PickDigits(std::uint32_t packed);
+
+/// A colour as the web writes it: `#` and two upper-case digits per channel, #FF8000.
+std::string hexColorText(const Rgb &colour);
 
 } // namespace tintwell::core

@@ -1,12 +1,11 @@
 #include "ui/loupe.h"
 
 #include "clip/cliptext.h"
+#include "core/hextext.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 namespace tintwell::ui {
@@ -30,11 +29,10 @@ QColor contrasting(QRgb colour)
     return luma >= 128 ? Qt::black : Qt::white;
 }
 
-std::string hexPair(int value)
+core::Rgb rgbOf(QRgb colour)
 {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
-    return text;
+    return { static_cast<std::int16_t>(qRed(colour)), static_cast<std::int16_t>(qGreen(colour)),
+             static_cast<std::int16_t>(qBlue(colour)) };
 }
 
 QFont textFont(QFont font)
@@ -66,13 +64,7 @@ QSize Loupe::size(const QString &notice)
 
 std::string Loupe::clipText(QRgb colour, const clip::ClipSettings &clip)
 {
-    const std::array<std::string, 3> decimal { std::to_string(qRed(colour)),
-                                               std::to_string(qGreen(colour)),
-                                               std::to_string(qBlue(colour)) };
-    const std::array<std::string, 3> hexadecimal { hexPair(qRed(colour)), hexPair(qGreen(colour)),
-                                                   hexPair(qBlue(colour)) };
-    return clip::composeClipText(clip, { decimal[0], decimal[1], decimal[2] },
-                                 { hexadecimal[0], hexadecimal[1], hexadecimal[2] });
+    return clip::shownClipText(clip, rgbOf(colour));
 }
 
 void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
@@ -126,11 +118,7 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const QFontMetrics metrics(font);
     const QString lines[kTextLines] = {
         QString::fromStdString(clipText(colour, clip)),
-        QStringLiteral("#%1%2%3")
-                .arg(qRed(colour), 2, 16, QLatin1Char('0'))
-                .arg(qGreen(colour), 2, 16, QLatin1Char('0'))
-                .arg(qBlue(colour), 2, 16, QLatin1Char('0'))
-                .toUpper(),
+        QString::fromStdString(core::hexColorText(rgbOf(colour))),
     };
     for (int i = 0; i < kTextLines; ++i) {
         const QRect line(text.left() + kTextPadding,

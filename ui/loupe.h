@@ -34,7 +34,7 @@ public:
     static void paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
                       const clip::ClipSettings &clip, const QString &notice = {});
 
-    /// The centre pixel's colour as "&Clip" would write it with these settings.
+    /// The centre pixel's colour as "&Clip" would copy it with these settings, in UTF-8.
     static std::string clipText(QRgb colour, const clip::ClipSettings &clip);
 };
 

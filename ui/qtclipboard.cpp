@@ -1,7 +1,5 @@
 #include "ui/qtclipboard.h"
 
-#include "core/utf8text.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
@@ -16,8 +14,9 @@ void QtClipboard::clear()
 void QtClipboard::putText(std::string_view text)
 {
     // setText offers text/plain (and its UTF-8 variants) only: no rich text, no colour object.
-    QGuiApplication::clipboard()->setText(QString::fromStdString(core::shownText(text)),
-                                          QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setText(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+            QClipboard::Clipboard);
 }
 
 } // namespace tintwell::ui

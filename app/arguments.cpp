@@ -1,0 +1,145 @@
+#include "app/arguments.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tintwell::app {
+
+namespace {
+
+/// Qt's own options of every GUI program, as QGuiApplication and QApplication take them from
+/// the command line; each is written with one dash or two. Those with a value take it as the
+/// next argument or after "=".
+constexpr std::array kQtOptionsWithValue = {
+    std::string_view("platform"),
+    std::string_view("platformpluginpath"),
+    std::string_view("platformtheme"),
+    std::string_view("plugin"),
+    std::string_view("qwindowgeometry"),
+    std::string_view("geometry"),
+    std::string_view("qwindowicon"),
+    std::string_view("icon"),
+    std::string_view("qwindowtitle"),
+    std::string_view("title"),
+    std::string_view("session"),
+    std::string_view("display"),
+    std::string_view("name"),
+    std::string_view("style"),
+    std::string_view("stylesheet"),
+    std::string_view("dialogs"),
+    std::string_view("fontengine"),
+    std::string_view("qmljsdebugger"),
+};
+constexpr std::array kQtFlags = {
+    std::string_view("reverse"), std::string_view("widgetcount"), std::string_view("nograb"),
+    std::string_view("dograb"),  std::string_view("sync"),
+};
+
+template<std::size_t N>
+bool isOneOf(std::string_view name, const std::array<std::string_view, N> &names)
+{
+    return std::ranges::find(names, name) != names.end();
+}
+
+std::string quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+} // namespace
+
+Arguments parseArguments(const std::vector<std::string_view> &arguments)
+{
+    Arguments result;
+    bool help = false;
+    bool version = false;
+    bool pick = false;
+    bool optionsEnded = false;
+    const auto fail = [&result](std::string error) {
+        result.action = Action::UsageError;
+        result.error = std::move(error);
+        return result;
+    };
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-')
+            return fail("unexpected argument " + quoted(argument));
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "-h" || argument == "-?" || argument == "--help"
+            || argument == "--help-all") {
+            help = true;
+            continue;
+        }
+        if (argument == "-v" || argument == "--version") {
+            version = true;
+            continue;
+        }
+        if (argument == "--pick") {
+            pick = true;
+            continue;
+        }
+
+        std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
+        const std::size_t equals = name.find('=');
+        const bool valueAttached = equals != std::string_view::npos;
+        name = name.substr(0, equals);
+        if (name == "pick" || name == "help" || name == "version")
+            return fail("option " + quoted("--" + std::string(name)) + " takes no value");
+        if (isOneOf(name, kQtFlags) && !valueAttached)
+            continue;
+        if (isOneOf(name, kQtOptionsWithValue)) {
+            if (!valueAttached && ++i == arguments.size())
+                return fail("option " + quoted(argument) + " needs a value");
+            continue;
+        }
+        return fail("unknown option " + quoted(argument));
+    }
+
+    if (help)
+        result.action = Action::ShowHelp;
+    else if (version)
+        result.action = Action::ShowVersion;
+    else if (pick)
+        result.action = Action::Pick;
+    return result;
+}
+
+std::string helpText()
+{
+    return R"(Usage: tintwell [--pick]
+A small colour picker. Without options it opens its window; with --pick it picks one pixel of
+the screen and prints its colour in the clip format set in the window's Configuration.
+
+Options:
+  --pick         Pick a colour from the screen and print it on standard output, with a line
+                 end: a left click, Enter or Space picks, Escape or another button cancels.
+                 The settings are read, never written.
+  -h, --help     Print this help and exit.
+  -v, --version  Print the version and exit.
+
+Qt's own options, such as -platform NAME, -display NAME or -style NAME, are accepted too.
+
+Exit status:
+  0  done: a colour picked, or the window closed with everything saved
+  1  cancelled, or the window closed with a file not saved
+  2  a usage error: an option or argument the program does not know
+  3  the program could not do its work: no display, or the colour could not be written
+)";
+}
+
+std::string versionText()
+{
+    return std::string(kProgramName) + " " + std::string(kProgramVersion) + "\n";
+}
+
+std::string usageErrorText(const std::string &error)
+{
+    const std::string program(kProgramName);
+    return program + ": " + error + "\nTry '" + program + " --help' for more information.\n";
+}
+
+} // namespace tintwell::app

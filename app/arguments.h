@@ -1,0 +1,50 @@
+#pragma once
+
+// What the command line asks for, read from the arguments alone, before any window system is
+// reached: --help, --version and a mistake answer anywhere, also without a display. Qt's own
+// options (-platform NAME, -display NAME, -style NAME, -reverse, ...) are let through for
+// Qt to take once the application is made.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintwell::app {
+
+inline constexpr std::string_view kProgramName = "tintwell";
+inline constexpr std::string_view kProgramVersion = "1.04";
+
+/// The exit statuses of every run, listed in --help.
+enum ExitStatus : int {
+    kDone = 0, ///< a colour picked, or the window closed with everything saved
+    kCancelledOrNotSaved = 1, ///< the picker cancelled, or the window closed with a file unsaved
+    kUsageError = 2, ///< an option or argument the program does not know
+    kCannotWork = 3, ///< no display, or the colour could not be written
+};
+
+enum class Action {
+    OpenWindow, ///< no options: the main window
+    Pick, ///< --pick: the picker alone, the colour printed
+    ShowHelp,
+    ShowVersion,
+    UsageError, ///< `error` says what was wrong
+};
+
+struct Arguments
+{
+    Action action = Action::OpenWindow;
+    std::string error; ///< for UsageError: "unknown option '--bogus'"
+};
+
+/// Reads the arguments after the program's name. A mistake anywhere is a usage error; otherwise
+/// --help wins over --version, and both over --pick.
+Arguments parseArguments(const std::vector<std::string_view> &arguments);
+
+/// The text --help prints: usage, options, Qt's options, the exit statuses.
+std::string helpText();
+/// The text --version prints: "tintwell 1.04" and a line end.
+std::string versionText();
+/// What a usage error prints on standard error: the error and where help is.
+std::string usageErrorText(const std::string &error);
+
+} // namespace tintwell::app
