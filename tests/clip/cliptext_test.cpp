@@ -178,5 +178,57 @@ TEST(CopyClipText, RepeatedCopiesGiveTheSameText)
             (std::vector<std::string> { "clear", "put:255, 128, 0", "clear", "put:255, 128, 0" }));
 }
 
+struct ShownCase
+{
+    const char *name;
+    ClipSettings settings;
+    core::Rgb colour;
+    std::string expected;
+};
+
+class ShownClipTextTest : public testing::TestWithParam<ShownCase>
+{
+};
+
+TEST_P(ShownClipTextTest, IsUtf8AsTheUserSeesIt)
+{
+    EXPECT_EQ(shownClipText(GetParam().settings, GetParam().colour), GetParam().expected);
+}
+
+// "\xB0" is a degree sign in a clip format file written on Windows; "\xC2\xB0" is the same
+// sign in UTF-8 and stays as it is.
+INSTANTIATE_TEST_SUITE_P(
+        Formats, ShownClipTextTest,
+        testing::Values(ShownCase { "plainHex", settings("hex"), { 255, 128, 0 }, "FF8000" },
+                        ShownCase { "hexPadsEachChannel",
+                                    settings("hex", { "#", "", "", "" }),
+                                    { 1, 10, 171 },
+                                    "#010AAB" },
+                        ShownCase { "decimal",
+                                    settings("dec", { "rgb(", ", ", ", ", ")" }),
+                                    { 255, 128, 0 },
+                                    "rgb(255, 128, 0)" },
+                        ShownCase { "windowsDegreeSeparators",
+                                    settings("dec", { "", "\xB0 ", "\xB0 ", "\xB0" }),
+                                    { 0, 1, 255 },
+                                    "0\xC2\xB0 1\xC2\xB0 255\xC2\xB0" },
+                        ShownCase { "utf8StaysAsItIs",
+                                    settings("dec", { "", "\xC2\xB0", "\xC2\xB0", "" }),
+                                    { 0, 0, 0 },
+                                    "0\xC2\xB0"
+                                    "0\xC2\xB0"
+                                    "0" }),
+        [](const auto &info) { return info.param.name; });
+
+TEST(CopyClipText, PutsTheTextAsTheUserSeesIt)
+{
+    RecordingClipboard clipboard;
+    copyClipText(clipboard, settings("hex", { "\xB0", "", "", "" }), orangeDecimal, orangeHex);
+    EXPECT_EQ(clipboard.calls,
+              (std::vector<std::string> { "clear",
+                                          "put:\xC2\xB0"
+                                          "FF8000" }));
+}
+
 } // namespace
 } // namespace tintwell::clip

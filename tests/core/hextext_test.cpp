@@ -104,5 +104,20 @@ TEST(PickDigitsTest, GivesThePairsOfRedGreenAndBlue)
         EXPECT_EQ(PickDigits(c.packed), c.expected) << std::hex << c.packed;
 }
 
+TEST(HexColorTextTest, WritesAHashAndSixUpperCaseDigits)
+{
+    const struct
+    {
+        Rgb colour;
+        const char *expected;
+    } cases[] = {
+        { { 0, 0, 0 }, "#000000" },
+        { { 255, 128, 0 }, "#FF8000" },
+        { { 10, 171, 255 }, "#0AABFF" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(hexColorText(c.colour), c.expected);
+}
+
 } // namespace
 } // namespace tintwell::core

@@ -465,20 +465,25 @@ void TestForm1::loupeMagnifiesTheSnapshotAndLTogglesIt()
 
 void TestForm1::loupeTextFollowsTheClipFormat_data()
 {
+    // The format as the bytes of twl.dat.
     QTest::addColumn<QString>("scale");
-    QTest::addColumn<QStringList>("format");
+    QTest::addColumn<QByteArrayList>("format");
     QTest::addColumn<QString>("text");
-    QTest::newRow("hex, no format") << u"hex"_s << QStringList { {}, {}, {}, {} } << u"FF8001"_s;
-    QTest::newRow("decimal") << u"dec"_s << QStringList { u"("_s, u","_s, u","_s, u")"_s }
+    QTest::newRow("hex, no format") << u"hex"_s << QByteArrayList { {}, {}, {}, {} } << u"FF8001"_s;
+    QTest::newRow("decimal") << u"dec"_s << QByteArrayList { "(", ",", ",", ")" }
                              << u"(255,128,1)"_s;
     QTest::newRow("hex with prefix")
-            << u"HEX"_s << QStringList { u"#"_s, {}, {}, {} } << u"#FF8001"_s;
+            << u"HEX"_s << QByteArrayList { "#", {}, {}, {} } << u"#FF8001"_s;
+    // A file written on Windows: its B0 is the degree sign that "&Clip" copies.
+    QTest::newRow("Windows degree separators")
+            << u"dec"_s << QByteArrayList { {}, "\xB0", "\xB0", "\xB0" }
+            << u"255\u00B0128\u00B01\u00B0"_s;
 }
 
 void TestForm1::loupeTextFollowsTheClipFormat()
 {
     QFETCH(QString, scale);
-    QFETCH(QStringList, format);
+    QFETCH(QByteArrayList, format);
     QFETCH(QString, text);
     tintwell::clip::ClipSettings clip;
     clip.ClipScale = scale.toStdString();

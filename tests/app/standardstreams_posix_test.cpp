@@ -1,0 +1,63 @@
+#include "app/standardstreams.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tintwell::app {
+namespace {
+
+bool isNullDevice(int fd)
+{
+    struct stat opened
+    {
+    };
+    struct stat null
+    {
+    };
+    return ::fstat(fd, &opened) == 0 && ::stat("/dev/null", &null) == 0 && S_ISCHR(opened.st_mode)
+            && opened.st_rdev == null.st_rdev;
+}
+
+/// Runs the call in a child whose streams `closed` (a bit per descriptor) are closed; the
+/// child's status says which descriptors are then the null device (a bit each), and that the
+/// next file opened takes no standard stream's number.
+int nullStreamsAfterCall(int closed)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Streams that are not the null device to begin with, whatever ran the test.
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            ::_exit(65);
+        for (int fd = 0; fd <= 2; ++fd)
+            ::dup2(fd == 0 ? pipeEnds[0] : pipeEnds[1], fd);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        for (int fd = 0; fd <= 2; ++fd) {
+            if (closed & (1 << fd))
+                ::close(fd);
+        }
+        openClosedStandardStreams();
+        int status = 0;
+        for (int fd = 0; fd <= 2; ++fd)
+            status |= isNullDevice(fd) ? 1 << fd : 0;
+        const int next = ::open("/dev/null", O_RDONLY);
+        ::_exit(next > 2 ? status : 64);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(OpenClosedStandardStreams, FillsExactlyTheClosedOnesWithTheNullDevice)
+{
+    for (int closed = 0; closed < 8; ++closed)
+        EXPECT_EQ(nullStreamsAfterCall(closed), closed) << "closed mask " << closed;
+}
+
+} // namespace
+} // namespace tintwell::app
