@@ -51,7 +51,11 @@ install(FILES ${tintwell_packaging}/copyright ${tintwell_packaging_build}/change
 
 # The Debian package. dpkg-shlibdeps derives the library dependencies from the binaries; the
 # X11 platform plugin and the ICO reader that the windows need ship with libqt6gui6, which the
-# program links, so no plugin package has to be named by hand.
+# program links, so no plugin package has to be named by hand. What the program opens only at
+# run time is named here: libwayland-client, loaded with dlopen when the picker first asks a
+# Wayland compositor where its outputs lie (shlibdeps cannot see it), and the desktop portal,
+# which takes the picker's screenshot on a Wayland desktop (without it the picker falls back to
+# the X11 windows alone, so it is recommended, not required).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tintwell)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -69,11 +73,16 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "or 255, 128, 0, and the text stays on the clipboard after the program ends."
     "The window can stay above all others.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/tintwell/Tintwell")
+# The MIT licence, for the generators that show one; a Debian package carries it in
+# /usr/share/doc/tintwell/copyright, installed above.
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libwayland-client0)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-desktop-portal)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -25,8 +25,9 @@ packages=(
     qt6-image-formats-plugins qt6-qpa-plugins
     # the desktop tests: a real X server, a window manager, a user's hands and eyes
     xvfb xauth openbox xdotool xclip x11-utils x11-apps x11-xserver-utils imagemagick python3
-    # the installed program: entry and metadata validators, the Debian package and its checks
-    desktop-file-utils appstream lintian dpkg-dev file
+    # the installed program: entry and metadata validators, the manual page viewer, the Debian
+    # package and its checks
+    desktop-file-utils appstream appstream-util man-db lintian dpkg-dev file
 )
 if [ "${1:-}" = "--tests" ]; then
     packages+=(g++-mingw-w64-x86-64-posix wine64 locales weston qt6-wayland

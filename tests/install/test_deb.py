@@ -3,15 +3,17 @@
 The package is built from this build tree with cpack into a folder of the test's own.
 """
 
+import io
 import os
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
 from pathlib import Path
 
-from installtree import APP_ID, build_dir
+from installtree import APP_ID, SOURCE_DIR, build_dir
 
 
 def run(*args, timeout=240):
@@ -56,6 +58,30 @@ class DebianPackageTest(unittest.TestCase):
             with self.subTest(package=package):
                 self.assertIn(package, depends)
 
+    def test_declares_what_the_program_opens_at_run_time(self):
+        # libwayland-client is opened with dlopen, out of dpkg-shlibdeps' sight; the portal takes
+        # the picker's screenshots on a Wayland desktop, which falls back to X11 without it.
+        depends = {part.split()[0] for part in self.field("Depends").split(",")}
+        self.assertIn("libwayland-client0", depends)
+        recommends = {part.split()[0] for part in self.field("Recommends").split(",")}
+        self.assertIn("xdg-desktop-portal", recommends)
+
+    def test_copyright_file_grants_the_mit_licence_of_the_sources(self):
+        tree = subprocess.run(["dpkg-deb", "--fsys-tarfile", str(self.deb)], capture_output=True,
+                              check=True, timeout=60).stdout
+        with tarfile.open(fileobj=io.BytesIO(tree)) as archive:
+            copyright = archive.extractfile("./usr/share/doc/tintwell/copyright").read().decode()
+        paragraphs = [dict_of(paragraph) for paragraph in copyright.strip().split("\n\n")]
+        self.assertTrue(paragraphs[0]["Format"].startswith(
+            "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0"))
+        files = next(p for p in paragraphs if p.get("Files") == "*")
+        self.assertEqual(files["License"], "MIT")
+        self.assertEqual(files["Copyright"], "2026 The Tintwell developers")
+        text = next(p for p in paragraphs if "License" in p and "Files" not in p)["License"]
+        # The licence's own text: LICENSE without its title and copyright line.
+        permission = (SOURCE_DIR / "LICENSE").read_text().split("\n\n", 2)[2].strip()
+        self.assertEqual(text, "MIT\n" + permission)
+
     def test_holds_the_program_and_the_desktop_files_under_usr(self):
         listing = run("dpkg-deb", "--contents", self.deb).stdout.splitlines()
         paths = {line.split()[-1].lstrip(".") for line in listing}
@@ -73,6 +99,19 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(self.field("Package"), "tintwell")
         self.assertEqual(self.field("Version"), "1.04")
         self.assertEqual(self.deb.name, f"tintwell_1.04_{self.field('Architecture')}.deb")
+
+
+def dict_of(paragraph):
+    """One paragraph of a Debian control-style file as {field: value}; continuation lines are
+    joined with line ends, and a line of a lone '.' stands for an empty line."""
+    fields, name = {}, None
+    for line in paragraph.splitlines():
+        if line.startswith((" ", "\t")):
+            fields[name] += "\n" + ("" if line.strip() == "." else line[1:])
+        else:
+            name, value = line.split(":", 1)
+            fields[name] = value.strip()
+    return fields
 
 
 if __name__ == "__main__":

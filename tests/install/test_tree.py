@@ -43,10 +43,11 @@ class InstallTreeTest(unittest.TestCase):
                 self.assertEqual("%dx%d" % struct.unpack(">II", png[16:24]), size)
         self.assertTrue(self.path(f"share/icons/hicolor/scalable/apps/{entry['Icon']}.svg").is_file())
 
-    def test_metainfo_names_the_desktop_entry_and_the_program(self):
+    def test_metainfo_names_the_licence_the_desktop_entry_and_the_program(self):
         root = ElementTree.parse(self.path(f"share/metainfo/{APP_ID}.metainfo.xml")).getroot()
         self.assertEqual(root.get("type"), "desktop-application")
         self.assertEqual(root.findtext("id"), APP_ID)
+        self.assertEqual(root.findtext("project_license"), "MIT")
         self.assertEqual(root.find("launchable[@type='desktop-id']").text, f"{APP_ID}.desktop")
         self.assertTrue(self.path(f"share/applications/{APP_ID}.desktop").is_file())
         self.assertTrue(os.access(self.path("bin") / root.findtext("provides/binary"), os.X_OK))
