@@ -44,4 +44,23 @@ std::optional<SaveError> saveClipFormat(const std::string &datPath, const clip::
     return replaceFileBytes(datPath, clipFormatText(clip.ClipFormat), Durability::Synced);
 }
 
+std::optional<SaveError> saveClipFormat(const std::string &datPath, const clip::ClipSettings &clip,
+                                        const ClipTexts &asLoaded)
+{
+    ClipTexts texts = clip.ClipFormat;
+    std::string bytes;
+    const bool read = readFileBytes(datPath, bytes) == ReadResult::Read;
+    if (read)
+        readClipFormatText(bytes, texts);
+    // A file of four lines that this run did not change stays as it is; a missing or short one
+    // is written whole.
+    if (clip.ClipFormat == asLoaded && read && bytes == clipFormatText(texts))
+        return std::nullopt;
+    for (std::size_t line = 0; line < texts.size(); ++line) {
+        if (clip.ClipFormat[line] != asLoaded[line])
+            texts[line] = clip.ClipFormat[line];
+    }
+    return replaceFileBytes(datPath, clipFormatText(texts), Durability::Synced);
+}
+
 } // namespace tintwell::persist

@@ -23,6 +23,14 @@ void loadClipFormat(const std::string &datPath, clip::ClipSettings &clip);
 /// whole.
 std::optional<SaveError> saveClipFormat(const std::string &datPath, const clip::ClipSettings &clip);
 
+/// The save at the close of a run that may share the file with another copy: the file is read
+/// again and only the lines this run changed since `asLoaded` are replaced, the others kept as
+/// the file holds them now (or, where it holds no such line, as this run has them), in one
+/// atomic, synced replacement. Nothing is written when the file holds its four lines, CR LF
+/// ended, and this run changed none of them.
+std::optional<SaveError> saveClipFormat(const std::string &datPath, const clip::ClipSettings &clip,
+                                        const ClipTexts &asLoaded);
+
 /// The reading rule on the file's bytes: a line ends at CR (an LF right after it belongs to the
 /// line end) or at a lone LF; a last line without a line end counts; lines after the fourth
 /// are ignored.

@@ -4,6 +4,7 @@
 #include "persist/conversions.h"
 #include "persist/settingsfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -110,6 +111,40 @@ std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::Cli
     for (int cell = 0; cell < kUserColorCount; ++cell)
         saveTriple(writes, kUserPalette, cellKey(cell), input.UserColors[cell]);
     return writes;
+}
+
+std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
+                                           const ScreenMetrics &screen,
+                                           const clip::ClipSettings &clip)
+{
+    SaveInput input;
+    input.Left = loaded.SavedLeft;
+    input.Top = loaded.SavedTop;
+    input.screen = screen;
+    input.Check1 = loaded.TopMostSetting != 0 ? 1 : 0;
+    input.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
+    input.CurrentSlot = loaded.CurrentSlot;
+    input.UserColors = loaded.UserColors;
+    input.Loupe = loaded.Loupe != 0;
+    return settingsWrites(input, clip);
+}
+
+std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
+                                      const clip::ClipSettings &clip,
+                                      const std::vector<SettingWrite> &asLoaded)
+{
+    const auto unchanged = [&asLoaded](const SettingWrite &write) {
+        return std::ranges::any_of(asLoaded, [&write](const SettingWrite &loaded) {
+            return loaded.section == write.section && loaded.key == write.key
+                    && loaded.value == write.value;
+        });
+    };
+    SettingsFile file(iniPath);
+    for (const SettingWrite &write : settingsWrites(input, clip)) {
+        if (!unchanged(write) || !file.HasSetting(write.section, write.key))
+            file.WriteSetting(write.section, write.key, write.value);
+    }
+    return file.save();
 }
 
 std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,

@@ -81,11 +81,25 @@ struct SettingWrite
 /// The writes a save makes, in their order: the 44 keys, less a position no number can hold.
 std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip);
 
+/// The values the load found, as the writes a save would make of them: what a save at the close
+/// compares with, to tell what this run changed. `clip` is the clip settings as loaded.
+std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
+                                           const ScreenMetrics &screen,
+                                           const clip::ClipSettings &clip);
+
 /// Writes all 44 keys into the file's current text, as 44 profile writes in a row would, and
 /// replaces the file once, atomically and synced: killed at any moment, the file is the old one
 /// or the new one. Nothing when saved; otherwise the file and the reason, with the file as it
 /// was.
 std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
                                       const clip::ClipSettings &clip);
+
+/// The save at the close of a run that may share the file with another copy: the file is read
+/// again and only the keys this run changed since `asLoaded` are written into it, with any key
+/// the file lacks, so a copy that changed nothing writes nothing and never undoes what another
+/// copy saved meanwhile. Of two copies that changed the same key, the one that closes last wins.
+std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
+                                      const clip::ClipSettings &clip,
+                                      const std::vector<SettingWrite> &asLoaded);
 
 } // namespace tintwell::persist

@@ -1,6 +1,7 @@
 #include "persist/settingsfile.h"
 
 #include "persist/profile.h"
+#include "persist/profiletext.h"
 
 #include <array>
 #include <utility>
@@ -35,6 +36,14 @@ std::string SettingsFile::ReadSetting(std::string_view section, std::string_view
     if (count == 0)
         return std::string(defaultValue);
     return CutAtSpace(CutAtNul(std::string_view(buffer.data(), buffer.size())));
+}
+
+bool SettingsFile::HasSetting(std::string_view section, std::string_view key) const
+{
+    if (m_read != ReadResult::Read)
+        return false;
+    const std::optional<std::string_view> value = findProfileValue(m_text, section, key);
+    return value && !value->empty();
 }
 
 void SettingsFile::WriteSetting(std::string_view section, std::string_view key,

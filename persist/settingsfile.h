@@ -22,6 +22,9 @@ public:
     std::string ReadSetting(std::string_view section, std::string_view key,
                             std::string_view defaultValue) const;
 
+    /// Whether the text holds a value, not empty, for the key.
+    bool HasSetting(std::string_view section, std::string_view key) const;
+
     /// Stores the value exactly as given, in the text; a value that cannot be stored (a line
     /// break in it) leaves the text as it was.
     void WriteSetting(std::string_view section, std::string_view key, std::string_view value);

@@ -278,6 +278,8 @@ void Form7::Form_Load()
     m_editor.loadCurrentSlot(m_loaded.CurrentSlot);
     m_showLoupe = m_loaded.Loupe != 0;
     persist::loadClipFormat(m_context.DatPath, m_context.clip);
+    m_settingsAsSaved = persist::settingsAsLoaded(m_loaded, screenMetrics(), m_context.clip);
+    m_clipFormatAsSaved = m_context.clip.ClipFormat;
     SetupWindow();
 }
 
@@ -388,10 +390,16 @@ std::vector<persist::SaveError> Form7::saveFiles()
     input.UserColors = m_palettes.UserColors();
     input.Loupe = m_showLoupe;
     std::vector<persist::SaveError> errors;
-    if (auto error = persist::saveSettings(m_context.IniPath, input, m_context.clip))
+    if (auto error =
+                persist::saveSettings(m_context.IniPath, input, m_context.clip, m_settingsAsSaved))
         errors.push_back(std::move(*error));
-    if (auto error = persist::saveClipFormat(m_context.DatPath, m_context.clip))
+    else
+        m_settingsAsSaved = persist::settingsWrites(input, m_context.clip);
+    if (auto error =
+                persist::saveClipFormat(m_context.DatPath, m_context.clip, m_clipFormatAsSaved))
         errors.push_back(std::move(*error));
+    else
+        m_clipFormatAsSaved = m_context.clip.ClipFormat;
     return errors;
 }
 

@@ -24,6 +24,7 @@
 #include "core/editor.h"
 #include "core/editorobserver.h"
 #include "palette/palettes.h"
+#include "persist/clipformatfile.h"
 #include "persist/settings.h"
 
 #include <QPointer>
@@ -146,6 +147,10 @@ private:
     QtClipboard m_clipboard;
     ui::OnTop m_onTop;
     persist::LoadedSettings m_loaded; ///< SavedLeft, SavedTop, TopMostSetting, slot colours...
+    /// What the two files held when this run last read or saved them, so a save writes only
+    /// what this run changed since, and leaves another copy's changes alone.
+    std::vector<persist::SettingWrite> m_settingsAsSaved;
+    persist::ClipTexts m_clipFormatAsSaved;
     bool m_showLoupe = true; ///< the screen picker's loupe, toggled there with L
     bool m_unloaded = false;
     bool m_unattended = false; ///< nobody can answer a question any more

@@ -1,5 +1,6 @@
 """A run with files from an earlier one: position, colours, slot, user palette and clip format come
-back, and closing without changes writes them back as they were."""
+back, and closing without changes leaves every stored value as it was, adding only what the files
+lack."""
 
 import desktoptestcase
 from form7layout import Form7Layout as L
@@ -51,11 +52,9 @@ class Restore(desktoptestcase.DesktopTestCase):
         window.click(*L.centre("Command2"))  # "Close"
         self.assertEqual(program.wait_exit(), 0)
         ini = program.ini()
-        self.assertEqual(ini.section("Properties"), {
-            "Left": "100", "Top": "80", "CScale": "dec", "TopMost": "1",
-            "BackPal": "FF8000", "ForePal": "0000FF", "StartPal": "1", "Loupe": "0"})
+        self.assertEqual(ini.section("Properties"), SAVED["Properties"])
         user = {f"{i:03d}": "FFFFFF" for i in range(36)}
-        user.update({"000": "FF0000", "017": "00FF00", "035": "336699"})
+        user.update(SAVED["UserPalette"])
         self.assertEqual(ini.section("UserPalette"), user)
         self.assertEqual(program.dat(), b"rgb(\r\n, \r\n, \r\n)\r\n")
 

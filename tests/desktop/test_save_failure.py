@@ -89,9 +89,10 @@ class SaveFailure(desktoptestcase.DesktopTestCase):
                          "no temporary file is left behind")
 
     def reported(self, program):
+        """The lines on standard error: twl.ini only, since the run changed nothing in twl.dat
+        and so does not write it."""
         folder = str(program.folder)
-        return [f"tintwell: not saved: {name} in {folder}: No space left on device"
-                for name in ("twl.ini", "twl.dat")]
+        return [f"tintwell: not saved: twl.ini in {folder}: No space left on device"]
 
     def test_the_user_is_told_and_retry_saves_once_there_is_space(self):
         program, disk = self.start_on_full_disk()
@@ -125,9 +126,8 @@ class SaveFailure(desktoptestcase.DesktopTestCase):
         program.process.send_signal(signal.SIGTERM)
         self.assertEqual(program.wait_exit(), 1)
         self.assert_files_unchanged(program)
-        output = program.output().splitlines()
-        for line in self.reported(program):
-            self.assertIn(line, output)
+        output = [line for line in program.output().splitlines() if "not saved" in line]
+        self.assertEqual(output, self.reported(program))
 
     def test_a_signal_while_the_user_is_asked_takes_the_question_away(self):
         program, _disk = self.start_on_full_disk()
@@ -137,9 +137,8 @@ class SaveFailure(desktoptestcase.DesktopTestCase):
         self.assertEqual(program.wait_exit(), 1)
         self.assertFalse(question.exists())
         self.assert_files_unchanged(program)
-        output = program.output().splitlines()
-        for line in self.reported(program):
-            self.assertIn(line, output)
+        output = [line for line in program.output().splitlines() if "not saved" in line]
+        self.assertEqual(output, self.reported(program))
 
 
 if __name__ == "__main__":

@@ -115,5 +115,58 @@ TEST(ClipFormatFileTest, HandWrittenWindowsFile)
     EXPECT_EQ(clip.ClipFormat, (ClipTexts { "\"#", "\", \"", ", ", ";" }));
 }
 
+struct SharedSaveCase
+{
+    const char *name;
+    std::string fileNow; ///< what the file holds at the close, after another copy's save
+    ClipTexts mine; ///< this run's texts; it loaded "<", ",", ",", ">"
+    std::string expected; ///< the file after the save
+};
+
+class SharedClipFormatTest : public ::testing::TestWithParam<SharedSaveCase>
+{
+};
+
+TEST_P(SharedClipFormatTest, WritesOnlyTheLinesThisRunChanged)
+{
+    TempFolder folder;
+    const std::string dat = folder.file("twl.dat");
+    writeBytes(dat, GetParam().fileNow);
+    clip::ClipSettings clip;
+    clip.ClipFormat = GetParam().mine;
+    ASSERT_EQ(saveClipFormat(dat, clip, { "<", ",", ",", ">" }), std::nullopt);
+    EXPECT_EQ(readBytes(dat), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedClipFormatTest,
+                         ::testing::Values(SharedSaveCase { "UnchangedKeepsTheOtherCopysFile",
+                                                            "(\r\n;\r\n;\r\n)\r\n",
+                                                            { "<", ",", ",", ">" },
+                                                            "(\r\n;\r\n;\r\n)\r\n" },
+                                           SharedSaveCase { "AChangedLineReplacesOnlyItsOwn",
+                                                            "(\r\n;\r\n;\r\n)\r\n",
+                                                            { "#", ",", ",", ">" },
+                                                            "#\r\n;\r\n;\r\n)\r\n" },
+                                           SharedSaveCase {
+                                                   "UnchangedButLinesMissingIsWrittenWhole",
+                                                   "(\r\n",
+                                                   { "<", ",", ",", ">" },
+                                                   "(\r\n,\r\n,\r\n>\r\n" },
+                                           SharedSaveCase { "UnchangedLfEndedIsWrittenWithCrLf",
+                                                            "<\n,\n,\n>\n",
+                                                            { "<", ",", ",", ">" },
+                                                            "<\r\n,\r\n,\r\n>\r\n" }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ClipFormatFileTest, AMissingFileIsWrittenWholeEvenUnchanged)
+{
+    // Start-up makes the file; a run that finds it gone at the close writes it again.
+    TempFolder folder;
+    const std::string dat = folder.file("twl.dat");
+    clip::ClipSettings clip;
+    ASSERT_EQ(saveClipFormat(dat, clip, { "", "", "", "" }), std::nullopt);
+    EXPECT_EQ(readBytes(dat), "\r\n\r\n\r\n\r\n");
+}
+
 } // namespace
 } // namespace tintwell::persist

@@ -455,5 +455,101 @@ TEST(SaveSettingsTest, OneReplacementHoldsTheBytesOfFortyThreeWritesInARow)
     }
 }
 
+/// Two copies of the program on one folder: both load the same complete file, then the other
+/// copy saves a change of its own before this one closes.
+class SharedFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ini = folder.file("twl.ini");
+        ASSERT_EQ(saveSettings(ini, defaultWindow(), clipWithScale("hex")), std::nullopt);
+        loaded = loadSettings(ini, {}, clip);
+        asLoaded = settingsAsLoaded(loaded, {}, clip);
+        mine = defaultWindow();
+        mine.Left = loaded.SavedLeft;
+        mine.Top = loaded.SavedTop;
+        SaveInput other = mine;
+        other.SlotColors[0] = { 255, 128, 0 };
+        other.UserColors[35] = { 1, 2, 3 };
+        SettingsFile otherFile(ini);
+        for (const SettingWrite &write : settingsWrites(other, clip))
+            otherFile.WriteSetting(write.section, write.key, write.value);
+        ASSERT_EQ(otherFile.save(), std::nullopt);
+        savedByTheOther = readBytes(ini);
+    }
+
+    std::string read(std::string_view section, std::string_view key) const
+    {
+        return SettingsFile(ini).ReadSetting(section, key, "");
+    }
+
+    TempFolder folder;
+    std::string ini;
+    clip::ClipSettings clip;
+    LoadedSettings loaded;
+    std::vector<SettingWrite> asLoaded;
+    SaveInput mine;
+    std::string savedByTheOther;
+};
+
+TEST_F(SharedFileTest, ACopyThatChangedNothingWritesNothing)
+{
+    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    EXPECT_EQ(readBytes(ini), savedByTheOther);
+}
+
+TEST_F(SharedFileTest, OnlyTheKeysThisCopyChangedAreWritten)
+{
+    mine.SlotColors[1] = { 0, 0, 255 };
+    mine.Left = 30.0F; // the window moved: 2 pixels at 15 twips each
+    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    EXPECT_EQ(read("Properties", "ForePal"), "0000FF");
+    EXPECT_EQ(read("Properties", "Left"), "2");
+    EXPECT_EQ(read("Properties", "BackPal"), "FF8000") << "the other copy's change stays";
+    EXPECT_EQ(read("UserPalette", "035"), "010203") << "the other copy's change stays";
+}
+
+TEST_F(SharedFileTest, OfTwoChangesOfOneKeyTheLastCloseWins)
+{
+    mine.SlotColors[0] = { 0, 255, 0 };
+    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    EXPECT_EQ(read("Properties", "BackPal"), "00FF00");
+}
+
+TEST_F(SharedFileTest, KeysTheFileHasLostAreWrittenAgain)
+{
+    writeBytes(ini, "[Properties]\r\nBackPal=FF8000\r\n");
+    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    EXPECT_EQ(read("Properties", "BackPal"), "FF8000");
+    EXPECT_EQ(read("Properties", "ForePal"), "808080");
+    EXPECT_EQ(read("UserPalette", "035"), "FFFFFF");
+}
+
+TEST(SaveSettingsTest, AsLoadedIsWhatAnUnchangedRunWouldWrite)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    writeBytes(ini, kLowerCaseAndCommentsFile);
+    clip::ClipSettings clip;
+    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    SaveInput input = defaultWindow();
+    input.Left = loaded.SavedLeft;
+    input.Top = loaded.SavedTop;
+    input.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
+    input.UserColors = loaded.UserColors;
+    const std::vector<SettingWrite> asLoaded = settingsAsLoaded(loaded, {}, clip);
+    const std::vector<SettingWrite> unchanged = settingsWrites(input, clip);
+    ASSERT_EQ(asLoaded.size(), unchanged.size());
+    for (std::size_t i = 0; i < asLoaded.size(); ++i)
+        EXPECT_EQ(asLoaded[i].value, unchanged[i].value) << asLoaded[i].key;
+    // The file's own spelling of the values it holds is kept; only what it lacks is added.
+    ASSERT_EQ(saveSettings(ini, input, clip, asLoaded), std::nullopt);
+    const std::string saved = readBytes(ini);
+    EXPECT_NE(saved.find("\r\nBackPal=a0b1c2 my sky\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\n000=ff00ee\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\n035=FFFFFF\r\n"), std::string::npos) << saved;
+}
+
 } // namespace
 } // namespace tintwell::persist

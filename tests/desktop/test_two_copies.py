@@ -1,0 +1,63 @@
+"""Two copies of the program on one folder: each writes at its close only what it changed since
+it read the files, so closing a copy that changed nothing never undoes what the other saved."""
+
+import desktoptestcase
+from form7layout import Form7Layout as L
+from program import TITLE
+from window import Window
+
+BLUE = (0, 0, 255)
+
+
+class TwoCopies(desktoptestcase.DesktopTestCase):
+    def start_both(self):
+        """The first copy at (100, 80), the second at (700, 400): the file says so as each one
+        starts, so their windows do not overlap. Both read the same colours."""
+        program = self.new_program(ini={"Properties": {"Left": "100", "Top": "80",
+                                                       "BackPal": "102030"}},
+                                   dat=["<", ",", ",", ">"])
+        first = program.start()
+        program.write_ini({"Properties": {"Left": "700", "Top": "400", "BackPal": "102030"}})
+        process = self.session.spawn([program.executable], cwd=self.session.root,
+                                     log="second.log")
+        second = Window.find(self.session, TITLE, pid=process.pid, process=process)
+        return program, first, second, process
+
+    def change_and_close_the_second(self, second, process):
+        second.click(*L.common_cell(5))  # pure blue into the background slot
+        second.move_pointer_away()
+        self.wait_pixel(second, L.BACKGROUND_SWATCH, BLUE, what="the second copy's colour")
+        second.activate()
+        second.key("Escape")  # "Close"
+        self.assertEqual(process.wait(10), 0)
+
+    def test_closing_an_unchanged_copy_keeps_the_other_copys_change(self):
+        program, first, second, process = self.start_both()
+        self.change_and_close_the_second(second, process)
+        self.assertEqual(program.ini().get("Properties", "BackPal"), "0000FF")
+        saved_by_the_second = (program.ini_path.read_bytes(), program.dat())
+
+        first.activate()
+        first.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertEqual((program.ini_path.read_bytes(), program.dat()), saved_by_the_second,
+                         "the copy that changed nothing wrote nothing")
+
+    def test_a_moved_window_is_a_change_of_its_place_only(self):
+        program, first, second, process = self.start_both()
+        self.change_and_close_the_second(second, process)
+
+        self.session.xdotool("windowmove", "--sync", first.wid, 260, 150)
+        self.session.wait_for(lambda: first.frame_geometry()[:2] == (260, 150), 5,
+                              what="the first copy's window at its new place")
+        first.activate()
+        first.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+        ini = program.ini()
+        self.assertEqual((ini.get("Properties", "Left"), ini.get("Properties", "Top")),
+                         ("260", "150"))
+        self.assertEqual(ini.get("Properties", "BackPal"), "0000FF")
+
+
+if __name__ == "__main__":
+    desktoptestcase.main()
