@@ -45,8 +45,8 @@ SaveAnswer askAboutFailedSave(QWidget &parent, const std::vector<persist::SaveEr
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Tintwell: not saved"), text,
                     QMessageBox::NoButton, &parent);
     box.setObjectName(QStringLiteral("SaveFailure"));
-    // A question of a fixed size: no maximise button, no minimise button either, since the
-    // main window it blocks cannot be reached meanwhile.
+    // A question of a fixed size: its flags are set out in full, so that no platform's defaults
+    // add a maximise button.
     box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                        | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                        | Qt::WindowCloseButtonHint);
