@@ -63,6 +63,25 @@ QString closeAndAnswer(Form7 &form, std::function<void(QMessageBox &)> answer)
     return said;
 }
 
+/// Runs `close` and says whether it asked the user anything. A question that comes is closed
+/// again, so that the fault fails the test instead of hanging it; the look ends with the call,
+/// so it cannot meet the question of a later test.
+bool asksWhile(const std::function<void()> &close)
+{
+    bool asked = false;
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QWidget *question = QApplication::activeModalWidget()) {
+            asked = true;
+            question->close();
+        }
+    });
+    look.start(0);
+    close();
+    return asked;
+}
+
 QPushButton *button(QMessageBox &box, const char *name)
 {
     auto *found = box.findChild<QPushButton *>(QString::fromLatin1(name));
@@ -231,6 +250,17 @@ private slots:
         QCOMPARE(form.closedWithoutSaving(), true);
     }
 
+    void theEndOfTheSessionAfterCancelClosesWithoutAsking()
+    {
+        MissingFolder fixture;
+        Form7 &form = fixture.openActiveInMissingFolder();
+        closeAndAnswer(form, [&](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); });
+        QVERIFY(form.isVisible());
+        QVERIFY(!asksWhile([&] { form.closeUnattended(); }));
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.closedWithoutSaving(), true);
+    }
+
     void theEndOfTheSessionTakesTheQuestionAway()
     {
         MissingFolder fixture;
@@ -245,11 +275,8 @@ private slots:
     {
         MissingFolder fixture;
         Form7 &form = fixture.openActiveInMissingFolder();
-        bool asked = false;
-        QTimer::singleShot(0, qApp, [&] { asked = QApplication::activeModalWidget() != nullptr; });
-        form.closeUnattended();
+        QVERIFY(!asksWhile([&] { form.closeUnattended(); }));
         QVERIFY(!form.isVisible());
-        QVERIFY(!asked);
         QCOMPARE(form.closedWithoutSaving(), true);
     }
 
