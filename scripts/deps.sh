@@ -23,6 +23,9 @@ packages=(
     libsm-dev libice-dev
     # Qt's image plugins (the cursor and icons are .ico/.cur) and the X11 platform plugin
     qt6-image-formats-plugins qt6-qpa-plugins
+    # Qt's own translations: the texts Qt's widgets bring (a field's context menu) in the desktop's
+    # language
+    qt6-translations-l10n
     # the desktop tests: a real X server, a window manager, a user's hands and eyes
     xvfb xauth openbox xdotool xclip x11-utils x11-apps x11-xserver-utils imagemagick python3
     # the installed program: entry and metadata validators, the manual page viewer, the Debian

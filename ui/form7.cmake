@@ -8,5 +8,6 @@ target_sources(tintwell_ui PRIVATE
     qtclipboard.cpp qtclipboard.h
     savefailure.cpp savefailure.h
     programfont.cpp programfont.h
+    qttranslations.cpp qttranslations.h
     twips.cpp twips.h)
 

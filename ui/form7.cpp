@@ -353,15 +353,22 @@ void Form7::placeAgainWithRealFrame()
         placeWindow(frameSize);
 }
 
-void Form7::Form_Unload()
+bool Form7::Form_Unload()
 {
+    if (m_saveQuestion)
+        return false; // a close while the question is open: the close that asked decides
     if (m_unloaded)
-        return;
+        return true;
     m_unloaded = true;
     std::vector<persist::SaveError> errors = saveFiles();
     bool userLetThemGo = false;
     while (!errors.empty() && !m_unattended) {
         const SaveAnswer answer = askAboutFailedSave(*this, errors, m_saveQuestion);
+        // Once the session ends, nobody can call the close off, whatever the question returned.
+        if (answer == SaveAnswer::Cancel && !m_unattended) {
+            m_unloaded = false; // everything stays as it is, and the next close saves again
+            return false;
+        }
         if (answer != SaveAnswer::Retry) {
             userLetThemGo = answer == SaveAnswer::CloseWithoutSaving;
             break;
@@ -375,6 +382,7 @@ void Form7::Form_Unload()
     }
     // On X11 the copied text would leave with the program; hand it on while the event loop runs.
     keeper::keepClipboardAfterExit();
+    return true;
 }
 
 std::vector<persist::SaveError> Form7::saveFiles()
@@ -500,8 +508,7 @@ void Form7::Image1_Click()
 
 void Form7::closeEvent(QCloseEvent *event)
 {
-    Form_Unload();
-    event->accept();
+    event->setAccepted(Form_Unload());
 }
 
 bool Form7::event(QEvent *event)

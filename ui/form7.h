@@ -7,7 +7,8 @@
 // it, and the editor tells Form7 of each change through its observer. Form7 itself owns the
 // window's life: Form_Load (settings, clip format, SetupWindow) runs in the constructor and
 // Form_Unload (settings, then clip format) when the window closes, however it is closed; a file
-// that cannot be saved is asked about (savefailure.h), or reported when nobody can answer.
+// that cannot be saved is asked about (savefailure.h), where the user may also call the close
+// off, or reported when nobody can answer.
 //
 //   picturebox.h   the swatches, the indicator, both palettes and the picker icon
 //   ontop.h        the OnTop property over the window system's always-on-top band
@@ -103,7 +104,9 @@ private:
 
     void Form_Load();
     void SetupWindow();
-    void Form_Unload();
+    /// Saves both files, asking about a file that cannot be saved. Returns false when the user
+    /// calls the close off, so the window stays open as it was.
+    [[nodiscard]] bool Form_Unload();
     /// Writes the settings, then the clip format, both whatever becomes of the first; returns
     /// what could not be saved.
     std::vector<persist::SaveError> saveFiles();

@@ -45,13 +45,21 @@ SaveAnswer askAboutFailedSave(QWidget &parent, const std::vector<persist::SaveEr
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Tintwell: not saved"), text,
                     QMessageBox::NoButton, &parent);
     box.setObjectName(QStringLiteral("SaveFailure"));
+    // A question of a fixed size: its flags are set out in full, so that no platform's defaults
+    // add a maximise button.
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                       | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                       | Qt::WindowCloseButtonHint);
     QPushButton *retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
     QPushButton *discard =
             box.addButton(QStringLiteral("Close without saving"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     retry->setObjectName(QStringLiteral("Retry"));
     discard->setObjectName(QStringLiteral("CloseWithoutSaving"));
-    // Neither button answers Escape or the close box: the changes go only when the user says so.
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    // Escape and the close box keep everything: the changes go only when the user says so.
     box.setDefaultButton(retry);
+    box.setEscapeButton(cancel);
     open = &box;
     box.exec();
     open = nullptr;
@@ -59,6 +67,8 @@ SaveAnswer askAboutFailedSave(QWidget &parent, const std::vector<persist::SaveEr
         return SaveAnswer::Retry;
     if (box.clickedButton() == discard)
         return SaveAnswer::CloseWithoutSaving;
+    if (box.clickedButton() == cancel)
+        return SaveAnswer::Cancel;
     return SaveAnswer::NoAnswer;
 }
 

@@ -23,12 +23,14 @@ QStringList saveFailureLines(const std::vector<persist::SaveError> &errors);
 enum class SaveAnswer {
     Retry, ///< the user asks for the whole save again
     CloseWithoutSaving, ///< the user lets the changes go
+    Cancel, ///< the user calls the close off, to free space or fix the folder first
     NoAnswer, ///< the question was taken away (the session ended while it was open)
 };
 
 /// Asks the user, over parent, what to do about the files that could not be saved, with "Retry"
-/// and "Close without saving". While the question is open, `open` points at it, so the end of
-/// the session can take it away (reject() on it gives NoAnswer).
+/// (Enter), "Close without saving" and "Cancel" (Escape and the close box). While the question is
+/// open, `open` points at it, so the end of the session can take it away (reject() on it gives
+/// NoAnswer).
 SaveAnswer askAboutFailedSave(QWidget &parent, const std::vector<persist::SaveError> &errors,
                               QPointer<QMessageBox> &open);
 

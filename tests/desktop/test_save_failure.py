@@ -1,7 +1,8 @@
 """A close that cannot save, on a full disk: a small tmpfs mounted on the program folder and
 filled to its last byte. At an ordinary close the user is told and chooses "Retry" (once space
-is free again) or "Close without saving"; on a signal nobody can answer, so the program says it
-on standard error and exits. The files stay as they were unless a save went through."""
+is free again), "Close without saving" or "Cancel", which keeps the window open to close again
+later; on a signal nobody can answer, so the program says it on standard error and exits. The
+files stay as they were unless a save went through."""
 
 import errno
 import os
@@ -98,8 +99,8 @@ class SaveFailure(desktoptestcase.DesktopTestCase):
         program, disk = self.start_on_full_disk()
         program.window.key("Escape")
         question = self.question(program)
-        question.screenshot()  # kept with the test's artifacts, to look at
-        program.window.last_screenshot = question.last_screenshot
+        # Kept with the test's artifacts, to look at: the question with its title bar.
+        program.window.last_screenshot = question.frame_screenshot()
         self.assertTrue(program.running)
         self.assert_files_unchanged(program)
 
@@ -108,6 +109,44 @@ class SaveFailure(desktoptestcase.DesktopTestCase):
         question.key("Return")  # "Retry", the default button
         self.assertEqual(program.wait_exit(), 0)
         self.assertEqual(program.ini().get("Properties", "BackPal"), "0000FF")
+        self.assertEqual(program.dat(), b"<\r\n,\r\n,\r\n>\r\n")
+        self.assertNotIn("not saved", program.output())
+
+    def test_escape_calls_the_close_off_and_the_next_close_saves(self):
+        program, disk = self.start_on_full_disk()
+        window = program.window
+        window.click(*L.user_cell(4), button=3, modifiers=("shift",))  # blue into a cell of its own
+        window.move_pointer_away()
+        self.wait_pixel(window, L.user_cell(4), (0, 0, 255), what="the stored colour")
+        place = window.frame_geometry()
+        window.key("Escape")
+        question = self.question(program)
+
+        with self.subTest("a question of a fixed size, without a maximise button"):
+            actions = question.allowed_actions()
+            self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+            for forbidden in ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                              "_NET_WM_ACTION_MAXIMIZE_VERT"):
+                self.assertNotIn(forbidden, actions)
+
+        question.activate()
+        question.key("Escape")  # "Cancel"
+        question.wait_gone()
+        self.assertTrue(program.running, "the close was called off")
+        self.assertEqual(window.frame_geometry(), place)
+        self.wait_pixel(window, L.BACKGROUND_SWATCH, (0, 0, 255), what="the colour kept")
+        self.wait_pixel(window, L.user_cell(4), (0, 0, 255), what="the user colour kept")
+        self.assert_files_unchanged(program)
+
+        disk.free()
+        window.activate()
+        window.key("Escape")  # closes again, and saves
+        self.assertEqual(program.wait_exit(), 0)
+        properties = program.ini()
+        self.assertEqual(properties.get("Properties", "BackPal"), "0000FF")
+        self.assertEqual(properties.get("UserPalette", "004"), "0000FF")
+        self.assertEqual((properties.get("Properties", "Left"), properties.get("Properties", "Top")),
+                         (str(place[0]), str(place[1])))
         self.assertEqual(program.dat(), b"<\r\n,\r\n,\r\n>\r\n")
         self.assertNotIn("not saved", program.output())
 
