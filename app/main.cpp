@@ -18,6 +18,7 @@
 #include "keeper/keepermode.h"
 #include "ui/form7.h"
 #include "ui/programfont.h"
+#include "ui/qttranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,6 +80,8 @@ int main(int argc, char *argv[])
 
     preferX11();
     const std::unique_ptr<QApplication> application = connectToDisplay(argc, argv);
+    // The fields' standard menu (Cut, Copy, Paste) in the desktop's language.
+    tintwell::ui::installQtTranslations(*application);
     QCoreApplication::setApplicationName(QString::fromUtf8(kProgramName));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tintwell.Tintwell"));

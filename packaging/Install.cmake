@@ -83,6 +83,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libwayland-client0)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-desktop-portal)
+# The desktop portal takes the picture on Wayland desktops; Qt's translations give the fields'
+# standard menu in the desktop's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-desktop-portal, qt6-translations-l10n")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -64,7 +64,7 @@ class DebianPackageTest(unittest.TestCase):
         depends = {part.split()[0] for part in self.field("Depends").split(",")}
         self.assertIn("libwayland-client0", depends)
         recommends = {part.split()[0] for part in self.field("Recommends").split(",")}
-        self.assertIn("xdg-desktop-portal", recommends)
+        self.assertLessEqual({"xdg-desktop-portal", "qt6-translations-l10n"}, recommends)
 
     def test_copyright_file_grants_the_mit_licence_of_the_sources(self):
         tree = subprocess.run(["dpkg-deb", "--fsys-tarfile", str(self.deb)], capture_output=True,
