@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
 
     tintwell::ui::Form7 form7({ module1.IniPath, module1.DatPath, module1.clip, module1.WasOnTop });
     const SessionEnd sessionEnd(
-            { [&form7] { form7.commitData(); }, [&form7] { form7.closeUnattended(); } });
+            { [&form7] { return form7.commitData(); }, [&form7] { form7.closeUnattended(); } });
     form7.show();
     const int status = QApplication::exec();
     // A close that left a file unsaved is no success, whoever chose it.

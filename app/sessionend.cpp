@@ -45,8 +45,11 @@ SessionEnd::SessionEnd(MainWindow mainWindow, QObject *parent)
 {
     // Qt asks that an application not quit here: the session may go on after a checkpoint or a
     // cancelled logout. When it really ends, the session manager says so and Qt quits.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager &) { m_mainWindow.commitData(); });
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        // Cancelling is how Qt answers the session manager that the save failed.
+        if (!m_mainWindow.commitData())
+            manager.cancel();
+    });
     qGuiApp->installEventFilter(this);
 
 #ifndef _WIN32

@@ -12,7 +12,8 @@ namespace tintwell::app {
 /// settings are saved as at any close:
 /// - SIGTERM, SIGHUP and SIGINT (logout, `kill`, a closed terminal, Ctrl+C in it) close it;
 /// - the session manager's request to commit data, which also comes at checkpoints and before a
-///   logout that the user may still cancel, saves both files and leaves the window open;
+///   logout that the user may still cancel, saves both files and leaves the window open; a save
+///   that failed is answered as a failure, so the session manager can tell the user;
 /// - the session manager's end of the session reaches the application as a Quit event, which
 ///   closes it.
 /// Nobody is there to answer at a signal or at the session's end, so those closes are
@@ -25,7 +26,8 @@ class SessionEnd : public QObject
 public:
     struct MainWindow
     {
-        std::function<void()> commitData; ///< save both files, stay open
+        /// Saves both files and stays open; false when a file could not be saved.
+        std::function<bool()> commitData;
         std::function<void()> closeUnattended; ///< close with nobody there to answer
     };
 

@@ -411,13 +411,14 @@ std::vector<persist::SaveError> Form7::saveFiles()
     return errors;
 }
 
-void Form7::commitData()
+bool Form7::commitData()
 {
     if (m_unloaded)
-        return;
+        return true;
     const std::vector<persist::SaveError> errors = saveFiles();
     if (!errors.empty())
         reportFailedSave(errors);
+    return errors.empty();
 }
 
 void Form7::closeUnattended()

@@ -79,8 +79,8 @@ public:
     /// Saves both files and keeps the window open: the session manager asks for it at
     /// checkpoints and before a logout that the user may still cancel. Nobody may be there to
     /// answer, so a file that cannot be saved is reported on standard error; the close tries
-    /// again.
-    void commitData();
+    /// again. Returns false when a file could not be saved.
+    bool commitData();
     /// Closes the window with nobody there to answer (a signal, the end of the session): an open
     /// question about a failed save is taken away, and a file that cannot be saved is reported
     /// on standard error instead of asked about.

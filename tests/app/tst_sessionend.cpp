@@ -19,7 +19,11 @@ class TestSessionEnd : public QObject
 
     SessionEnd::MainWindow counting()
     {
-        return { [this] { ++m_commits; }, [this] { ++m_closes; } };
+        return { [this] {
+                    ++m_commits;
+                    return true;
+                },
+                 [this] { ++m_closes; } };
     }
 
 private slots:

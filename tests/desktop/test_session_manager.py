@@ -74,6 +74,25 @@ class SessionManager(desktoptestcase.DesktopTestCase):
         self.assertEqual(program.wait_exit(), 0)
         self.assertEqual(program.ini().get("Properties", "BackPal"), "0000CC")
 
+    def test_a_checkpoint_that_cannot_save_answers_failure(self):
+        program, window = self.start_registered()
+        self.pick(window, 5, (0, 0, 255))
+        program.ini_path.unlink(missing_ok=True)
+        program.ini_path.mkdir()  # a name that is no file: the save fails
+        saves = self.events().count("save-yourself-done 0")
+        self.send("checkpoint")
+        self.wait_event("save-yourself-done 0", saves + 1)
+        self.assertEqual(self.events().count("save-yourself-done 1"), 0)
+        self.session.wait_for(lambda: "tintwell: not saved: twl.ini in" in program.output(), 5,
+                              what="the failed save on standard error")
+        self.assertTrue(program.running)
+
+        # Once the name is free again, the close saves as ever.
+        program.ini_path.rmdir()
+        window.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertEqual(program.ini().get("Properties", "BackPal"), "0000FF")
+
     def test_a_cancelled_logout_leaves_the_program_running(self):
         program, window = self.start_registered()
         self.pick(window, 5, (0, 0, 255))
