@@ -3,17 +3,30 @@
 #include "persist/clipformatfile.h"
 #include "persist/filebytes.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #    include <filesystem>
 #    include <system_error>
 #    include <windows.h>
+// After windows.h, which they need.
+#    include <knownfolders.h>
+#    include <shlobj.h>
 #else
 #    include <cerrno>
 #    include <fcntl.h>
 #    include <sys/stat.h>
 #    include <unistd.h>
+#endif
+
+#ifndef TINTWELL_INSTALL_BINDIR
+#    error "TINTWELL_INSTALL_BINDIR names the folder the build installs the executable to"
 #endif
 
 namespace tintwell::app {
@@ -43,6 +56,142 @@ bool isSeparator(char c)
     return c == '/' || c == '\\';
 #else
     return c == '/';
+#endif
+}
+
+/// A folder as a list of names to compare: separators collapsed, "." dropped, ".." taking back
+/// the name before it. An absolute path starts with an empty name (POSIX) or with its drive
+/// (Windows, where the names are in lower case, as the file system ignores case).
+using Components = std::vector<std::string>;
+
+Components componentsOf(std::string_view path)
+{
+    Components names;
+    if (!path.empty() && isSeparator(path.front()))
+        names.emplace_back();
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !isSeparator(path[end]))
+            ++end;
+        std::string name(path.substr(start, end - start));
+        start = end + 1;
+#ifdef _WIN32
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        });
+#endif
+        if (name.empty() || name == ".")
+            continue;
+        const bool atRoot =
+                names.size() == 1 && (names.front().empty() || names.front().ends_with(':'));
+        if (name == ".." && !names.empty() && names.back() != "..") {
+            if (!atRoot)
+                names.pop_back();
+            continue;
+        }
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+/// The folder with every link on its way resolved, where it exists.
+std::optional<std::string> resolved(const std::string &folder)
+{
+#ifdef _WIN32
+    std::error_code failed;
+    const std::u8string text = std::filesystem::canonical(pathOf(folder), failed).u8string();
+    if (failed)
+        return std::nullopt;
+    return std::string(text.begin(), text.end());
+#else
+    char *real = ::realpath(folder.c_str(), nullptr);
+    if (real == nullptr)
+        return std::nullopt;
+    std::string text(real);
+    std::free(real);
+    return text;
+#endif
+}
+
+/// A folder as written and, where that differs, as its links resolve (a merged /usr makes
+/// /bin a link to /usr/bin).
+std::vector<Components> placesOf(const std::string &folder)
+{
+    std::vector<Components> places;
+    if (folder.empty())
+        return places;
+    places.push_back(componentsOf(folder));
+    if (const std::optional<std::string> real = resolved(folder)) {
+        Components names = componentsOf(*real);
+        if (names != places.front())
+            places.push_back(std::move(names));
+    }
+    return places;
+}
+
+#ifdef _WIN32
+std::string utf8Of(const wchar_t *text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return {};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+    bytes.pop_back();
+    return bytes;
+}
+
+std::string knownFolder(REFKNOWNFOLDERID id)
+{
+    wchar_t *path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path)))
+        folder = utf8Of(path);
+    CoTaskMemFree(path);
+    return folder;
+}
+#endif
+
+/// The trees that only installers and package managers put programs into.
+std::vector<std::string> systemTrees()
+{
+#ifdef _WIN32
+    return { knownFolder(FOLDERID_ProgramFiles), knownFolder(FOLDERID_ProgramFilesX86),
+             knownFolder(FOLDERID_ProgramFilesX64) };
+#else
+    // /app is where flatpak mounts an application, /snap, /nix/store and /gnu/store hold
+    // the packages of snapd, Nix and Guix; Fedora keeps snaps below /var/lib/snapd/snap.
+    return { "/usr",
+             "/opt",
+             "/bin",
+             "/sbin",
+             "/lib",
+             "/snap",
+             "/var/lib/snapd/snap",
+             "/app",
+             "/var/lib/flatpak",
+             "/nix/store",
+             "/gnu/store" };
+#endif
+}
+
+bool liesIn(const Components &folder, const Components &tree)
+{
+    // A tree is absolute and more than a root: "/" or "C:" alone would take in everything.
+    return tree.size() >= 2 && tree.size() <= folder.size()
+            && std::equal(tree.begin(), tree.end(), folder.begin());
+}
+
+/// An MSIX package is unpacked into a WindowsApps folder at the root of a drive (the system
+/// drive's lies in Program Files).
+bool isPackageFolder([[maybe_unused]] const Components &folder)
+{
+#ifdef _WIN32
+    return folder.size() >= 2 && folder[0].size() == 2 && folder[0][1] == ':'
+            && folder[1] == "windowsapps";
+#else
+    return false;
 #endif
 }
 
@@ -130,12 +279,22 @@ bool canCreateNewFile(const std::string &probe)
     return true;
 }
 
+/// Both files, where present, can be written as they are or once start-up has made them
+/// writable. They are only looked at, so a folder that is not chosen keeps them as they were.
+bool filesCanBeWritten(const std::string &folder)
+{
+    for (const char *name : kFileNames) {
+        const persist::FileCheck check = persist::checkFile(folder + name);
+        if (check.present && !check.writable && !check.canMakeWritable)
+            return false;
+    }
+    return true;
+}
+
 /// True when a new file can be created in the folder (the first save creates twl.ini, and every
-/// save writes a temporary file beside the old one) and both files, where present, can be
-/// written as they are or once start-up has made them writable. An actual attempt to create a
-/// file, not a look at permission bits: root ignores the bits, while a read-only mount or an
-/// immutable folder binds root too. The two files are only looked at, so a folder that is not
-/// chosen keeps them as they were.
+/// save writes a temporary file beside the old one) and both files can be written. An actual
+/// attempt to create a file, not a look at permission bits: root ignores the bits, while a
+/// read-only mount or an immutable folder binds root too.
 bool acceptsFiles(const std::string &folder)
 {
 #ifdef _WIN32
@@ -143,15 +302,32 @@ bool acceptsFiles(const std::string &folder)
 #else
     const auto pid = getpid();
 #endif
-    if (!canCreateNewFile(folder + "twl-probe-" + std::to_string(pid) + ".tmp"))
-        return false;
+    return canCreateNewFile(folder + "twl-probe-" + std::to_string(pid) + ".tmp")
+            && filesCanBeWritten(folder);
+}
 
-    for (const char *name : kFileNames) {
-        const persist::FileCheck check = persist::checkFile(folder + name);
-        if (check.present && !check.writable && !check.canMakeWritable)
-            return false;
-    }
-    return true;
+/// What acceptsFiles finds, judged without creating anything: the system's own access check for
+/// a new entry in the folder, which, unlike the permission bits, also knows root's powers, a
+/// read-only mount and an immutable folder.
+bool wouldAcceptFiles(const std::string &folder)
+{
+#ifdef _WIN32
+    // Opening the folder for the right to add a file runs the access check and adds nothing.
+    HANDLE handle = CreateFileW(pathOf(folder).c_str(), FILE_ADD_FILE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(handle);
+#else
+    struct stat info
+    {
+    };
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+#endif
+    return filesCanBeWritten(folder);
 }
 
 /// A file shipped beside a read-only executable becomes the user's own first copy. It is read
@@ -176,28 +352,81 @@ std::string withOneSeparator(std::string folder)
     return folder;
 }
 
+std::string configuredBindir()
+{
+    return TINTWELL_INSTALL_BINDIR;
+}
+
+bool isInstalledCopy(const std::string &executableFolder, const std::string &installBindir)
+{
+    const std::vector<Components> bindirs = placesOf(installBindir);
+    std::vector<Components> trees;
+    for (const std::string &tree : systemTrees())
+        for (Components &place : placesOf(tree))
+            trees.push_back(std::move(place));
+
+    for (const Components &folder : placesOf(executableFolder)) {
+        if (std::find(bindirs.begin(), bindirs.end(), folder) != bindirs.end()
+            || isPackageFolder(folder))
+            return true;
+        for (const Components &tree : trees)
+            if (liesIn(folder, tree))
+                return true;
+    }
+    return false;
+}
+
 std::string chooseProgramFolder(const std::string &executableFolder,
-                                const std::string &userConfigFolder)
+                                const std::string &userConfigFolder,
+                                const std::string &installBindir)
 {
     std::string programFolder = withOneSeparator(executableFolder);
-    if (acceptsFiles(programFolder) || userConfigFolder.empty())
+    if (userConfigFolder.empty())
+        return programFolder;
+    // Root may write beside an installed executable, but files there would outlive the
+    // package and be found by every other user.
+    const bool installed = isInstalledCopy(executableFolder, installBindir);
+    if (!installed && acceptsFiles(programFolder))
         return programFolder;
 
     std::string configFolder = withOneSeparator(userConfigFolder);
     if (!createFolders(configFolder))
-        return programFolder;
+        return installed ? configFolder : programFolder;
 
-    // Files shipped beside a read-only executable seed the user's own copies once, so presets
-    // that came with the program are not ignored at the first run.
-    for (const char *name : kFileNames)
-        seedFrom(programFolder + name, configFolder + name);
+    // Files shipped beside a read-only portable executable seed the user's own copies once, so
+    // presets that came with the program are not ignored at the first run. Beside an installed
+    // one they would be strays of some other run.
+    if (!installed)
+        for (const char *name : kFileNames)
+            seedFrom(programFolder + name, configFolder + name);
     return configFolder;
 }
 
-Module1 startUp(const std::string &executableFolder, const std::string &userConfigFolder)
+ProgramFiles filesToRead(const std::string &executableFolder, const std::string &userConfigFolder,
+                         const std::string &installBindir)
+{
+    const std::string programFolder = withOneSeparator(executableFolder);
+    const bool installed =
+            !userConfigFolder.empty() && isInstalledCopy(executableFolder, installBindir);
+    if (userConfigFolder.empty() || (!installed && wouldAcceptFiles(programFolder)))
+        return { programFolder + "twl.ini", programFolder + "twl.dat" };
+
+    const std::string configFolder = withOneSeparator(userConfigFolder);
+    // Where a portable copy's config folder has no such file, the window either seeds it from
+    // the shipped one or, unable to make the folder, stays in the program folder: both read
+    // what was shipped.
+    const auto fileToRead = [&](const char *name) {
+        std::string own = configFolder + name;
+        return installed || nameTaken(own) ? own : programFolder + name;
+    };
+    return { fileToRead("twl.ini"), fileToRead("twl.dat") };
+}
+
+Module1 startUp(const std::string &executableFolder, const std::string &userConfigFolder,
+                const std::string &installBindir)
 {
     Module1 module;
-    module.AppPath = chooseProgramFolder(executableFolder, userConfigFolder);
+    module.AppPath = chooseProgramFolder(executableFolder, userConfigFolder, installBindir);
 
     // Nothing depends on the current directory, since both paths are absolute; a folder that
     // cannot be entered is no reason to stop the program.
