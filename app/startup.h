@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/installedcopy.h"
 #include "app/module1.h"
 
 #include <string>
@@ -8,17 +9,6 @@ namespace tintwell::app {
 
 /// Returns `folder` ending with exactly one native separator; a root ("/", "C:\") keeps its own.
 std::string withOneSeparator(std::string folder);
-
-/// The folder the build installs the executable to (CMake's configured bindir).
-std::string configuredBindir();
-
-/// True for a copy that an install or a package put in place: its folder, as given or with its
-/// links resolved, is `installBindir` or lies in one of the system's own trees (/usr, /opt, /bin,
-/// /sbin, /snap, flatpak's /app, /nix/store, /gnu/store; on Windows the Program Files folders
-/// and WindowsApps). Anything else is a portable copy: a folder in a home, on a USB stick, a
-/// build folder. Whole path components are compared.
-bool isInstalledCopy(const std::string &executableFolder,
-                     const std::string &installBindir = configuredBindir());
 
 /// Where the program keeps its two files. An installed copy keeps them in `userConfigFolder`
 /// (created when missing) for every user, root included, so that nothing is ever written beside

@@ -1,7 +1,7 @@
 // Which copies count as installed: those keep their files in the user's config folder whoever
 // runs them, root included; every other copy is portable.
 
-#include "app/startup.h"
+#include "app/installedcopy.h"
 
 #include <gtest/gtest.h>
 
