@@ -41,10 +41,10 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
 {
     // The files as they are: start-up's preparations (a fresh twl.dat, cleared attributes)
     // belong to a run that saves.
-    const std::string folder = chooseProgramFolder(executableFolder, userConfigFolder);
+    const ProgramFiles files = filesToRead(executableFolder, userConfigFolder);
     clip::ClipSettings clip;
-    const persist::LoadedSettings settings = persist::loadSettings(folder + "twl.ini", {}, clip);
-    persist::loadClipFormat(folder + "twl.dat", clip);
+    const persist::LoadedSettings settings = persist::loadSettings(files.IniPath, {}, clip);
+    persist::loadClipFormat(files.DatPath, clip);
     // Toggled with L for this run only: the command line writes no file.
     bool showLoupe = settings.Loupe != 0;
 

@@ -130,12 +130,22 @@ bool canCreateNewFile(const std::string &probe)
     return true;
 }
 
+/// Both files, where present, can be written as they are or once start-up has made them
+/// writable. They are only looked at, so a folder that is not chosen keeps them as they were.
+bool filesCanBeWritten(const std::string &folder)
+{
+    for (const char *name : kFileNames) {
+        const persist::FileCheck check = persist::checkFile(folder + name);
+        if (check.present && !check.writable && !check.canMakeWritable)
+            return false;
+    }
+    return true;
+}
+
 /// True when a new file can be created in the folder (the first save creates twl.ini, and every
-/// save writes a temporary file beside the old one) and both files, where present, can be
-/// written as they are or once start-up has made them writable. An actual attempt to create a
-/// file, not a look at permission bits: root ignores the bits, while a read-only mount or an
-/// immutable folder binds root too. The two files are only looked at, so a folder that is not
-/// chosen keeps them as they were.
+/// save writes a temporary file beside the old one) and both files can be written. An actual
+/// attempt to create a file, not a look at permission bits: root ignores the bits, while a
+/// read-only mount or an immutable folder binds root too.
 bool acceptsFiles(const std::string &folder)
 {
 #ifdef _WIN32
@@ -143,15 +153,32 @@ bool acceptsFiles(const std::string &folder)
 #else
     const auto pid = getpid();
 #endif
-    if (!canCreateNewFile(folder + "twl-probe-" + std::to_string(pid) + ".tmp"))
-        return false;
+    return canCreateNewFile(folder + "twl-probe-" + std::to_string(pid) + ".tmp")
+            && filesCanBeWritten(folder);
+}
 
-    for (const char *name : kFileNames) {
-        const persist::FileCheck check = persist::checkFile(folder + name);
-        if (check.present && !check.writable && !check.canMakeWritable)
-            return false;
-    }
-    return true;
+/// What acceptsFiles finds, judged without creating anything: the system's own access check for
+/// a new entry in the folder, which, unlike the permission bits, also knows root's powers, a
+/// read-only mount and an immutable folder.
+bool wouldAcceptFiles(const std::string &folder)
+{
+#ifdef _WIN32
+    // Opening the folder for the right to add a file runs the access check and adds nothing.
+    HANDLE handle = CreateFileW(pathOf(folder).c_str(), FILE_ADD_FILE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(handle);
+#else
+    struct stat info
+    {
+    };
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+#endif
+    return filesCanBeWritten(folder);
 }
 
 /// A file shipped beside a read-only executable becomes the user's own first copy. It is read
@@ -177,27 +204,56 @@ std::string withOneSeparator(std::string folder)
 }
 
 std::string chooseProgramFolder(const std::string &executableFolder,
-                                const std::string &userConfigFolder)
+                                const std::string &userConfigFolder,
+                                const std::string &installBindir)
 {
     std::string programFolder = withOneSeparator(executableFolder);
-    if (acceptsFiles(programFolder) || userConfigFolder.empty())
+    if (userConfigFolder.empty())
+        return programFolder;
+    // Root may write beside an installed executable, but files there would outlive the
+    // package and be found by every other user.
+    const bool installed = isInstalledCopy(executableFolder, installBindir);
+    if (!installed && acceptsFiles(programFolder))
         return programFolder;
 
     std::string configFolder = withOneSeparator(userConfigFolder);
     if (!createFolders(configFolder))
-        return programFolder;
+        return installed ? configFolder : programFolder;
 
-    // Files shipped beside a read-only executable seed the user's own copies once, so presets
-    // that came with the program are not ignored at the first run.
-    for (const char *name : kFileNames)
-        seedFrom(programFolder + name, configFolder + name);
+    // Files shipped beside a read-only portable executable seed the user's own copies once, so
+    // presets that came with the program are not ignored at the first run. Beside an installed
+    // one they would be strays of some other run.
+    if (!installed)
+        for (const char *name : kFileNames)
+            seedFrom(programFolder + name, configFolder + name);
     return configFolder;
 }
 
-Module1 startUp(const std::string &executableFolder, const std::string &userConfigFolder)
+ProgramFiles filesToRead(const std::string &executableFolder, const std::string &userConfigFolder,
+                         const std::string &installBindir)
+{
+    const std::string programFolder = withOneSeparator(executableFolder);
+    const bool installed =
+            !userConfigFolder.empty() && isInstalledCopy(executableFolder, installBindir);
+    if (userConfigFolder.empty() || (!installed && wouldAcceptFiles(programFolder)))
+        return { programFolder + "twl.ini", programFolder + "twl.dat" };
+
+    const std::string configFolder = withOneSeparator(userConfigFolder);
+    // Where a portable copy's config folder has no such file, the window either seeds it from
+    // the shipped one or, unable to make the folder, stays in the program folder: both read
+    // what was shipped.
+    const auto fileToRead = [&](const char *name) {
+        std::string own = configFolder + name;
+        return installed || nameTaken(own) ? own : programFolder + name;
+    };
+    return { fileToRead("twl.ini"), fileToRead("twl.dat") };
+}
+
+Module1 startUp(const std::string &executableFolder, const std::string &userConfigFolder,
+                const std::string &installBindir)
 {
     Module1 module;
-    module.AppPath = chooseProgramFolder(executableFolder, userConfigFolder);
+    module.AppPath = chooseProgramFolder(executableFolder, userConfigFolder, installBindir);
 
     // Nothing depends on the current directory, since both paths are absolute; a folder that
     // cannot be entered is no reason to stop the program.

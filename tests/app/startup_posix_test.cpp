@@ -202,3 +202,38 @@ TEST(StartUp, FifosInPlaceOfTheFilesDoNotHoldItUp)
     EXPECT_TRUE(fs::is_fifo(program.path() / "twl.dat"));
     EXPECT_TRUE(fs::is_fifo(program.path() / "twl.ini"));
 }
+
+TEST(StartUp, InstalledCopyKeepsItsFilesInTheConfigFolderEvenWhereItMayWrite)
+{
+    // As root may write /usr/bin: files there would outlive the package and seed every user.
+    TempFolder program;
+    TempFolder home;
+    writeBytes(program.path() / "twl.ini", "[Properties]\r\nCScale=dec\r\n");
+    const fs::path config = home.path() / ".config" / "tintwell";
+
+    const auto module = startUp(program.folder(), config.string(), program.folder());
+
+    EXPECT_EQ(module.AppPath, config.string() + "/");
+    EXPECT_EQ(module.IniPath, config.string() + "/twl.ini");
+    EXPECT_EQ(readBytes(config / "twl.dat"), "\r\n\r\n\r\n\r\n");
+    EXPECT_FALSE(fs::exists(config / "twl.ini")) << "a stray twl.ini seeds nothing";
+    EXPECT_EQ(tintwell::test::listing(program.path()), "twl.ini\n");
+}
+
+TEST(StartUp, InstalledCopyUsesTheConfigFolderEvenWhenItCannotBeMade)
+{
+    // The saves then fail and say so, rather than leaving the files beside the executable.
+    TempFolder program;
+    TempFolder home;
+    makeReadOnly(home.path(),
+                 fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
+                         | fs::perms::others_exec);
+    const fs::path config = home.path() / "tintwell";
+
+    const std::string failure = runWithoutRootPowers([&]() -> std::string {
+        const auto module = startUp(program.folder(), config.string(), program.folder());
+        return module.AppPath == config.string() + "/" ? "" : "AppPath is " + module.AppPath;
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(tintwell::test::listing(program.path()), "");
+}

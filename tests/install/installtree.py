@@ -35,3 +35,25 @@ def desktop_entry(path):
             key, value = line.split("=", 1)
             entry[key.strip()] = value.strip()
     return entry
+
+
+def configured_bindir():
+    """The folder this build installs the program to (CMAKE_INSTALL_FULL_BINDIR)."""
+    cache = {}
+    for line in (build_dir() / "CMakeCache.txt").read_text().splitlines():
+        if "=" in line and ":" in line.split("=", 1)[0] and not line.startswith(("//", "#")):
+            key, value = line.split("=", 1)
+            cache[key.split(":", 1)[0]] = value
+    bindir = Path(cache.get("CMAKE_INSTALL_BINDIR", "bin"))
+    return bindir if bindir.is_absolute() else Path(cache["CMAKE_INSTALL_PREFIX"]) / bindir
+
+
+def install_staged(destdir):
+    """Installs with the configured prefix below destdir, as a package build stages its tree;
+    returns the staged copy of the configured bindir."""
+    cmake = os.environ.get("CMAKE_COMMAND", "cmake")
+    result = subprocess.run([cmake, "--install", str(build_dir())], capture_output=True,
+                            text=True, timeout=120, env=dict(os.environ, DESTDIR=str(destdir)))
+    if result.returncode != 0:
+        raise RuntimeError(f"cmake --install failed:\n{result.stdout}{result.stderr}")
+    return Path(destdir) / configured_bindir().relative_to("/")
