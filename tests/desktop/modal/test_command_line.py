@@ -97,12 +97,17 @@ class CommandLine(desktoptestcase.DesktopTestCase):
                          "a run without a display writes no file")
 
     def test_a_colour_that_cannot_be_written_is_a_failure(self):
-        program = self.new_program(ini={"Properties": {"CScale": "hex"}})
-        process = self.run_shell(program, ["--pick"], ">/dev/full")
-        self.pick_square(program, process, 1)
-        status, out, err = self.finish(process)
-        self.assertEqual(status, 3, err)
-        self.assertEqual(err, "tintwell: cannot write the colour: " + os.strerror(28) + "\n")
+        # A short text fails only at the flush, one longer than the stream's buffer at the write.
+        for prefix in ("", "#" * 20000):
+            with self.subTest(length=len(prefix)):
+                program = self.new_program(ini={"Properties": {"CScale": "hex"}},
+                                           dat=[prefix, "", "", ""])
+                process = self.run_shell(program, ["--pick"], ">/dev/full")
+                self.pick_square(program, process, 1)
+                status, out, err = self.finish(process)
+                self.assertEqual(status, 3, err)
+                self.assertEqual(err, "tintwell: cannot write the colour: " + os.strerror(28)
+                                 + "\n")
 
     def test_a_windows_clip_format_prints_as_clip_copies_it(self):
         # twl.dat as Windows writes it, in its code page: B0 is the degree sign.
