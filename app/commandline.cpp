@@ -4,8 +4,7 @@
 #include "app/startup.h"
 #include "clip/cliptext.h"
 #include "core/hextext.h"
-#include "persist/clipformatfile.h"
-#include "persist/settings.h"
+#include "persist/programfiles.h"
 #include "ui/form1.h"
 
 #include <cerrno>
@@ -43,8 +42,7 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     // belong to a run that saves.
     const ProgramFiles files = filesToRead(executableFolder, userConfigFolder);
     clip::ClipSettings clip;
-    const persist::LoadedSettings settings = persist::loadSettings(files.IniPath, {}, clip);
-    persist::loadClipFormat(files.DatPath, clip);
+    const persist::LoadedSettings settings = persist::loadProgramFiles(files, {}, clip);
     // Toggled with L for this run only: the command line writes no file.
     bool showLoupe = settings.Loupe != 0;
 

@@ -24,7 +24,7 @@ namespace {
 // folder followed by its name. On POSIX systems they go straight to the system calls: start-up
 // needs only these few, and a path library would bring in pages of its own for nothing.
 
-constexpr const char *kFileNames[] = { "twl.ini", "twl.dat" };
+constexpr const char *kFileNames[] = { persist::kSettingsFileName, persist::kClipFormatFileName };
 
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
@@ -236,7 +236,7 @@ ProgramFiles filesToRead(const std::string &executableFolder, const std::string 
     const bool installed =
             !userConfigFolder.empty() && isInstalledCopy(executableFolder, installBindir);
     if (userConfigFolder.empty() || (!installed && wouldAcceptFiles(programFolder)))
-        return { programFolder + "twl.ini", programFolder + "twl.dat" };
+        return ProgramFiles::in(programFolder);
 
     const std::string configFolder = withOneSeparator(userConfigFolder);
     // Where a portable copy's config folder has no such file, the window either seeds it from
@@ -246,7 +246,7 @@ ProgramFiles filesToRead(const std::string &executableFolder, const std::string 
         std::string own = configFolder + name;
         return installed || nameTaken(own) ? own : programFolder + name;
     };
-    return { fileToRead("twl.ini"), fileToRead("twl.dat") };
+    return { fileToRead(persist::kSettingsFileName), fileToRead(persist::kClipFormatFileName) };
 }
 
 Module1 startUp(const std::string &executableFolder, const std::string &userConfigFolder,
@@ -259,8 +259,9 @@ Module1 startUp(const std::string &executableFolder, const std::string &userConf
     // cannot be entered is no reason to stop the program.
     enterFolder(module.AppPath);
 
-    module.IniPath = module.AppPath + "twl.ini";
-    module.DatPath = module.AppPath + "twl.dat";
+    ProgramFiles files = ProgramFiles::in(module.AppPath);
+    module.IniPath = std::move(files.IniPath);
+    module.DatPath = std::move(files.DatPath);
     module.clip.ClipFormat = { "", "", "", "" };
 
     // Made writable only once the folder is chosen, and only what is the user's own.

@@ -2,10 +2,13 @@
 
 #include "app/installedcopy.h"
 #include "app/module1.h"
+#include "persist/programfiles.h"
 
 #include <string>
 
 namespace tintwell::app {
+
+using persist::ProgramFiles;
 
 /// Returns `folder` ending with exactly one native separator; a root ("/", "C:\") keeps its own.
 std::string withOneSeparator(std::string folder);
@@ -19,13 +22,6 @@ std::string withOneSeparator(std::string folder);
 std::string chooseProgramFolder(const std::string &executableFolder,
                                 const std::string &userConfigFolder,
                                 const std::string &installBindir = configuredBindir());
-
-/// The two files a run reads, by name.
-struct ProgramFiles
-{
-    std::string IniPath;
-    std::string DatPath;
-};
 
 /// The files the main window would read, found without creating, copying, probing or changing
 /// anything: the folder chooseProgramFolder would choose, judged by permissions alone, and where

@@ -14,6 +14,7 @@
 #include "core/packedcolor.h"
 #include "keeper/handoff.h"
 #include "persist/clipformatfile.h"
+#include "persist/programfiles.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -273,11 +274,11 @@ void Form7::connectControls()
 
 void Form7::Form_Load()
 {
-    m_loaded = persist::loadSettings(m_context.IniPath, screenMetrics(), m_context.clip);
+    m_loaded = persist::loadProgramFiles({ m_context.IniPath, m_context.DatPath }, screenMetrics(),
+                                         m_context.clip);
     m_palettes.setUserColors(m_loaded.UserColors);
     m_editor.loadCurrentSlot(m_loaded.CurrentSlot);
     m_showLoupe = m_loaded.Loupe != 0;
-    persist::loadClipFormat(m_context.DatPath, m_context.clip);
     m_settingsAsSaved = persist::settingsAsLoaded(m_loaded, screenMetrics(), m_context.clip);
     m_clipFormatAsSaved = m_context.clip.ClipFormat;
     SetupWindow();
