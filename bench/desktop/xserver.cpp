@@ -118,7 +118,7 @@ XServer::XServer(const std::vector<Monitor> &monitors, const std::string &openbo
                                      + " is missing (packages xserver-xorg-core, "
                                        "xserver-xorg-video-dummy)");
     const std::filesystem::path config = m_folder.path / "xorg.conf";
-    std::ofstream(config) << dummyXorgConfig(monitors);
+    std::ofstream(config) << desktops::dummyXorgConfig(monitors);
     // An empty folder in place of /etc/X11/xorg.conf.d, so the machine's own settings stay out.
     const std::filesystem::path configFolder = m_folder.path / "xorg.conf.d";
     std::filesystem::create_directory(configFolder);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bench/desktop/childprocess.h"
-#include "bench/desktop/xorgdummyconfig.h"
+#include "tests/support/desktops/xorgdummyconfig.h"
 
 #include <filesystem>
 #include <memory>
@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace tintwell::bench {
+
+using desktops::Monitor;
 
 /// A private desktop for the benchmark: an X server on a free display with openbox managing it,
 /// and a private home for the programs started on it, removed again at the end.

@@ -24,9 +24,9 @@
 // floor is the portal's own answer to a screenshot request.
 
 #include "bench/desktop/childprocess.h"
-#include "bench/desktop/xorgdummyconfig.h"
 #include "bench/desktop/xserver.h"
 #include "clip/clipsettings.h"
+#include "tests/support/desktops/xorgdummyconfig.h"
 #include "ui/form7.h"
 #include "ui/portalscreenshot.h"
 
@@ -564,7 +564,7 @@ Figures runChild(const std::vector<std::string> &environment, const std::string 
 /// each (QT_SCREEN_SCALE_FACTORS), or none for Qt's own.
 struct Desktop
 {
-    std::vector<tintwell::bench::Monitor> monitors;
+    std::vector<tintwell::desktops::Monitor> monitors;
     std::vector<int> scales;
 
     std::string name() const
@@ -594,7 +594,7 @@ Figures runOn(const Desktop &desktop, int runs, const char *self, const std::str
     if (!desktop.scales.empty()) {
         std::string factors;
         for (std::size_t i = 0; i < desktop.scales.size(); ++i)
-            factors += (i ? ";" : "") + tintwell::bench::dummyOutputName(i) + "="
+            factors += (i ? ";" : "") + tintwell::desktops::dummyOutputName(i) + "="
                     + std::to_string(desktop.scales[i]);
         environment.push_back("QT_SCREEN_SCALE_FACTORS=" + factors);
     }

@@ -16,6 +16,8 @@ import time
 from pathlib import Path
 
 HARNESS_DIR = Path(__file__).resolve().parent
+# The window manager's configuration, shared with the benchmarks' desktops.
+OPENBOX_CONFIG = HARNESS_DIR.parent.parent / "support" / "desktops" / "openbox-rc.xml"
 
 # Every wait of the desktop tests is for something that must happen; its timeout only decides
 # how long a failure takes to show. The timeouts written in the tests are what a quiet machine
@@ -69,7 +71,7 @@ class XSession:
 
     live = set()  # sessions started and not yet stopped, for an emergency stop
 
-    def __init__(self, width=1280, height=1024, openbox_config=HARNESS_DIR / "openbox-rc.xml"):
+    def __init__(self, width=1280, height=1024, openbox_config=OPENBOX_CONFIG):
         # What every process of the session runs before its program (a session of another
         # user gives up root here too).
         self.preexec = _die_with_parent

@@ -6,7 +6,7 @@
 // The monitors stand side by side from left to right, the first one primary; their RandR
 // outputs are DUMMY0, DUMMY1, ... in that order.
 
-#include "bench/desktop/xorgdummyconfig.h"
+#include "tests/support/desktops/xorgdummyconfig.h"
 
 #include <cstdio>
 #include <iostream>
@@ -15,9 +15,9 @@
 
 int main(int argc, char **argv)
 {
-    std::vector<tintwell::bench::Monitor> monitors;
+    std::vector<tintwell::desktops::Monitor> monitors;
     for (int i = 1; i < argc; ++i) {
-        tintwell::bench::Monitor monitor;
+        tintwell::desktops::Monitor monitor;
         char end = 0;
         if (std::sscanf(argv[i], "%dx%d%c", &monitor.width, &monitor.height, &end) != 2
             || monitor.width <= 0 || monitor.height <= 0) {
@@ -30,6 +30,6 @@ int main(int argc, char **argv)
         std::cerr << "usage: printxorgdummyconfig WIDTHxHEIGHT...\n";
         return 2;
     }
-    std::cout << tintwell::bench::dummyXorgConfig(monitors);
+    std::cout << tintwell::desktops::dummyXorgConfig(monitors);
     return 0;
 }

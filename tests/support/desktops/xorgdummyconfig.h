@@ -1,9 +1,12 @@
 #pragma once
 
+// The private desktops of the desktop tests and the benchmarks: an xorg.conf for Xorg's dummy
+// video driver, which gives one RandR output per monitor (Xvfb gives one screen only).
+
 #include <string>
 #include <vector>
 
-namespace tintwell::bench {
+namespace tintwell::desktops {
 
 /// One monitor of a benchmark desktop, in device pixels.
 struct Monitor
@@ -21,4 +24,4 @@ std::string dummyOutputName(std::size_t index);
 /// ones, which XTest and XWarpPointer drive.
 std::string dummyXorgConfig(const std::vector<Monitor> &monitors);
 
-} // namespace tintwell::bench
+} // namespace tintwell::desktops

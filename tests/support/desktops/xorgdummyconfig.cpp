@@ -1,9 +1,9 @@
-#include "bench/desktop/xorgdummyconfig.h"
+#include "tests/support/desktops/xorgdummyconfig.h"
 
 #include <algorithm>
 #include <sstream>
 
-namespace tintwell::bench {
+namespace tintwell::desktops {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string dummyXorgConfig(const std::vector<Monitor> &monitors)
     return out.str();
 }
 
-} // namespace tintwell::bench
+} // namespace tintwell::desktops
