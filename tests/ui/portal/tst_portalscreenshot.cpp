@@ -41,6 +41,9 @@ public:
 
     Answer answer = Answer::Picture;
     QString uri;
+    /// When not null, written to the file the answer names as the portal answers, as a real
+    /// portal writes its shot once asked.
+    QImage picture;
     QVariantMap lastOptions;
 
 public slots:
@@ -66,6 +69,8 @@ private:
     {
         QDBusMessage signal = QDBusMessage::createSignal(
                 path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+        if (!picture.isNull())
+            picture.save(QUrl(uri).toLocalFile(), "PNG");
         const uint code = answer == Answer::Cancelled ? 1 : answer == Answer::Refused ? 2 : 0;
         signal << code << QVariantMap { { QStringLiteral("uri"), uri } };
         m_bus.send(signal);
@@ -90,23 +95,31 @@ private:
     QTemporaryDir m_home;
     QString m_pictures;
 
-    QString writePicture(const QString &folder,
-                         const QString &name = QStringLiteral("Screenshot.png"),
-                         QSize size = QSize(40, 20))
+    static QImage orange(QSize size = QSize(40, 20))
     {
         QImage image(size, QImage::Format_RGB32);
         image.fill(qRgb(255, 128, 0));
+        return image;
+    }
+
+    QString writePicture(const QString &folder,
+                         const QString &name = QStringLiteral("Screenshot.png"))
+    {
         const QString file = folder + QLatin1Char('/') + name;
-        image.save(file);
+        orange().save(file);
         return file;
     }
 
-    PortalShot answerWith(const QString &file,
+    /// The portal names `file`, writing `picture` into it first when one is given.
+    PortalShot answerWith(const QString &file, QImage picture = {},
                           int limitMiB = tintwell::core::kDefaultPictureLimitMiB)
     {
         m_portal.answer = FakePortal::Answer::Picture;
         m_portal.uri = QUrl::fromLocalFile(file).toString();
-        return takePortalScreenshot(limitMiB, 5s);
+        m_portal.picture = std::move(picture);
+        const PortalShot shot = takePortalScreenshot(limitMiB, 30s);
+        m_portal.picture = QImage();
+        return shot;
     }
 
 private slots:
@@ -141,9 +154,11 @@ private slots:
     {
         QFETCH(int, answer);
         m_portal.answer = static_cast<FakePortal::Answer>(answer);
-        const QString file = writePicture(m_pictures);
+        const QString file = m_pictures + QStringLiteral("/Screenshot.png");
         m_portal.uri = QUrl::fromLocalFile(file).toString();
+        m_portal.picture = orange();
         const PortalShot shot = takeShot(5s);
+        m_portal.picture = QImage();
         QVERIFY2(shot.ok(), qPrintable(shot.failure));
         QCOMPARE(shot.image.size(), QSize(40, 20));
         QCOMPARE(shot.image.pixel(3, 3), qRgb(255, 128, 0));
@@ -302,7 +317,9 @@ private slots:
                      0);
         if (kept == QStringLiteral("other user"))
             QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
-        const PortalShot shot = answerWith(file);
+        // The portal rewrites the file in place as it answers, all but the old one.
+        const PortalShot shot =
+                answerWith(file, kept == QStringLiteral("old") ? QImage() : orange());
         QVERIFY2(shot.ok(), qPrintable(shot.failure));
         QCOMPARE(shot.image.size(), QSize(40, 20));
         QVERIFY2(QFile::exists(file), "the picture stays");
@@ -312,12 +329,12 @@ private slots:
     void readsAPictureLargerThanQtsDefaultWhenTheDesktopIsThatLarge()
     {
         // 6000 x 6000 at 4 bytes a pixel is 137 MiB, beyond Qt's default of 128.
-        const QString file =
-                writePicture(m_pictures, QStringLiteral("Screenshot.png"), QSize(6000, 6000));
-        const PortalShot refused = answerWith(file);
+        const QString file = m_pictures + QStringLiteral("/Screenshot.png");
+        const QImage large = orange(QSize(6000, 6000));
+        const PortalShot refused = answerWith(file, large);
         QVERIFY(!refused.ok());
-        QVERIFY(QFile::exists(file));
-        const PortalShot shot = answerWith(file, 200);
+        QVERIFY(QFile::remove(file)); // kept; the next answer is a file of its own
+        const PortalShot shot = answerWith(file, large, 200);
         QVERIFY2(shot.ok(), qPrintable(shot.failure));
         QCOMPARE(shot.image.size(), QSize(6000, 6000));
         QCOMPARE(shot.image.pixel(5999, 5999), qRgb(255, 128, 0));
