@@ -127,7 +127,8 @@ Exit status:
   0  done: a colour picked, or the window closed with everything saved
   1  cancelled, or the window closed with a file not saved
   2  a usage error: an option or argument the program does not know
-  3  the program could not do its work: no display, or the colour could not be written
+  3  the program could not do its work: no display, nothing of the screen to pick from,
+     or the colour could not be written
 )";
 }
 

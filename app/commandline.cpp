@@ -51,11 +51,18 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     const ui::ModalOwner noWindow { nullptr, [] { return std::int16_t(0); }, [](std::int16_t) {},
                                     [] { return QRectF(); }, WasOnTop };
     core::Rgb colour {};
-    if (!ui::showScreenPicker(
-                noWindow, clip, showLoupe, [&colour](int channel, const std::string &text) {
-                    colour[static_cast<std::size_t>(channel)] =
-                            static_cast<std::int16_t>(core::HexPairValue(text).value_or(0));
-                }))
+    const ui::PickerOutcome outcome = ui::showScreenPicker(
+            noWindow, clip, showLoupe, [&colour](int channel, const std::string &text) {
+                colour[static_cast<std::size_t>(channel)] =
+                        static_cast<std::int16_t>(core::HexPairValue(text).value_or(0));
+            });
+    if (outcome.kind == ui::PickerOutcome::Unavailable) {
+        // Never a colour that was not seen.
+        std::fprintf(stderr, "%.*s: cannot pick: %s\n", static_cast<int>(kProgramName.size()),
+                     kProgramName.data(), outcome.reason.toLocal8Bit().constData());
+        return kCannotWork;
+    }
+    if (outcome.kind == ui::PickerOutcome::Cancelled)
         return kCancelledOrNotSaved;
     return printColour(clip::shownClipText(clip, colour) + "\n");
 }

@@ -94,4 +94,23 @@ std::optional<ShotSampling> sampleScreenFromShot(const PickerScreen &screen,
     };
 }
 
+int shotPictureLimitMiB(const std::vector<CompositorOutput> &outputs)
+{
+    if (outputs.empty())
+        return kDefaultPictureLimitMiB;
+    double left = outputs.front().logical.x, top = outputs.front().logical.y;
+    double right = left, bottom = top, scale = 0;
+    for (const CompositorOutput &output : outputs) {
+        left = std::min(left, output.logical.x);
+        top = std::min(top, output.logical.y);
+        right = std::max(right, output.logical.x + output.logical.width);
+        bottom = std::max(bottom, output.logical.y + output.logical.height);
+        scale = std::max(scale, output.scale);
+    }
+    const double pixels = std::ceil((right - left) * scale) * std::ceil((bottom - top) * scale);
+    const double mebibytes = std::ceil(pixels * 4 * 1.25 / (1024.0 * 1024.0));
+    return static_cast<int>(std::clamp(mebibytes, static_cast<double>(kDefaultPictureLimitMiB),
+                                       static_cast<double>(kLargestPictureLimitMiB)));
+}
+
 } // namespace tintwell::core

@@ -48,4 +48,20 @@ std::optional<ShotSampling> sampleScreenFromShot(const PickerScreen &screen,
                                                  const std::vector<CompositorOutput> &outputs,
                                                  int shotWidth, int shotHeight);
 
+/// Qt's default limit for one decoded picture, in MiB: enough for every desktop up to a
+/// little over 5K at scale 1.
+constexpr int kDefaultPictureLimitMiB = 128;
+
+/// The most memory one portal picture may take, in MiB: three 8K outputs side by side, one at
+/// scale 1 beside two at scale 2, come as one picture of 30720 x 8640 pixels (1013 MiB at 4
+/// bytes a pixel), which with the margin below fits; a picture larger than that is no desktop
+/// shown on today's monitors, and refusing it keeps a broken portal from taking all memory.
+constexpr int kLargestPictureLimitMiB = 1536;
+
+/// How much memory, in MiB, the portal's picture of `outputs` may take as it is decoded: the
+/// bounding box of every output at the highest scale among them (the picture is never larger),
+/// at 4 bytes a pixel, with a quarter more for a portal that rounds differently; never less than
+/// Qt's default, never more than kLargestPictureLimitMiB.
+int shotPictureLimitMiB(const std::vector<CompositorOutput> &outputs);
+
 } // namespace tintwell::core

@@ -70,8 +70,8 @@ QImage cut(const QImage &shot, const core::ShotSampling &sampling, qreal ratio)
 
 /// What X11 shows of each screen where its root window holds no picture of the windows on it
 /// (XWayland): the X11 windows, each read from its own pixels. Where even that is not to be had
-/// (natively on Wayland) the screens are black, and every pixel picked is the black shown.
-ScreenSnapshots x11WindowsOf(const std::vector<QScreen *> &screens)
+/// (natively on Wayland) the screens are black and `copied` is set false.
+ScreenSnapshots x11WindowsOf(const std::vector<QScreen *> &screens, bool *copied = nullptr)
 {
     QRect native;
     for (QScreen *screen : screens) {
@@ -79,6 +79,8 @@ ScreenSnapshots x11WindowsOf(const std::vector<QScreen *> &screens)
         native |= QRect(screen->geometry().topLeft(), QSize(area.deviceWidth, area.deviceHeight));
     }
     const QImage windows = copyX11Windows(native);
+    if (copied)
+        *copied = !windows.isNull();
     ScreenSnapshots snapshots;
     for (QScreen *screen : screens) {
         const core::PickerScreen area = pickerScreenOf(*screen);
@@ -101,6 +103,11 @@ QString x11OnlyNotice()
     return QStringLiteral("The desktop did not share the screen: only X11 windows can be picked");
 }
 
+QString nothingCopiedNotice()
+{
+    return QStringLiteral("The desktop did not share the screen: nothing can be picked");
+}
+
 bool onWaylandDesktop()
 {
     return nativeWayland() || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -114,11 +121,13 @@ DesktopSnapshot snapshotDesktop()
         return desktop;
     }
     const std::vector<QScreen *> screens = screensInOrder();
+    QString portalFailure;
 #ifdef TINTWELL_HAVE_PORTAL
-    const PortalShot shot = takePortalScreenshot();
+    const std::vector<core::CompositorOutput> outputs = outputsOf(screens);
+    const PortalShot shot = takePortalScreenshot(core::shotPictureLimitMiB(outputs));
     desktop.portalAnswer = shot.answerTime;
+    portalFailure = shot.failure;
     if (shot.ok()) {
-        const std::vector<core::CompositorOutput> outputs = outputsOf(screens);
         for (QScreen *screen : screens) {
             const auto sampling = core::sampleScreenFromShot(
                     pickerScreenOf(*screen), outputs, shot.image.width(), shot.image.height());
@@ -133,7 +142,14 @@ DesktopSnapshot snapshotDesktop()
     }
 #endif
     desktop.notice = x11OnlyNotice();
-    desktop.screens = x11WindowsOf(screens);
+    bool copied = false;
+    desktop.screens = x11WindowsOf(screens, &copied);
+    if (!copied) {
+        desktop.notice = nothingCopiedNotice();
+        desktop.nothingCopied = QStringLiteral("the desktop did not share the screen");
+        if (!portalFailure.isEmpty())
+            desktop.nothingCopied += QStringLiteral(" (") + portalFailure + QLatin1Char(')');
+    }
     return desktop;
 }
 

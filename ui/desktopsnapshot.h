@@ -16,6 +16,9 @@ struct DesktopSnapshot
     ScreenSnapshots screens;
     /// Empty, or why the copy shows less than the desktop (the portal gave no picture).
     QString notice;
+    /// Empty, or why nothing of the screen could be copied (natively on Wayland without the
+    /// portal's picture): the screens are then black, and no pixel of them may be picked.
+    QString nothingCopied;
     /// Whether the desktop portal gave the copy, and how long it took to answer.
     bool fromPortal = false;
     std::chrono::milliseconds portalAnswer { 0 };
@@ -23,6 +26,8 @@ struct DesktopSnapshot
 
 /// The notice of a copy that only X11 could read.
 QString x11OnlyNotice();
+/// The notice of a copy that holds nothing of the screen.
+QString nothingCopiedNotice();
 
 /// Whether the program runs on a Wayland desktop, natively or through XWayland: there only the
 /// desktop itself can show the windows of programs that speak Wayland.

@@ -145,7 +145,7 @@ private:
 };
 
 Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
-             const clip::ClipSettings &clip, bool &showLoupe, QString notice)
+             const clip::ClipSettings &clip, bool &showLoupe, QString notice, bool canPick)
     : QDialog(owner.window, pickerFlags()),
       m_owner(owner),
       m_snapshots(std::move(snapshots)),
@@ -154,6 +154,7 @@ Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter 
       m_clip(clip),
       m_showLoupe(showLoupe),
       m_notice(std::move(notice)),
+      m_canPick(canPick),
       m_OnTop(*this)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -282,7 +283,8 @@ void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
 void Form1::readAimSurroundings()
 {
     m_aimSurroundings = QImage();
-    if (!m_aim || static_cast<std::size_t>(m_aim->screen) >= m_snapshots.size())
+    // A snapshot that holds nothing of the screen shows no colour in the loupe either.
+    if (!m_canPick || !m_aim || static_cast<std::size_t>(m_aim->screen) >= m_snapshots.size())
         return;
     // The magnified pixels come from the snapshot, never from the live screen.
     constexpr int half = Loupe::kPixelsAcross / 2;
@@ -359,7 +361,7 @@ void Form1::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (m_aim)
+        if (m_aim && m_canPick)
             pick(*m_aim);
         break;
     case Qt::Key_L:
@@ -462,7 +464,7 @@ void Form1::moveAimBy(int dx, int dy)
 
 void Form1::Form_MouseDown(int Button, int /*Shift*/, int screen, QPointF position)
 {
-    if (Button == 1 && holdsSnapshot()) {
+    if (Button == 1 && holdsSnapshot() && m_canPick) {
         // The pixel under the hot spot is the device pixel the logical point falls in.
         const core::ScreenArea &area = m_layout.screens().at(static_cast<std::size_t>(screen));
         pick(m_layout.pixelOn(screen,
@@ -502,16 +504,20 @@ void Form1::Form_Unload()
     m_owner.restoreTopmostBand();
 }
 
-bool showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip, bool &showLoupe,
-                      HexFieldWriter writeHexField)
+PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
+                               bool &showLoupe, HexFieldWriter writeHexField)
 {
     // The copy comes first, while the main window is still on the screen as the user saw it.
     DesktopSnapshot desktop = snapshotDesktop();
     owner.leaveTopmostBand();
+    const bool copied = desktop.nothingCopied.isEmpty();
     Form1 picker(owner, std::move(desktop.screens), std::move(writeHexField), clip, showLoupe,
-                 std::move(desktop.notice));
+                 std::move(desktop.notice), copied);
     picker.setOnTop(-1);
-    return picker.exec() == QDialog::Accepted;
+    const bool picked = picker.exec() == QDialog::Accepted;
+    if (!copied)
+        return { PickerOutcome::Unavailable, desktop.nothingCopied };
+    return { picked ? PickerOutcome::Picked : PickerOutcome::Cancelled, {} };
 }
 
 } // namespace tintwell::ui

@@ -41,9 +41,12 @@ public:
     /// at its screen's device pixel ratio. A snapshot without a screen is shown at the origin at
     /// its logical size. `clip` gives the loupe's text; `showLoupe` is
     /// read and toggled by L. `notice`, when not empty, tells the user in the loupe why the
-    /// snapshots show less than the desktop.
+    /// snapshots show less than the desktop. Without `canPick` the snapshots hold nothing of the
+    /// screen: the loupe shows no colour, a left click closes without picking as any other
+    /// button does, and Enter and Space are ignored.
     Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
-          const clip::ClipSettings &clip, bool &showLoupe, QString notice = {});
+          const clip::ClipSettings &clip, bool &showLoupe, QString notice = {},
+          bool canPick = true);
     ~Form1() override;
 
     /// The topmost property: -1 keeps the picker above every other window.
@@ -101,6 +104,7 @@ private:
     const clip::ClipSettings &m_clip;
     bool &m_showLoupe;
     QString m_notice;
+    bool m_canPick;
     ui::OnTop m_OnTop;
     std::optional<core::DevicePixel> m_aim;
     std::optional<QRect> m_loupe; ///< where the loupe was last drawn, on the aim's screen
@@ -117,11 +121,20 @@ private:
     bool m_unloaded = false;
 };
 
+/// How the picker ended.
+struct PickerOutcome
+{
+    enum Kind { Picked, Cancelled, Unavailable };
+    Kind kind = Cancelled;
+    QString reason; ///< why nothing could be picked, when Unavailable
+};
+
 /// What a click on the picker icon does: snapshots every screen (the main window still on it),
 /// takes the main window out of the topmost band, and shows the picker modally over the
 /// snapshots. Returns when the picker has closed, with the main window's topmost state
-/// restored: true when a colour was picked.
-bool showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip, bool &showLoupe,
-                      HexFieldWriter writeHexField);
+/// restored. Where nothing of the screen could be copied the picker still opens, says so, and
+/// ends Unavailable however it is closed.
+PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
+                               bool &showLoupe, HexFieldWriter writeHexField);
 
 } // namespace tintwell::ui

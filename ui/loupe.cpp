@@ -116,9 +116,11 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const QFont font = textFont(painter.font());
     painter.setFont(font);
     const QFontMetrics metrics(font);
+    // No colour is named for a centre the snapshot does not show.
+    const bool seen = snapshot.rect().contains(centre);
     const QString lines[kTextLines] = {
-        QString::fromStdString(clipText(colour, clip)),
-        QString::fromStdString(core::hexColorText(rgbOf(colour))),
+        seen ? QString::fromStdString(clipText(colour, clip)) : QString(),
+        seen ? QString::fromStdString(core::hexColorText(rgbOf(colour))) : QString(),
     };
     for (int i = 0; i < kTextLines; ++i) {
         const QRect line(text.left() + kTextPadding,

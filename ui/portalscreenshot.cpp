@@ -9,13 +9,15 @@
 #include <QDBusPendingReply>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QImageReader>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <atomic>
+#include <thread>
 #include <utility>
 
 namespace tintwell::ui {
@@ -137,8 +139,14 @@ private:
     bool m_done = false;
 };
 
-/// Reads the picture into memory; the file is removed afterwards only where that is safe.
-PortalShot readShot(const QString &uri)
+/// The longest the picture's file may take to read and decode: a picture of the largest desktop
+/// decodes within seconds even on a busy machine; a file system that answers slower than this
+/// (the document portal's is served by a process of its own) is not waited for.
+constexpr std::chrono::seconds kReadTimeout { 20 };
+
+/// Reads the picture into memory, in a thread of its own so that the window is drawn and the
+/// signals that end the program are handled meanwhile, whatever the file turns out to be.
+PortalShot readShot(const QString &uri, int pictureLimitMiB, std::int64_t requestSent)
 {
     PortalShot shot;
     const QUrl url(uri);
@@ -146,20 +154,39 @@ PortalShot readShot(const QString &uri)
         shot.failure = QStringLiteral("the desktop portal's picture is not a local file: ") + uri;
         return shot;
     }
-    const QString file = url.toLocalFile();
-    QImageReader reader(file);
-    shot.image = reader.read().convertToFormat(QImage::Format_RGB32);
-    if (shot.image.isNull())
-        shot.failure = QStringLiteral("the desktop portal's picture cannot be read: ")
-                + reader.errorString();
-    if (mayRemoveShotFile(file, portalShotOwnFolders()))
-        QFile::remove(file);
+    QPromise<ShotFile> promise;
+    QFuture<ShotFile> future = promise.future();
+    promise.start();
+    std::thread([promise = std::move(promise), file = url.toLocalFile(), pictureLimitMiB,
+                 expected = shotFileExpectation(requestSent)]() mutable {
+        promise.addResult(takeShotFile(file, pictureLimitMiB, expected));
+        promise.finish();
+    }).detach();
+
+    QEventLoop loop;
+    QFutureWatcher<ShotFile> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<ShotFile>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    QTimer::singleShot(kReadTimeout, &loop, &QEventLoop::quit);
+    if (!future.isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!future.isFinished()) {
+        shot.failure = QStringLiteral("the desktop portal's picture cannot be read: it took "
+                                      "longer than %1 seconds")
+                               .arg(kReadTimeout.count());
+        return shot;
+    }
+    const ShotFile file = future.result();
+    shot.image = file.image;
+    if (!file.failure.isEmpty())
+        shot.failure =
+                QStringLiteral("the desktop portal's picture cannot be read: ") + file.failure;
     return shot;
 }
 
 } // namespace
 
-PortalShot takePortalScreenshot(std::chrono::milliseconds timeout)
+PortalShot takePortalScreenshot(int pictureLimitMiB, std::chrono::milliseconds timeout)
 {
     QElapsedTimer clock;
     clock.start();
@@ -173,6 +200,8 @@ PortalShot takePortalScreenshot(std::chrono::milliseconds timeout)
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &request, &ScreenshotRequest::abandon);
     deadline.start(timeout);
+    // Any file the answer names must have been written after this.
+    const std::int64_t requestSent = wallClockNow();
     request.start();
     if (!request.done())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -180,7 +209,7 @@ PortalShot takePortalScreenshot(std::chrono::milliseconds timeout)
     const std::chrono::milliseconds answered { clock.elapsed() };
     if (!request.failure().isEmpty())
         return { {}, request.failure(), answered };
-    PortalShot shot = readShot(request.uri());
+    PortalShot shot = readShot(request.uri(), pictureLimitMiB, requestSent);
     shot.answerTime = answered;
     return shot;
 }

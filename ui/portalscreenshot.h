@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/portalshotmap.h"
+
 #include <QImage>
 #include <QString>
 
@@ -22,8 +24,10 @@ struct PortalShot
 /// (org.freedesktop.portal.Screenshot on the session bus), without any question to the user:
 /// the way a Wayland desktop shares what every program shows. Returns once the portal answered,
 /// or failed, or `timeout` passed; meanwhile only the portal's messages are handled, no input.
-/// The picture is read into memory; the file the portal wrote for it is removed when it lies in
-/// a folder of the user's own (see portalscreenshotfile.h).
-PortalShot takePortalScreenshot(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+/// The picture is read into memory, taking at most `pictureLimitMiB` (see core/portalshotmap.h);
+/// the file the portal wrote for it is removed only when it is plainly the shot just asked for
+/// (see portalscreenshotfile.h).
+PortalShot takePortalScreenshot(int pictureLimitMiB = core::kDefaultPictureLimitMiB,
+                                std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 } // namespace tintwell::ui

@@ -1,20 +1,36 @@
 #pragma once
 
+#include "core/shotfileremoval.h"
+
+#include <QImage>
 #include <QString>
-#include <QStringList>
+
+#include <cstdint>
 
 namespace tintwell::ui {
 
-/// Whether the picture file the portal wrote may be removed once read: only when it is a regular
-/// file of this user inside one of `ownFolders` (the user's pictures folder, the portal's
-/// documents), directly or one folder down (the documents portal keeps each file in a folder of
-/// its own), and every folder from there to the file is a real folder of this user too. Links
-/// are not followed, and a path with "." or ".." parts is refused, so a file reached through
-/// someone else's folder is never touched (the wlroots portal, for one, writes to /tmp).
-bool mayRemoveShotFile(const QString &file, const QStringList &ownFolders);
+/// The picture file the portal named, as this program read it.
+struct ShotFile
+{
+    QImage image; ///< null when the file gave no picture
+    QString failure; ///< why not; empty when image holds the picture
+    bool removed = false; ///< whether the file is gone (see core/shotfileremoval.h)
+};
 
-/// The folders a portal keeps the user's own pictures in: the pictures folder and the portal's
-/// documents under the runtime folder.
-QStringList portalShotOwnFolders();
+/// Reads the portal's picture from `path` without ever waiting for the file to open: it is
+/// opened without following a link and without blocking (a FIFO or a device opens at once), and
+/// checked through that descriptor to be a regular file of at least one byte and at most the
+/// `limitMiB` a picture may take; the bytes are read from that same descriptor and decoded with
+/// that limit. The file is then removed when `expected` and what the descriptor showed of it
+/// allow, and only while its name still leads to that same file. Blocks on a slow file system:
+/// call it away from the window's thread.
+ShotFile takeShotFile(const QString &path, int limitMiB, const core::ShotFileExpectation &expected);
+
+/// What the portal's file is compared with for a request sent at `requestSent` (ns since the
+/// epoch, wall clock): this user, the pictures folder and the document portal's folder.
+core::ShotFileExpectation shotFileExpectation(std::int64_t requestSent);
+
+/// The wall clock in nanoseconds since the epoch, the clock file times are stamped with.
+std::int64_t wallClockNow();
 
 } // namespace tintwell::ui

@@ -136,5 +136,32 @@ TEST(SampleScreen, GivesNothingForAScreenNoOutputHoldsOrAnEmptyPicture)
     EXPECT_FALSE(sampleScreenFromShot({ { 0, 0, 1024, 768 }, 0, 768 }, mixedScales, 3328, 1536));
 }
 
+TEST(ShotPictureLimit, HoldsTheBoundingBoxAtTheHighestScale)
+{
+    // Two 4K outputs at scale 1 and 2: a picture of 11520 x 4320, 190 MiB, more than Qt's
+    // default allows.
+    const std::vector<CompositorOutput> twoFourK { { { 0, 0, 3840, 2160 }, 1.0 },
+                                                   { { 3840, 0, 1920, 1080 }, 2.0 } };
+    const int limit = shotPictureLimitMiB(twoFourK);
+    EXPECT_GE(limit, 11520LL * 4320 * 4 / (1024 * 1024) + 1);
+    EXPECT_LE(limit, 2 * 11520LL * 4320 * 4 / (1024 * 1024));
+}
+
+TEST(ShotPictureLimit, NeverBelowQtsDefaultNorAboveTheCeiling)
+{
+    EXPECT_EQ(shotPictureLimitMiB({}), kDefaultPictureLimitMiB);
+    EXPECT_EQ(shotPictureLimitMiB(mixedScales), kDefaultPictureLimitMiB);
+    // Three 8K outputs, one at scale 1 beside two at 2, fit under the ceiling...
+    const std::vector<CompositorOutput> threeEightK { { { 0, 0, 7680, 4320 }, 1.0 },
+                                                      { { 7680, 0, 3840, 2160 }, 2.0 },
+                                                      { { 11520, 0, 3840, 2160 }, 2.0 } };
+    EXPECT_LT(shotPictureLimitMiB(threeEightK), kLargestPictureLimitMiB);
+    EXPECT_GE(shotPictureLimitMiB(threeEightK), 30720LL * 8640 * 4 / (1024 * 1024));
+    // ...an output far off the others does not make the limit grow without bound.
+    const std::vector<CompositorOutput> farApart { { { 0, 0, 1920, 1080 }, 2.0 },
+                                                   { { 100000, 100000, 1920, 1080 }, 1.0 } };
+    EXPECT_EQ(shotPictureLimitMiB(farApart), kLargestPictureLimitMiB);
+}
+
 } // namespace
 } // namespace tintwell::core

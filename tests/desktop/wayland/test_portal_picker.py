@@ -13,6 +13,7 @@ import re
 import subprocess
 import time
 
+import swaysession
 import swaytestcase
 from form7layout import Form7Layout as L
 from window import Window
@@ -326,6 +327,54 @@ class PortalPickerOnWayland(PortalPickerCase):
         status, printed = picker.result()
         self.assertEqual(status, 1)
         self.assertNotRegex(printed, r"(?m)^[0-9A-F]{6}$")
+
+    def test_without_the_portal_nothing_is_picked_and_the_command_line_says_why(self):
+        # Nothing of the screen can be copied natively without the portal's picture.
+        self.session.stop_portal()
+        self.addCleanup(self.session.start_portal)
+        picker = PickCommand(self, platform="wayland")
+        picker.wait_shown()
+        self.session.wayland_keys("l", "l")  # the loupe off and on: all drawn
+        # The picker covers the screen with the black it could not fill.
+        self.session.wait_for(lambda: self.session.screenshot(self.first.name).pixel(
+            self.first.width // 2, self.first.height // 2) == (0, 0, 0), 10,
+                              what="the picker's black screen")
+        self.look("wayland-without-portal")
+        # Enter and Space pick nothing: the picker is still open for Escape, and a pick would
+        # have ended it with status 0 and a colour.
+        self.session.wayland_keys("Return", "space", "Escape")
+        status, printed = picker.result()
+        self.assertEqual(status, 3, printed)
+        self.assertNotRegex(printed, r"(?m)^[0-9A-F]{6}$")
+        self.assertIn("tintwell: cannot pick: the desktop did not share the screen (no desktop "
+                      "portal answers on the session bus)", printed)
+
+
+class PortalPickerOnALargeDesktop(PortalPickerCase):
+    """Two 4K outputs at scale 1 and 2: the portal's picture of them is 11520 x 4320 pixels
+    (190 MiB), beyond what Qt decodes by default. Picked on XWayland by mouse on either output
+    and natively by the keyboard, through --pick."""
+
+    OUTPUTS = (swaysession.Output("HEADLESS-1", 3840, 2160, 0, 0, 1),
+               swaysession.Output("HEADLESS-2", 3840, 2160, 3840, 0, 2))
+
+    def test_either_output_is_picked_on_xwayland(self):
+        for point, colour in (((self.first.x + 3000, self.first.y + 1800), RED),
+                              ((self.second.x + 1500, self.second.y + 900), BLUE)):
+            with self.subTest(point=point):
+                picker = PickCommand(self)
+                self.session.wait_for(lambda: self.picker_windows(picker.program), 20,
+                                      what="the picker")
+                self.move_pointer(point)
+                self.session.xdotool("click", "1")
+                self.assertEqual(picker.result(), (0, hex_of(colour)))
+
+    def test_the_first_output_is_picked_natively(self):
+        picker = PickCommand(self, platform="wayland")
+        self.session.wait_for(lambda: PortalPickerOnWayland.picker_windows(
+            self, picker.program, focused=True), 20, what="the picker")
+        self.session.wayland_keys("Return")
+        self.assertEqual(picker.result(), (0, hex_of(RED)))
 
 
 if __name__ == "__main__":

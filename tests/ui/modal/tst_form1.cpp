@@ -1,5 +1,7 @@
 #include "ui/form1.h"
 
+#include "ui/desktopsnapshot.h"
+
 #include "core/hextext.h"
 #include "tests/ui/modal/modalhost.h"
 #include "ui/loupe.h"
@@ -110,6 +112,7 @@ private slots:
     void otherButtonsCloseWithoutPicking_data();
     void otherButtonsCloseWithoutPicking();
     void escapeClosesOtherKeysDoNot();
+    void nothingCopiedRefusesEveryPick();
     void keysPickAndMoveByDevicePixels_data();
     void keysPickAndMoveByDevicePixels();
     void twoScreensOfDifferentScale();
@@ -270,6 +273,50 @@ void TestForm1::escapeClosesOtherKeysDoNot()
     QVERIFY(!picker.isVisible());
     QVERIFY(writes.empty());
     QVERIFY(!picker.holdsSnapshot());
+}
+
+void TestForm1::nothingCopiedRefusesEveryPick()
+{
+    // Where nothing of the screen could be copied the black the picker shows is not the screen:
+    // Enter and Space pick nothing, a left click closes without a pick, and the loupe names no
+    // colour, only the notice.
+    ModalHost host;
+    PickerOptions options;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QImage black(screen->geometry().size() * screen->devicePixelRatio(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    black.setDevicePixelRatio(screen->devicePixelRatio());
+    const QString notice = tintwell::ui::nothingCopiedNotice();
+    Writes writes;
+    Form1 picker(
+            host.owner(), snapshotsOf(screen, black),
+            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
+            options.clip, options.showLoupe, notice, false);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    moveTo(picker, QPointF(40, 30));
+    const std::optional<QRect> loupe = picker.loupeRect();
+    QVERIFY(loupe);
+    QCOMPARE(picker.accessibleDescription(), notice);
+    // The colour's lines of the loupe are its text background alone: no colour is named.
+    const QImage shown = picker.grab().toImage();
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect colourLines(loupe->left() + 2,
+                            loupe->top() + Loupe::kPixelsAcross * Loupe::kCell + 4,
+                            loupe->width() - 4, 28);
+    const QColor textBackground =
+            shown.pixelColor((QPointF(colourLines.topLeft()) * ratio).toPoint());
+    for (int y = colourLines.top(); y < colourLines.bottom(); ++y)
+        for (int x = colourLines.left(); x < colourLines.right(); ++x)
+            QCOMPARE(shown.pixelColor((QPointF(x, y) * ratio).toPoint()), textBackground);
+    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space }) {
+        QTest::keyClick(&picker, key);
+        QVERIFY2(picker.isVisible(), qPrintable(QString::number(key)));
+    }
+    pressAt(picker, QPointF(40, 30), Qt::LeftButton);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(QDialog::Rejected));
+    QVERIFY(writes.empty());
 }
 
 void TestForm1::keysPickAndMoveByDevicePixels_data()

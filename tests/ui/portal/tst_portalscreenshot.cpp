@@ -1,10 +1,11 @@
 // The desktop portal's screenshot as the program asks for it, against a portal of the test's own
 // on a private session bus: every answer a portal can give, an answer that comes before the
 // call returns, a portal that names another request path, one that never answers, none at all;
-// and which picture files may be removed once read.
+// answers that name no picture file of its own (a FIFO, a link, a folder, a device, a file too
+// large or empty, a file of another shape or folder), which are refused or kept, never waited on
+// and never removed; and a picture larger than Qt reads by default.
 
 #include "ui/portalscreenshot.h"
-#include "ui/portalscreenshotfile.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -19,9 +20,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-using tintwell::ui::mayRemoveShotFile;
 using tintwell::ui::PortalShot;
 using tintwell::ui::takePortalScreenshot;
 using namespace std::chrono_literals;
@@ -39,6 +41,9 @@ public:
 
     Answer answer = Answer::Picture;
     QString uri;
+    /// When not null, written to the file the answer names as the portal answers, as a real
+    /// portal writes its shot once asked.
+    QImage picture;
     QVariantMap lastOptions;
 
 public slots:
@@ -64,6 +69,8 @@ private:
     {
         QDBusMessage signal = QDBusMessage::createSignal(
                 path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+        if (!picture.isNull())
+            picture.save(QUrl(uri).toLocalFile(), "PNG");
         const uint code = answer == Answer::Cancelled ? 1 : answer == Answer::Refused ? 2 : 0;
         signal << code << QVariantMap { { QStringLiteral("uri"), uri } };
         m_bus.send(signal);
@@ -71,6 +78,11 @@ private:
 
     QDBusConnection m_bus;
 };
+
+PortalShot takeShot(std::chrono::milliseconds timeout)
+{
+    return takePortalScreenshot(tintwell::core::kDefaultPictureLimitMiB, timeout);
+}
 
 class PortalScreenshotTest : public QObject
 {
@@ -83,13 +95,31 @@ private:
     QTemporaryDir m_home;
     QString m_pictures;
 
-    QString writePicture(const QString &folder)
+    static QImage orange(QSize size = QSize(40, 20))
     {
-        QImage image(40, 20, QImage::Format_RGB32);
+        QImage image(size, QImage::Format_RGB32);
         image.fill(qRgb(255, 128, 0));
-        const QString file = folder + QStringLiteral("/Screenshot.png");
-        image.save(file);
+        return image;
+    }
+
+    QString writePicture(const QString &folder,
+                         const QString &name = QStringLiteral("Screenshot.png"))
+    {
+        const QString file = folder + QLatin1Char('/') + name;
+        orange().save(file);
         return file;
+    }
+
+    /// The portal names `file`, writing `picture` into it first when one is given.
+    PortalShot answerWith(const QString &file, QImage picture = {},
+                          int limitMiB = tintwell::core::kDefaultPictureLimitMiB)
+    {
+        m_portal.answer = FakePortal::Answer::Picture;
+        m_portal.uri = QUrl::fromLocalFile(file).toString();
+        m_portal.picture = std::move(picture);
+        const PortalShot shot = takePortalScreenshot(limitMiB, 30s);
+        m_portal.picture = QImage();
+        return shot;
     }
 
 private slots:
@@ -124,9 +154,11 @@ private slots:
     {
         QFETCH(int, answer);
         m_portal.answer = static_cast<FakePortal::Answer>(answer);
-        const QString file = writePicture(m_pictures);
+        const QString file = m_pictures + QStringLiteral("/Screenshot.png");
         m_portal.uri = QUrl::fromLocalFile(file).toString();
-        const PortalShot shot = takePortalScreenshot(5s);
+        m_portal.picture = orange();
+        const PortalShot shot = takeShot(5s);
+        m_portal.picture = QImage();
         QVERIFY2(shot.ok(), qPrintable(shot.failure));
         QCOMPARE(shot.image.size(), QSize(40, 20));
         QCOMPARE(shot.image.pixel(3, 3), qRgb(255, 128, 0));
@@ -140,7 +172,7 @@ private slots:
         QTemporaryDir elsewhere;
         const QString file = writePicture(elsewhere.path());
         m_portal.uri = QUrl::fromLocalFile(file).toString();
-        QVERIFY(takePortalScreenshot(5s).ok());
+        QVERIFY(takeShot(5s).ok());
         QVERIFY(QFile::exists(file));
     }
 
@@ -176,7 +208,7 @@ private slots:
         m_portal.uri = uri;
         QElapsedTimer clock;
         clock.start();
-        const PortalShot shot = takePortalScreenshot(500ms);
+        const PortalShot shot = takeShot(500ms);
         QVERIFY(!shot.ok());
         QVERIFY(shot.image.isNull());
         QVERIFY2(shot.failure.startsWith(failure), qPrintable(shot.failure));
@@ -188,51 +220,125 @@ private slots:
         QVERIFY(m_portalBus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop")));
         QElapsedTimer clock;
         clock.start();
-        const PortalShot shot = takePortalScreenshot(5s);
+        const PortalShot shot = takeShot(5s);
         QCOMPARE(shot.failure, QStringLiteral("no desktop portal answers on the session bus"));
         QVERIFY(clock.elapsed() < 4000);
         QVERIFY(m_portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     }
 
-    void removesOnlyTheUsersOwnFilesInTheUsersFolders()
+    void refusesWhatIsNoPictureFileWithoutWaitingOrRemovingIt_data()
     {
-        QTemporaryDir root;
-        const QString own = root.path() + QStringLiteral("/Pictures");
-        const QString other = root.path() + QStringLiteral("/other");
-        const QString documents = root.path() + QStringLiteral("/doc");
-        for (const QString &folder : { own, other, documents + QStringLiteral("/a1b2"),
-                                       own + QStringLiteral("/sub/deeper") })
-            QVERIFY(QDir().mkpath(folder));
-        const QStringList folders { own, documents };
-        const QString inOwn = writePicture(own);
-        const QString inOther = writePicture(other);
-        const QString inDocument = writePicture(documents + QStringLiteral("/a1b2"));
-        const QString tooDeep = writePicture(own + QStringLiteral("/sub/deeper"));
-        const QString linkedFolder = root.path() + QStringLiteral("/linked");
-        QVERIFY(QFile::link(other, linkedFolder));
-        const QString link = own + QStringLiteral("/link.png");
-        QVERIFY(QFile::link(inOther, link));
-
-        QVERIFY(mayRemoveShotFile(inOwn, folders));
-        QVERIFY(mayRemoveShotFile(inDocument, folders));
-        QVERIFY2(!mayRemoveShotFile(inOther, folders), "a folder not the user's own");
-        QVERIFY2(!mayRemoveShotFile(tooDeep, folders), "two folders down");
-        QVERIFY2(!mayRemoveShotFile(link, folders), "a link is not followed");
-        QVERIFY2(!mayRemoveShotFile(linkedFolder + QStringLiteral("/Screenshot.png"),
-                                    { linkedFolder }),
-                 "a folder reached through a link");
-        QVERIFY2(!mayRemoveShotFile(own + QStringLiteral("/../other/Screenshot.png"), folders),
-                 "a path that climbs out");
-        QVERIFY2(!mayRemoveShotFile(QStringLiteral("Screenshot.png"), folders), "relative");
-        QVERIFY2(!mayRemoveShotFile(own + QStringLiteral("/missing.png"), folders), "missing");
-        QVERIFY2(!mayRemoveShotFile(own + QStringLiteral("/sub"), folders), "a folder");
-        QVERIFY2(!mayRemoveShotFile(QStringLiteral("/tmp/out.png"), folders),
-                 "the wlroots portal's shared file");
-        // Only where permission bits bind: a file of another user in the user's own folder.
-        if (::getuid() == 0) {
-            QVERIFY(::chown(QFile::encodeName(inOwn).constData(), 65534, 65534) == 0);
-            QVERIFY2(!mayRemoveShotFile(inOwn, folders), "another user's file");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("failure");
+        const QString unread = QStringLiteral("the desktop portal's picture cannot be read: ");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo")
+                                << unread + QStringLiteral("it is not a regular file");
+        QTest::newRow("a link to a picture")
+                << QStringLiteral("link") << unread + QStringLiteral("cannot open it");
+        QTest::newRow("a folder") << QStringLiteral("folder")
+                                  << unread + QStringLiteral("it is not a regular file");
+        QTest::newRow("a device") << QStringLiteral("/dev/zero")
+                                  << unread + QStringLiteral("it is not a regular file");
+        QTest::newRow("an empty file")
+                << QStringLiteral("empty") << unread + QStringLiteral("its size");
+        QTest::newRow("a file larger than any picture")
+                << QStringLiteral("huge") << unread + QStringLiteral("its size");
+        QTest::newRow("no picture") << QStringLiteral("text") << unread;
+    }
+    void refusesWhatIsNoPictureFileWithoutWaitingOrRemovingIt()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, failure);
+        // A device is named where it is; everything else is made afresh in the pictures folder.
+        const bool device = made.startsWith(QLatin1Char('/'));
+        const QString file = device ? made : m_pictures + QStringLiteral("/Screenshot.png");
+        if (made == QStringLiteral("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else if (made == QStringLiteral("link")) {
+            QVERIFY(QFile::link(writePicture(m_pictures, QStringLiteral("Screenshot-1.png")),
+                                file));
+        } else if (made == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(file));
+        } else if (!device) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            if (made == QStringLiteral("huge"))
+                QVERIFY(out.resize(qint64(tintwell::core::kDefaultPictureLimitMiB + 1) << 20));
+            if (made == QStringLiteral("text"))
+                out.write("export PATH=$HOME/bin:$PATH\n");
         }
+        QElapsedTimer clock;
+        clock.start();
+        const PortalShot shot = answerWith(file);
+        QVERIFY2(clock.elapsed() < 4000, "the answer's file is never waited on");
+        QVERIFY(!shot.ok());
+        QVERIFY2(shot.failure.startsWith(failure), qPrintable(shot.failure));
+        struct stat left
+        {
+        };
+        QVERIFY2(::lstat(QFile::encodeName(file).constData(), &left) == 0, "the file stays");
+        if (made == QStringLiteral("link"))
+            QVERIFY2(QFile::exists(m_pictures + QStringLiteral("/Screenshot-1.png")),
+                     "the link's target stays");
+        if (!device)
+            QVERIFY(QDir(m_pictures).removeRecursively() && QDir().mkpath(m_pictures));
+    }
+
+    void keepsAPictureThatIsNotPlainlyTheShot_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("another folder") << QStringLiteral("elsewhere");
+        QTest::newRow("a name of another shape") << QStringLiteral("holiday.png");
+        QTest::newRow("written before the request") << QStringLiteral("old");
+        QTest::newRow("a second link to it") << QStringLiteral("linked");
+        if (::getuid() == 0) // where permission bits bind, root alone may give a file away
+            QTest::newRow("another user's") << QStringLiteral("other user");
+    }
+    void keepsAPictureThatIsNotPlainlyTheShot()
+    {
+        QFETCH(QString, kept);
+        QTemporaryDir elsewhere;
+        const QString file = kept == QStringLiteral("elsewhere")
+                ? writePicture(elsewhere.path())
+                : writePicture(m_pictures,
+                               kept == QStringLiteral("holiday.png")
+                                       ? kept
+                                       : QStringLiteral("Screenshot.png"));
+        const QByteArray name = QFile::encodeName(file);
+        if (kept == QStringLiteral("old")) {
+            const struct timespec times[2] = { { ::time(nullptr) - 3600, 0 },
+                                               { ::time(nullptr) - 3600, 0 } };
+            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+        }
+        if (kept == QStringLiteral("linked"))
+            QCOMPARE(::link(name.constData(),
+                            QFile::encodeName(elsewhere.path() + QStringLiteral("/copy.png"))
+                                    .constData()),
+                     0);
+        if (kept == QStringLiteral("other user"))
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        // The portal rewrites the file in place as it answers, all but the old one.
+        const PortalShot shot =
+                answerWith(file, kept == QStringLiteral("old") ? QImage() : orange());
+        QVERIFY2(shot.ok(), qPrintable(shot.failure));
+        QCOMPARE(shot.image.size(), QSize(40, 20));
+        QVERIFY2(QFile::exists(file), "the picture stays");
+        QVERIFY(QFile::remove(file));
+    }
+
+    void readsAPictureLargerThanQtsDefaultWhenTheDesktopIsThatLarge()
+    {
+        // 6000 x 6000 at 4 bytes a pixel is 137 MiB, beyond Qt's default of 128.
+        const QString file = m_pictures + QStringLiteral("/Screenshot.png");
+        const QImage large = orange(QSize(6000, 6000));
+        const PortalShot refused = answerWith(file, large);
+        QVERIFY(!refused.ok());
+        QVERIFY(QFile::remove(file)); // kept; the next answer is a file of its own
+        const PortalShot shot = answerWith(file, large, 200);
+        QVERIFY2(shot.ok(), qPrintable(shot.failure));
+        QCOMPARE(shot.image.size(), QSize(6000, 6000));
+        QCOMPARE(shot.image.pixel(5999, 5999), qRgb(255, 128, 0));
+        QVERIFY2(!QFile::exists(file), "the shot is removed once read");
     }
 };
 

@@ -1,0 +1,47 @@
+#pragma once
+
+// The desktop portal answers a screenshot with the name of a file it wrote. Some portals keep
+// that file in the user's pictures folder, where it would pile up with every pick; but the name
+// comes from outside, and the pictures folder may be the home folder itself. A file is removed
+// only when everything known about it says it is the picture this pick asked for.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tintwell::core {
+
+/// What was learnt of the named file through the descriptor it was read from.
+struct ShotFileFacts
+{
+    std::string path; ///< as the portal named it
+    bool decoded = false; ///< read as a picture in this pick
+    bool regularFile = false;
+    std::uint64_t links = 0;
+    std::uint32_t owner = 0;
+    // Nanoseconds since the epoch.
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    std::optional<std::int64_t> born; ///< where the file system keeps it
+};
+
+/// What the file is compared with.
+struct ShotFileExpectation
+{
+    std::uint32_t user = 0;
+    std::int64_t requestSent = 0; ///< wall clock just before the request, ns since the epoch
+    std::string picturesFolder; ///< absolute, without a trailing "/"; empty for none
+    std::string documentsFolder; ///< the document portal's folder, likewise
+};
+
+/// How far a file's times may lie before the request and still be the answer to it: file
+/// systems stamp files from a coarse clock (a kernel tick, two seconds on FAT).
+constexpr std::int64_t kFileClockSlack = 2'000'000'000;
+
+/// Whether the portal's file may be removed: it was decoded as a picture in this pick, is a
+/// regular file with one link, belongs to the user, was written after the request was sent,
+/// lies directly in the pictures folder or in a folder of its own in the document portal's
+/// folder, and is named as portals name their shots ("Screenshot….png").
+bool mayRemoveShotFile(const ShotFileFacts &file, const ShotFileExpectation &expected);
+
+} // namespace tintwell::core
