@@ -6,6 +6,7 @@
 #include "persist/clipformatfile.h"
 #include "persist/settings.h"
 #include "tests/persist/saveerror_print.h"
+#include "tests/persist/twostates.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/unprivileged.h"
 
@@ -52,34 +53,6 @@ uid_t ownerOf(const fs::path &path)
     ::lstat(path.c_str(), &info);
     return info.st_uid;
 }
-
-/// Two full sets of values that differ in every key, and their clip formats.
-SaveInput stateA()
-{
-    SaveInput input;
-    input.Left = 150.0F;
-    input.Top = 300.0F;
-    input.Check1 = 1;
-    input.SlotColors = { Rgb { 1, 2, 3 }, Rgb { 4, 5, 6 } };
-    input.CurrentSlot = 0;
-    input.UserColors.fill({ 17, 17, 17 });
-    return input;
-}
-
-SaveInput stateB()
-{
-    SaveInput input = stateA();
-    input.Left = 4500.0F;
-    input.Top = 6000.0F;
-    input.Check1 = 0;
-    input.SlotColors = { Rgb { 200, 201, 202 }, Rgb { 203, 204, 205 } };
-    input.CurrentSlot = 1;
-    input.UserColors.fill({ 238, 238, 238 });
-    return input;
-}
-
-const clip::ClipSettings kClipA { "hex", { "#", "", "", "" } };
-const clip::ClipSettings kClipB { "dec", { "rgb(", ", ", ", ", ")" } };
 
 /// Saves both files, as a close does; the first failure, if any.
 std::optional<SaveError> saveBoth(const TempFolder &folder, const SaveInput &input,
