@@ -46,7 +46,9 @@ enum class ReadResult {
 ReadResult readFileBytes(const std::string &path, std::string &bytes,
                          std::string *reason = nullptr);
 
-/// Replaces the file at path (creating it when missing) by bytes; nothing when it succeeded.
+/// Replaces the file at path (creating it when missing) by bytes; nothing when it succeeded. A
+/// sync that fails, of the new file or of its folder after the rename, is a failure too: the
+/// new file may not survive a power cut.
 /// An existing file keeps its permission bits and, where allowed, its owner. A link of our own
 /// is followed and its target replaced, so the link stays a link. Refused, with nothing
 /// changed, when the existing file may not be written by this process or its folder does not
@@ -69,6 +71,11 @@ inline std::string paddedRewrite(std::string_view bytes, std::size_t oldSize)
         padded.append(oldSize - padded.size(), ' ');
     return padded;
 }
+
+/// For a save that finds the file holding its bytes already: they must be on the disk as after
+/// a replacement, or a retry after a sync that failed would pass for a save. Nothing when they
+/// are (or the file is missing), otherwise the file and the system's reason.
+std::optional<SaveError> syncUnchangedFile(const std::string &path);
 
 /// Removes the temporary files that replacements of the file at path, killed halfway, left
 /// behind (as replaceFileBytes does first); for a save that finds nothing to write.

@@ -465,6 +465,19 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
     return std::nullopt;
 }
 
+std::optional<SaveError> syncUnchangedFile(const std::string &path)
+{
+    const Resolved resolved = followOwnLinks(path);
+    if (resolved.foreignLink)
+        return std::nullopt;
+    // A sync needs no write access: a descriptor for reading makes the file's data durable.
+    FileDescriptor fd(openRegular(resolved.path, O_RDONLY));
+    int error = fd.valid() && ::fdatasync(fd.get()) != 0 ? errno : 0;
+    if (error == 0 && fd.valid())
+        error = syncFolder(folderOf(resolved.path));
+    return error == 0 ? std::nullopt : std::optional(SaveError { path, systemReason(error) });
+}
+
 void removeLeftovers(const std::string &path)
 {
     removeStaleTemporaries(followOwnLinks(path).path);

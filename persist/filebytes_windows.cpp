@@ -523,6 +523,13 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
     return std::nullopt;
 }
 
+std::optional<SaveError> syncUnchangedFile(const std::string &)
+{
+    // A replacement here has no step after the rename that could fail unseen: the rename is
+    // written through, and reports its own failure.
+    return std::nullopt;
+}
+
 void removeLeftovers(const std::string &path)
 {
     const std::wstring named = widen(path);

@@ -61,7 +61,7 @@ std::optional<SaveError> SettingsFile::save() const
     // Rewriting identical bytes would change nothing but the time stamp.
     if (m_read == ReadResult::Read && m_text == m_original) {
         removeLeftovers(m_iniPath);
-        return std::nullopt;
+        return syncUnchangedFile(m_iniPath);
     }
     return replaceFileBytes(m_iniPath, m_text, Durability::Synced);
 }

@@ -107,16 +107,22 @@ protected:
 TEST_F(InjectedFaultTest, AFailedSyncIsAFailedSave)
 {
     // The file's own sync comes before the rename, the folder's after it: either way the new
-    // file may be lost at a power cut, and the close must not call it saved.
-    for (const char *sync : { "fdatasync", "fsync" }) {
-        SCOPED_TRACE(sync);
-        TempFolder folder;
-        const Outcome result =
-                saveUnderStrace(folder, 'b', std::string("inject=") + sync + ":error=EIO");
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.output, "twl.ini: Input/output error\ntwl.dat: Input/output error\n");
-        EXPECT_EQ(listing(folder.path()).find(".tmp-"), std::string::npos)
-                << "no temporary file is left: " << listing(folder.path());
+    // file may be lost at a power cut, and the close must not call it saved. A settings file
+    // that holds the values already (a retry after such a failure) is synced all the same.
+    for (const bool savedBefore : { false, true }) {
+        for (const char *sync : { "fdatasync", "fsync" }) {
+            SCOPED_TRACE(std::string(sync) + (savedBefore ? ", values saved before" : ""));
+            TempFolder folder;
+            if (savedBefore) {
+                ASSERT_EQ(saveUnderStrace(folder, 'b', "trace=none").status, 0);
+            }
+            const Outcome result =
+                    saveUnderStrace(folder, 'b', std::string("inject=") + sync + ":error=EIO");
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.output, "twl.ini: Input/output error\ntwl.dat: Input/output error\n");
+            EXPECT_EQ(listing(folder.path()).find(".tmp-"), std::string::npos)
+                    << "no temporary file is left: " << listing(folder.path());
+        }
     }
 }
 
