@@ -185,7 +185,10 @@ struct ClipboardKeeperServer::X11
                          [&](const auto &entry) { return entry.first.first == requestor; }))
             XSelectInput(display, requestor, PropertyChangeMask | StructureNotifyMask);
         transfers[{ requestor, property }] = { type, data, 0, Clock::now() };
-        putLongs(requestor, property, atoms.incr, { static_cast<long>(data->size()) });
+        // The INCR value is a lower bound of the size in 32 bits; a larger text still arrives
+        // whole, in pieces up to the empty one.
+        const std::size_t atLeast = std::min<std::size_t>(data->size(), 0xFFFFFFFFU);
+        putLongs(requestor, property, atoms.incr, { static_cast<long>(atLeast) });
     }
 
     /// Writes the answer for one target; false for a target we do not offer.
@@ -328,9 +331,11 @@ struct ClipboardKeeperServer::X11
 
 ClipboardKeeperServer::ClipboardKeeperServer(std::string text) : m_x(std::make_unique<X11>())
 {
-    m_x->latin1 = std::make_shared<const std::string>(latin1FromUtf8(text));
-    m_x->ascii = *m_x->latin1 == text;
+    std::string latin1 = latin1FromUtf8(text);
+    m_x->ascii = latin1 == text;
     m_x->utf8 = std::make_shared<const std::string>(std::move(text));
+    // A text in ASCII is held once: a large one must not take twice its size in the keeper.
+    m_x->latin1 = m_x->ascii ? m_x->utf8 : std::make_shared<const std::string>(std::move(latin1));
 }
 
 ClipboardKeeperServer::~ClipboardKeeperServer() = default;

@@ -7,10 +7,6 @@
 
 namespace tintwell::keeper {
 
-/// The largest text the keeper takes over. A clip text is a few dozen bytes; the bound only
-/// stops a runaway text from pinning memory in a process that outlives the program.
-inline constexpr std::size_t kClipboardKeeperMaxText = std::size_t { 16 } * 1024 * 1024;
-
 /// UTF-8 to ISO 8859-1, the encoding of the X11 STRING target: characters beyond U+00FF and
 /// malformed bytes become '?', so a requester that only reads STRING still gets one character
 /// per character.

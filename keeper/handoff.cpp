@@ -1,7 +1,6 @@
 #include "keeper/handoff.h"
 
 #if TINTWELL_CLIPBOARD_KEEPER
-#    include "keeper/clipboardkeeperserver.h"
 #    include "keeper/keepermode.h"
 
 #    include <QByteArray>
@@ -22,6 +21,8 @@
 #    include <cstdlib>
 #    include <cstring>
 #    include <memory>
+#    include <string>
+#    include <string_view>
 #    include <thread>
 
 extern char **environ;
@@ -60,7 +61,7 @@ bool clipboardManagerRuns(xcb_connection_t *connection)
 
 /// Writes all of `bytes` to a pipe without letting a reader that died raise SIGPIPE, which
 /// would end the whole program: the signal is blocked in this thread and, if raised, taken.
-bool writeAll(int fd, const QByteArray &bytes)
+bool writeAll(int fd, const std::string &bytes)
 {
     sigset_t pipeSignal;
     sigset_t previous;
@@ -69,17 +70,16 @@ bool writeAll(int fd, const QByteArray &bytes)
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
 
     bool written = true;
-    qsizetype done = 0;
+    std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put =
-                write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0) {
             written = false;
             break;
         }
-        done += put;
+        done += static_cast<std::size_t>(put);
     }
     if (!written) {
         const timespec now {};
@@ -111,7 +111,7 @@ bool keeperHolds(pid_t keeper)
 }
 
 /// Starts the keeper with `text` on its standard input; true once it holds the clipboard.
-bool handToKeeper(const QByteArray &text)
+bool handToKeeper(const std::string &input)
 {
     int toKeeper[2];
     if (pipe2(toKeeper, O_CLOEXEC) != 0)
@@ -142,7 +142,7 @@ bool handToKeeper(const QByteArray &text)
         close(toKeeper[1]);
         return false;
     }
-    const bool sent = writeAll(toKeeper[1], text);
+    const bool sent = writeAll(toKeeper[1], input);
     close(toKeeper[1]);
     const bool holds = keeperHolds(pid);
     return sent && holds;
@@ -169,9 +169,9 @@ ClipboardKeeping keepClipboardAfterExit()
         return ClipboardKeeping::ByManager;
 
     const QByteArray text = data->text().toUtf8();
-    if (static_cast<std::size_t>(text.size()) > kClipboardKeeperMaxText)
-        return ClipboardKeeping::Lost;
-    return handToKeeper(text) ? ClipboardKeeping::ByKeeper : ClipboardKeeping::Lost;
+    return handToKeeper(keeperInput(std::string_view(text.constData(), text.size())))
+            ? ClipboardKeeping::ByKeeper
+            : ClipboardKeeping::Lost;
 #endif
 }
 

@@ -7,7 +7,7 @@ enum class ClipboardKeeping {
     NothingToKeep, ///< not X11, or the clipboard holds no text of this program
     ByManager, ///< a clipboard manager runs: Qt hands it the text when the application ends
     ByKeeper, ///< the keeper process holds the text now and serves it after we exit
-    Lost, ///< neither: the keeper failed, or the text is too large to keep
+    Lost, ///< neither: the keeper could not be started or could not take the clipboard
 };
 
 /// Makes the text this program put on the X11 clipboard outlive the program, as it does on

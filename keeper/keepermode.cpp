@@ -2,16 +2,19 @@
 // exited, for desktops without a clipboard manager.
 //
 // The program re-runs its own executable in this mode at exit (handoff.h), with the text on
-// standard input. The keeper reads the text, takes the CLIPBOARD selection and then exits with
-// status 0 while a detached child of it goes on serving the text; so the program waits for that
-// status and knows the clipboard is held before its own ownership ends. The child ends as soon
-// as another program takes the clipboard, or the X server goes away. Exit statuses: 0 held,
-// 1 no text or too large a text, 2 no display or the selection was not given, 3 could not
-// detach.
+// standard input (keeperInput). The keeper reads the text, takes the CLIPBOARD selection and
+// then exits with status 0 while a detached child of it goes on serving the text; so the program
+// waits for that status and knows the clipboard is held before its own ownership ends. The child
+// ends as soon as another program takes the clipboard, or the X server goes away. Exit statuses,
+// as the program's own: 0 held; 2 the input is no whole text handed over (empty, or cut short),
+// and the clipboard is left as it is; 3 no display, the selection was not given, or the keeper
+// could not detach.
 
 #include "keeper/keepermode.h"
 
+#include <charconv>
 #include <string_view>
+#include <utility>
 
 #if TINTWELL_CLIPBOARD_KEEPER
 #    include "keeper/clipboardkeeperserver.h"
@@ -43,8 +46,8 @@ void closeInheritedDescriptors()
         close(fd);
 }
 
-/// Reads standard input to its end; false when it fails or holds more than the keeper takes.
-bool readAll(std::string &text)
+/// Reads standard input to its end; false when it fails.
+bool readAll(std::string &input)
 {
     char buffer[65536];
     for (;;) {
@@ -56,9 +59,7 @@ bool readAll(std::string &text)
                 continue;
             return false;
         }
-        if (text.size() + static_cast<std::size_t>(got) > kClipboardKeeperMaxText)
-            return false;
-        text.append(buffer, static_cast<std::size_t>(got));
+        input.append(buffer, static_cast<std::size_t>(got));
     }
 }
 
@@ -85,10 +86,14 @@ int runKeeper()
     signal(SIGPIPE, SIG_IGN);
     signal(SIGHUP, SIG_IGN); // the terminal the program ran in may close long before we end
 
-    std::string text;
-    if (!readAll(text)) {
-        std::fputs("tintwell-keeper: no text, or a text too large to keep\n", stderr);
-        return 1;
+    std::string input;
+    std::optional<std::string> text;
+    if (readAll(input))
+        text = textFromKeeperInput(std::move(input));
+    if (!text) {
+        std::fputs("tintwell-keeper: no text was handed over; the clipboard is left as it is\n",
+                   stderr);
+        return 2;
     }
     // Keep descriptor 0 taken (by /dev/null), or the X connection would get it and be
     // overwritten when the child detaches from the standard descriptors.
@@ -98,10 +103,10 @@ int runKeeper()
         close(null);
     }
 
-    ClipboardKeeperServer server(std::move(text));
+    ClipboardKeeperServer server(std::move(*text));
     if (!server.acquire()) {
         std::fputs("tintwell-keeper: cannot take the clipboard\n", stderr);
-        return 2;
+        return 3;
     }
 
     const pid_t child = fork();
@@ -128,6 +133,27 @@ std::optional<int> runKeeperModeIfAsked(int argc, char **argv)
 #else
     return 2; // no X11 in this build: nothing to keep the clipboard on
 #endif
+}
+
+std::string keeperInput(std::string_view text)
+{
+    std::string input = std::to_string(text.size());
+    input.reserve(input.size() + 1 + text.size());
+    return input.append(1, '\n').append(text);
+}
+
+std::optional<std::string> textFromKeeperInput(std::string input)
+{
+    const std::size_t lineEnd = input.find('\n');
+    if (lineEnd == std::string::npos || lineEnd == 0)
+        return std::nullopt;
+    std::size_t length = 0;
+    const char *digitsEnd = input.data() + lineEnd;
+    const auto [end, error] = std::from_chars(input.data(), digitsEnd, length);
+    if (error != std::errc() || end != digitsEnd || input.size() - lineEnd - 1 != length)
+        return std::nullopt;
+    input.erase(0, lineEnd + 1);
+    return input;
 }
 
 } // namespace tintwell::keeper

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace tintwell::keeper {
 
@@ -15,5 +17,13 @@ inline constexpr char kKeeperProcessName[] = "tintwell-keeper";
 /// usual. main() calls it first, before any Qt object exists: the keeper is plain Xlib and
 /// outlives the program.
 std::optional<int> runKeeperModeIfAsked(int argc, char **argv);
+
+/// What the program writes to the keeper's standard input: the text's length in decimal digits,
+/// a line feed, then the text. An empty input, or one cut short by a program that died while
+/// handing over, is then no text, not an empty text that would wipe another program's clipboard.
+std::string keeperInput(std::string_view text);
+
+/// The text that keeperInput() made, or nothing when input is not exactly such a hand-over.
+std::optional<std::string> textFromKeeperInput(std::string input);
 
 } // namespace tintwell::keeper

@@ -1,9 +1,11 @@
 #pragma once
 
-// Whole-file access for the two small files. Replacement never edits a file in place: the new
-// bytes go to a temporary file beside it, which is then renamed over the old one, so a crash,
-// a full disk or a failed write leaves either the old file or the new one, never a cut one.
-// Paths are UTF-8 on every platform.
+// Whole-file access for the two small files. Replacement does not edit a file in place where it
+// can help it: the new bytes go to a temporary file beside it, which is then renamed over the
+// old one, so a crash, a full disk or a failed write leaves either the old file or the new one,
+// never a cut one. Only a folder that takes no new file makes a rewrite in place, done so that
+// a kill still leaves a file that reads as either (paddedRewrite). Paths are UTF-8 on every
+// platform.
 //
 // What a name may lead to, for reading and for writing alike:
 // - A symbolic link is followed only when it belongs to the user running the program (the rule
@@ -15,6 +17,7 @@
 
 #include "persist/saveerror.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,14 +46,36 @@ enum class ReadResult {
 ReadResult readFileBytes(const std::string &path, std::string &bytes,
                          std::string *reason = nullptr);
 
-/// Replaces the file at path (creating it when missing) by bytes; nothing when it succeeded.
+/// Replaces the file at path (creating it when missing) by bytes; nothing when it succeeded. A
+/// sync that fails, of the new file or of its folder after the rename, is a failure too: the
+/// new file may not survive a power cut.
 /// An existing file keeps its permission bits and, where allowed, its owner. A link of our own
 /// is followed and its target replaced, so the link stays a link. Refused, with nothing
 /// changed, when the existing file may not be written by this process or its folder does not
-/// allow a new file. Temporary files that an earlier, killed replacement of the same file left
-/// behind are removed first.
+/// allow a new file (a folder that takes no new file but holds a file that may be written gets
+/// that file rewritten in place). Temporary files that an earlier, killed replacement of the same
+/// file left behind are removed first.
 std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_view bytes,
                                           Durability durability = Durability::Synced);
+
+/// What a rewrite in place first puts over an old file of oldSize bytes: the new bytes, followed
+/// by spaces up to the old length, so that no old byte is left after them; the file is cut to
+/// the new length only once these are on the disk. A rewrite killed in between leaves the new
+/// content followed by spaces, which both files' readers ignore: after the last line end of
+/// twl.ini they are a blank line (or blanks after its last value), after the four lines of
+/// twl.dat a fifth line, which is not read.
+inline std::string paddedRewrite(std::string_view bytes, std::size_t oldSize)
+{
+    std::string padded(bytes);
+    if (padded.size() < oldSize)
+        padded.append(oldSize - padded.size(), ' ');
+    return padded;
+}
+
+/// For a save that finds the file holding its bytes already: they must be on the disk as after
+/// a replacement, or a retry after a sync that failed would pass for a save. Nothing when they
+/// are (or the file is missing), otherwise the file and the system's reason.
+std::optional<SaveError> syncUnchangedFile(const std::string &path);
 
 /// Removes the temporary files that replacements of the file at path, killed halfway, left
 /// behind (as replaceFileBytes does first); for a save that finds nothing to write.

@@ -148,11 +148,15 @@ Resolved followOwnLinks(std::string path)
     return { path, false, followed };
 }
 
-void syncFolder(const std::string &folder)
+/// Makes the rename itself reach the disk; 0, or the errno of a sync that failed. A folder this
+/// process may not open for reading (write and search bits only) or a file system that cannot
+/// sync a folder leaves nothing to do: the kernel writes the rename out in its own time.
+int syncFolder(const std::string &folder)
 {
     FileDescriptor dir(openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
-    if (dir.valid())
-        ::fsync(dir.get());
+    if (!dir.valid() || ::fsync(dir.get()) == 0 || errno == EINVAL)
+        return 0;
+    return errno;
 }
 
 /// ".twl.ini.tmp-": what every temporary file for target is named after, followed by the
@@ -268,19 +272,74 @@ void copyOwnership(int fd, const struct stat &old)
     ::fchmod(fd, old.st_mode & 07777);
 }
 
+bool writeAllAt(int fd, std::string_view bytes, off_t offset)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+    return true;
+}
+
+/// The whole content of an open file, read from its start; false when it cannot be read.
+bool readAllFrom(int fd, std::string &bytes)
+{
+    char buffer[4096];
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        offset += got;
+    }
+}
+
 /// A folder that allows no new file, holding a file that may be written: there is no way to
 /// replace it atomically, but the user gave write access to exactly this file, so it is
-/// rewritten in place (like QSaveFile's direct-write fallback). The new bytes go over the old
-/// ones before the file is cut to length, so an interruption leaves old bytes at the end rather
-/// than an empty file. Returns 0, or the errno of the failure.
+/// rewritten in place (like QSaveFile's direct-write fallback). A kill at any moment must leave
+/// a file that reads as the old content or as the new, never a line of each: the new bytes,
+/// padded to the old length (paddedRewrite), go over the old ones in one write, and the file
+/// is cut to its new length only once they are on the disk. A write that fails halfway puts the
+/// old bytes back. Returns 0, or the errno of the failure.
 int rewriteInPlace(const std::string &target, std::string_view bytes, Durability durability)
 {
-    FileDescriptor fd(openRegular(target, O_WRONLY));
-    if (!fd.valid() || !writeAll(fd.get(), bytes)
-        || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
+    // Opened for reading too where allowed, to have the old bytes to put back.
+    int opened = openRegular(target, O_RDWR);
+    if (opened < 0 && errno == EACCES)
+        opened = openRegular(target, O_WRONLY);
+    FileDescriptor fd(opened);
+    struct stat info
+    {
+    };
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0)
         return errno;
-    if (durability == Durability::Synced && ::fdatasync(fd.get()) != 0)
+    std::string old;
+    const bool oldKnown = readAllFrom(fd.get(), old);
+    const std::string padded = paddedRewrite(bytes, static_cast<std::size_t>(info.st_size));
+
+    if (!writeAllAt(fd.get(), padded, 0)) {
+        const int error = errno;
+        // Best effort: the failure is reported whether or not the old bytes could be put back.
+        [[maybe_unused]] const bool restored = oldKnown && writeAllAt(fd.get(), old, 0)
+                && ::ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0;
+        return error;
+    }
+    const bool synced = durability == Durability::Synced;
+    if (synced && ::fdatasync(fd.get()) != 0)
         return errno;
+    if (padded.size() > bytes.size()) {
+        if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0
+            || (synced && ::fdatasync(fd.get()) != 0))
+            return errno;
+    }
     return fd.close() ? 0 : errno;
 }
 
@@ -398,9 +457,25 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
         error = errno;
     if (error != 0)
         return failure(error);
-    if (durability == Durability::Synced)
-        syncFolder(folderOf(target));
+    // The new file is in place but may not survive a power cut: a failed save all the same.
+    if (durability == Durability::Synced) {
+        if (const int syncError = syncFolder(folderOf(target)); syncError != 0)
+            return failure(syncError);
+    }
     return std::nullopt;
+}
+
+std::optional<SaveError> syncUnchangedFile(const std::string &path)
+{
+    const Resolved resolved = followOwnLinks(path);
+    if (resolved.foreignLink)
+        return std::nullopt;
+    // A sync needs no write access: a descriptor for reading makes the file's data durable.
+    FileDescriptor fd(openRegular(resolved.path, O_RDONLY));
+    int error = fd.valid() && ::fdatasync(fd.get()) != 0 ? errno : 0;
+    if (error == 0 && fd.valid())
+        error = syncFolder(folderOf(resolved.path));
+    return error == 0 ? std::nullopt : std::optional(SaveError { path, systemReason(error) });
 }
 
 void removeLeftovers(const std::string &path)

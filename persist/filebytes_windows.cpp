@@ -328,17 +328,74 @@ bool moveOver(const std::wstring &from, const std::wstring &to, Durability durab
     }
 }
 
+bool seekTo(HANDLE file, std::size_t offset)
+{
+    LARGE_INTEGER distance {};
+    distance.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(file, distance, nullptr, FILE_BEGIN) != 0;
+}
+
+/// The whole content of an open file, read from its start; false when it cannot be read.
+bool readAllFrom(HANDLE file, std::string &bytes)
+{
+    if (!seekTo(file, 0))
+        return false;
+    char buffer[4096];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr))
+            return false;
+        if (got == 0)
+            return true;
+        bytes.append(buffer, got);
+    }
+}
+
+/// Writes bytes from the start of the file and cuts it after them.
+bool writeFromStart(HANDLE file, std::string_view bytes, bool cut)
+{
+    return seekTo(file, 0) && writeAll(file, bytes) && (!cut || ::SetEndOfFile(file));
+}
+
+/// Opened for reading too where allowed, to have the old bytes to put back.
+FileHandle openForRewrite(const std::wstring &target)
+{
+    FileHandle file = openExisting(target, GENERIC_READ | GENERIC_WRITE);
+    if (file.valid() || ::GetLastError() != ERROR_ACCESS_DENIED)
+        return file;
+    return openExisting(target, GENERIC_WRITE);
+}
+
 /// A folder that allows no new file, holding a file that may be written: there is no way to
 /// replace it atomically, but the user gave write access to exactly this file, so it is
-/// rewritten in place. The new bytes go over the old ones before the file is cut to length, so
-/// an interruption leaves old bytes at the end rather than an empty file.
+/// rewritten in place. A kill at any moment must leave a file that reads as the old content or
+/// as the new, never a line of each: the new bytes, padded to the old length (paddedRewrite), go
+/// over the old ones in one write, and the file is cut to its new length only once they are on
+/// the disk. A write that fails halfway puts the old bytes back.
 DWORD rewriteInPlace(const std::wstring &target, std::string_view bytes, Durability durability)
 {
-    FileHandle file = openExisting(target, GENERIC_WRITE);
-    if (!file.valid() || !writeAll(file.get(), bytes) || !::SetEndOfFile(file.get()))
+    FileHandle file = openForRewrite(target);
+    LARGE_INTEGER size {};
+    if (!file.valid() || !::GetFileSizeEx(file.get(), &size))
         return ::GetLastError();
-    if (durability == Durability::Synced && !::FlushFileBuffers(file.get()))
+    std::string old;
+    const bool oldKnown = readAllFrom(file.get(), old);
+    const std::string padded = paddedRewrite(bytes, static_cast<std::size_t>(size.QuadPart));
+
+    if (!writeFromStart(file.get(), padded, false)) {
+        const DWORD error = ::GetLastError();
+        // Best effort: the failure is reported whether or not the old bytes could be put back.
+        [[maybe_unused]] const bool restored = oldKnown && writeFromStart(file.get(), old, true);
+        return error;
+    }
+    const bool synced = durability == Durability::Synced;
+    if (synced && !::FlushFileBuffers(file.get()))
         return ::GetLastError();
+    if (padded.size() > bytes.size()) {
+        if (!seekTo(file.get(), bytes.size()) || !::SetEndOfFile(file.get())
+            || (synced && !::FlushFileBuffers(file.get())))
+            return ::GetLastError();
+    }
     return file.close() ? ERROR_SUCCESS : ::GetLastError();
 }
 
@@ -463,6 +520,13 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
         ::DeleteFileW(temporary.c_str());
         return failure(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
     }
+    return std::nullopt;
+}
+
+std::optional<SaveError> syncUnchangedFile(const std::string &)
+{
+    // A replacement here has no step after the rename that could fail unseen: the rename is
+    // written through, and reports its own failure.
     return std::nullopt;
 }
 

@@ -13,6 +13,16 @@ namespace {
 /// Room for 254 characters and the NUL after them.
 constexpr std::size_t kReadBufferSize = 255;
 
+/// Drops a last line of nothing but spaces: what a rewrite in place that was killed before it
+/// cut the file to length leaves (paddedRewrite). It means nothing to the reader, and the next
+/// save leaves it out rather than keep it for good.
+void dropRewritePadding(std::string &text)
+{
+    const std::size_t lastLine = text.find_last_of('\n') + 1; // 0 when there is one line only
+    if (lastLine < text.size() && text.find_first_not_of(' ', lastLine) == std::string::npos)
+        text.erase(lastLine);
+}
+
 std::string cutAt(std::string_view text, char stop)
 {
     return std::string(text.substr(0, text.find(stop)));
@@ -24,6 +34,7 @@ SettingsFile::SettingsFile(std::string iniPath) : m_iniPath(std::move(iniPath))
 {
     m_read = readFileBytes(m_iniPath, m_original, &m_readFailure);
     m_text = m_original;
+    dropRewritePadding(m_text);
 }
 
 std::string SettingsFile::ReadSetting(std::string_view section, std::string_view key,
@@ -59,7 +70,7 @@ std::optional<SaveError> SettingsFile::save() const
     // Rewriting identical bytes would change nothing but the time stamp.
     if (m_read == ReadResult::Read && m_text == m_original) {
         removeLeftovers(m_iniPath);
-        return std::nullopt;
+        return syncUnchangedFile(m_iniPath);
     }
     return replaceFileBytes(m_iniPath, m_text, Durability::Synced);
 }

@@ -30,8 +30,9 @@ public:
     void WriteSetting(std::string_view section, std::string_view key, std::string_view value);
 
     /// Replaces the file by the text with every write so far, atomically and synced; nothing
-    /// when it succeeded or nothing changed. A file that exists but could not be read is not
-    /// overwritten: that would throw away every setting the program does not write.
+    /// when it succeeded, or when nothing changed and the file is on the disk. A file that exists
+    /// but could not be read is not overwritten: that would throw away every setting the program
+    /// does not write.
     std::optional<SaveError> save() const;
 
     const std::string &path() const { return m_iniPath; }

@@ -2,7 +2,9 @@
 filled to its last byte. At an ordinary close the user is told and chooses "Retry" (once space
 is free again), "Close without saving" or "Cancel", which keeps the window open to close again
 later; on a signal nobody can answer, so the program says it on standard error and exits. The
-files stay as they were unless a save went through."""
+files stay as they were unless a save went through. A disk that fails to write the folder after
+the new file took the old one's place (strace makes the program's fsync fail) is a failed save
+too."""
 
 import errno
 import os
@@ -178,6 +180,41 @@ class SaveFailure(desktoptestcase.DesktopTestCase):
         self.assert_files_unchanged(program)
         output = [line for line in program.output().splitlines() if "not saved" in line]
         self.assertEqual(output, self.reported(program))
+
+
+class FailedFolderSync(desktoptestcase.DesktopTestCase):
+    def start_with_failing_sync(self):
+        """The program with a change to save, and strace attached to make each fsync it calls
+        fail with an I/O error, as a failing disk does."""
+        if not shutil.which("strace"):
+            self.skipTest("strace is not installed (scripts/deps.sh --tests installs it)")
+        program = self.new_program(OLD_INI, OLD_DAT)
+        window = program.start()
+        window.click(*L.common_cell(5))  # pure blue, to be saved
+        window.move_pointer_away()
+        self.wait_pixel(window, L.BACKGROUND_SWATCH, (0, 0, 255), what="the picked colour")
+        self.session.spawn(["strace", "-f", "-o", "/dev/null", "-e", "trace=fsync",
+                            "-e", "inject=fsync:error=EIO", "-p", str(program.process.pid)],
+                           log="strace.log")
+        self.session.wait_for(lambda: "attached" in self.session.log("strace.log"), 10,
+                              what="strace to attach to the program")
+        return program
+
+    def test_the_user_is_asked_and_a_signal_reports_it_with_the_systems_reason(self):
+        program = self.start_with_failing_sync()
+        program.window.key("Escape")
+        question = Window.find(self.session, QUESTION, pid=program.process.pid,
+                               process=program.process)
+        question.screenshot()
+        program.window.last_screenshot = question.last_screenshot
+        self.assertTrue(program.running, "a close that could not sync is no success")
+
+        program.process.send_signal(signal.SIGTERM)
+        self.assertEqual(program.wait_exit(), 1)
+        # twl.dat, which the run did not change, is not written, so it cannot fail.
+        output = [line for line in program.output().splitlines() if "not saved" in line]
+        self.assertEqual(output, [f"tintwell: not saved: twl.ini in {program.folder}: "
+                                  "Input/output error"])
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "persist/clipformatfile.h"
 #include "persist/settings.h"
 #include "tests/persist/saveerror_print.h"
+#include "tests/persist/twostates.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/unprivileged.h"
 
@@ -52,34 +53,6 @@ uid_t ownerOf(const fs::path &path)
     ::lstat(path.c_str(), &info);
     return info.st_uid;
 }
-
-/// Two full sets of values that differ in every key, and their clip formats.
-SaveInput stateA()
-{
-    SaveInput input;
-    input.Left = 150.0F;
-    input.Top = 300.0F;
-    input.Check1 = 1;
-    input.SlotColors = { Rgb { 1, 2, 3 }, Rgb { 4, 5, 6 } };
-    input.CurrentSlot = 0;
-    input.UserColors.fill({ 17, 17, 17 });
-    return input;
-}
-
-SaveInput stateB()
-{
-    SaveInput input = stateA();
-    input.Left = 4500.0F;
-    input.Top = 6000.0F;
-    input.Check1 = 0;
-    input.SlotColors = { Rgb { 200, 201, 202 }, Rgb { 203, 204, 205 } };
-    input.CurrentSlot = 1;
-    input.UserColors.fill({ 238, 238, 238 });
-    return input;
-}
-
-const clip::ClipSettings kClipA { "hex", { "#", "", "", "" } };
-const clip::ClipSettings kClipB { "dec", { "rgb(", ", ", ", ", ")" } };
 
 /// Saves both files, as a close does; the first failure, if any.
 std::optional<SaveError> saveBoth(const TempFolder &folder, const SaveInput &input,
@@ -321,13 +294,15 @@ INSTANTIATE_TEST_SUITE_P(
                           AccessCase { "WritableFilesInReadOnlyFolder", false, true, true, true }),
         [](const auto &info) { return std::string(info.param.name); });
 
-/// A small file system of its own, full after a few kilobytes; unmounted at the end.
+/// A small file system of its own, full after a few kilobytes; unmounted at the end. Its top
+/// folder is open to everyone unless told otherwise.
 class SmallDisk
 {
 public:
-    explicit SmallDisk(const fs::path &where) : m_where(where)
+    explicit SmallDisk(const fs::path &where, const char *mode = "1777") : m_where(where)
     {
-        m_mounted = ::mount("tintwell-test", where.c_str(), "tmpfs", 0, "size=16k") == 0;
+        const std::string options = std::string("size=16k,mode=") + mode;
+        m_mounted = ::mount("tintwell-test", where.c_str(), "tmpfs", 0, options.c_str()) == 0;
     }
     SmallDisk(const SmallDisk &) = delete;
     SmallDisk &operator=(const SmallDisk &) = delete;
@@ -369,6 +344,41 @@ TEST(FullDiskTest, SaveKeepsTheOldFilesAndGivesTheSystemsReason)
     EXPECT_EQ(readBytes(folder.path() / "twl.ini"), oldIni);
     EXPECT_EQ(readBytes(folder.path() / "twl.dat"), oldDat);
     EXPECT_EQ(listing(folder.path()), "filler\ntwl.dat\ntwl.ini\n");
+}
+
+/// Writes to a file of someone else's making until the disk is full.
+void fillDisk(const fs::path &folder)
+{
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(512, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush())
+        ;
+}
+
+TEST(FullDiskTest, ARewriteInPlaceThatRunsOutOfRoomPutsTheOldBytesBack)
+{
+    // A folder only root may add to, holding a file of one page that everyone may write: the
+    // save rewrites it in place, and the disk runs out of room after the first page of two.
+    TempFolder folder;
+    SmallDisk disk(folder.path(), "0755");
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small tmpfs needs root (or CAP_SYS_ADMIN)";
+    const std::string dat = folder.file("twl.dat");
+    const std::string old = std::string(4094, 'o') + "\r\n";
+    writeBytes(dat, old);
+    ::chmod(dat.c_str(), 0666);
+    fillDisk(folder.path());
+
+    const std::string failure = runWithoutRootPowers([&]() -> std::string {
+        const std::optional<SaveError> error =
+                replaceFileBytes(dat, std::string(8190, 'n') + "\r\n");
+        if (!error)
+            return "a save that ran out of room reported success";
+        return error->reason == std::generic_category().message(ENOSPC) ? "" : error->reason;
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(readBytes(dat), old);
+    EXPECT_EQ(listing(folder.path()), "filler\ntwl.dat\n");
 }
 
 // --- A save killed halfway, and two copies at once -------------------------------------------

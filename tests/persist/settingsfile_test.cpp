@@ -239,6 +239,35 @@ INSTANTIATE_TEST_SUITE_P(
                 CutCase { "OnlyTheFirstCounts", "a b c", "a b c", "a" }),
         [](const auto &info) { return std::string(info.param.name); });
 
+TEST(SettingsFileSaveTest, DropsTheSpacesAKilledRewriteInPlaceLeftAndNothingElse)
+{
+    const struct
+    {
+        const char *name;
+        std::string file;
+        std::string saved;
+    } cases[] = {
+        { "SpacesAfterTheLastLine", "[Properties]\r\nLeft=7\r\n      ",
+          "[Properties]\r\nLeft=8\r\n" },
+        { "SpacesAfterALastLineWithoutEnd", "[Properties]\r\nLeft=7      ",
+          "[Properties]\r\nLeft=8" },
+        { "ACommentOfTheUsersLast", "[Properties]\r\nLeft=7\r\n ; mine",
+          "[Properties]\r\nLeft=8\r\n ; mine" },
+        { "TabsAreTheUsers", "[Properties]\r\nLeft=7\r\n\t ", "[Properties]\r\nLeft=8\r\n\t " },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string ini = folder.file("twl.ini");
+        writeBytes(ini, c.file);
+        SettingsFile file(ini);
+        EXPECT_EQ(file.ReadSetting("Properties", "Left", "-1"), "7");
+        file.WriteSetting("Properties", "Left", "8");
+        ASSERT_EQ(file.save(), std::nullopt);
+        EXPECT_EQ(readBytes(ini), c.saved);
+    }
+}
+
 } // namespace
 
 std::vector<std::string> settingsFileFixtures()

@@ -7,10 +7,12 @@ keeper must go as soon as another program takes the clipboard, holding nothing b
 
 import os
 import shutil
+import subprocess
 import sys
 
 import desktoptestcase
 from keeperprocesses import keeper_processes
+from xsession import patient
 
 PROBE = os.environ.get("TINTWELL_KEEPER_PROBE")
 STANDIN = os.environ.get("TINTWELL_MANAGER_STANDIN")
@@ -87,12 +89,14 @@ class ClipboardKeeperTest(desktoptestcase.DesktopTestCase):
         self.assertEqual(self.run_probe(f"@{source}"), "by-keeper")
         self.assertEqual(self.target("UTF8_STRING").decode(), text)
 
-    def test_a_text_beyond_the_keepers_bound_is_not_kept(self):
+    def test_a_text_of_more_than_16_mib_is_kept_whole(self):
+        # Nothing in X11 bounds a text sent in INCR pieces; the program holds it already.
+        text = b"0123456789ABCDE\n" * (1024 * 1024 + 1)
         source = self.session.new_folder("huge") / "text"
-        source.write_bytes(b"0" * (16 * 1024 * 1024 + 1))
-        self.assertEqual(self.run_probe(f"@{source}"), "lost")
-        self.assertIsNone(self.session.clipboard())
-        self.assertEqual(self.keepers(), [])
+        source.write_bytes(text)
+        self.assertEqual(self.run_probe(f"@{source}"), "by-keeper")
+        self.assertEqual(self.target("UTF8_STRING"), text)
+        self.assertEqual(len(self.keepers()), 1)
 
     def test_an_empty_text_is_kept_as_an_empty_text(self):
         self.assertEqual(self.run_probe(""), "by-keeper")
@@ -103,6 +107,24 @@ class ClipboardKeeperTest(desktoptestcase.DesktopTestCase):
         self.assertEqual(self.run_probe(), "nothing-to-keep")
         self.assertEqual(self.session.clipboard(), "theirs")
         self.assertEqual(self.keepers(), [])
+
+    def test_the_keeper_started_without_a_whole_text_leaves_the_clipboard_alone(self):
+        self.take_clipboard("theirs")
+        keeper = self.program_folder() / "probe"
+        cases = [  # what reaches the keeper's standard input
+            ("nothing", b""),
+            ("a bare text, not handed over", b"#FF8000"),
+            ("a hand-over cut short", b"7\n#FF"),
+        ]
+        for name, given in cases:
+            with self.subTest(name):
+                result = subprocess.run([str(keeper), "--internal-clipboard-keeper"],
+                                        input=given, capture_output=True, env=self.session.env,
+                                        timeout=patient(30))
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(b"no text was handed over", result.stderr)
+                self.assertEqual(self.session.clipboard(), "theirs")
+                self.assertEqual(self.keepers(), [])
 
     def test_the_keeper_is_the_program_itself_under_its_own_name(self):
         self.assertEqual(self.run_probe("#00FF00"), "by-keeper")
