@@ -5,6 +5,7 @@
 #include "ui/loupe.h"
 #include "ui/mousecodes.h"
 #include "ui/pickercursor.h"
+#include "ui/waylanddesktop.h"
 
 #include "core/hextext.h"
 #include "core/packedcolor.h"
@@ -46,7 +47,7 @@ Qt::WindowFlags otherScreenFlags()
     return pickerFlags();
 #else
     // Natively on Wayland each window fills its own screen instead.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (onNativeWayland())
         return pickerFlags();
     return pickerFlags() | Qt::BypassWindowManagerHint;
 #endif
@@ -85,7 +86,7 @@ void preparePickerWindow(QWidget &window, const ScreenSnapshot *snapshot)
         window.move(screen->geometry().topLeft());
         window.setFixedSize(screen->geometry().size());
         // A Wayland program cannot place its windows: each one asks to fill its own screen.
-        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        if (onNativeWayland())
             window.setWindowState(Qt::WindowFullScreen);
     }
 }
