@@ -58,13 +58,19 @@ constexpr double kLoupeGap = 16;
 
 core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 {
+    // The arrow keys cross from one screen to the next where the monitors touch: on X11 that is
+    // in native pixels, which Qt's logical rectangles of screens at different scales are not.
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
     std::vector<core::ScreenArea> areas;
     for (const auto &snapshot : snapshots) {
-        const QRectF logical = snapshot->logicalArea();
-        areas.push_back({ { logical.x(), logical.y(), logical.width(), logical.height() },
-                          snapshot->ratio(),
-                          snapshot->size().width(),
-                          snapshot->size().height() });
+        const QRectF area = snapshot->logicalArea();
+        const core::LogicalRect logical { area.x(), area.y(), area.width(), area.height() };
+        const QSize device = snapshot->size();
+        areas.push_back(onX11 && snapshot->screen()
+                                ? core::ScreenArea::onX11(logical, snapshot->ratio(),
+                                                          device.width(), device.height())
+                                : core::ScreenArea { logical, snapshot->ratio(), device.width(),
+                                                     device.height(), logical });
     }
     return core::ScreenLayout(std::move(areas));
 }
