@@ -147,8 +147,8 @@ DevicePixel ScreenLayout::stepAcross(DevicePixel from, bool horizontal, int dire
 {
     const ScreenArea &area = m_screens.at(static_cast<std::size_t>(from.screen));
     const double middle = axisOf(area, !horizontal).middleOf(horizontal ? from.y : from.x);
-    const Axis left = axisOf(area, horizontal);
-    const double edge = direction > 0 ? left.end() : left.start;
+    const Axis leaving = axisOf(area, horizontal);
+    const double edge = direction > 0 ? leaving.end() : leaving.start;
     // The nearest screen beyond the edge along the same row; one that overlaps the screen left
     // is entered at the edge, any other at its own near side.
     std::optional<std::size_t> nearest;
@@ -156,31 +156,24 @@ DevicePixel ScreenLayout::stepAcross(DevicePixel from, bool horizontal, int dire
     for (std::size_t i = 0; i < m_screens.size(); ++i) {
         const Axis along = axisOf(m_screens[i], horizontal);
         const Axis across = axisOf(m_screens[i], !horizontal);
+        const bool beyond = direction > 0 ? along.end() > edge : along.start < edge;
         if (static_cast<int>(i) == from.screen || along.pixels <= 0 || across.pixels <= 0
-            || !across.holds(middle))
+            || !across.holds(middle) || !beyond)
             continue;
-        if (direction > 0 && along.end() > edge) {
-            const double at = std::max(along.start, edge);
-            if (!nearest || at < entry) {
-                nearest = i;
-                entry = at;
-            }
-        } else if (direction < 0 && along.start < edge) {
-            const double at = std::min(along.end(), edge);
-            if (!nearest || at > entry) {
-                nearest = i;
-                entry = at;
-            }
+        const double at = direction > 0 ? std::max(along.start, edge) : std::min(along.end(), edge);
+        if (!nearest || std::abs(at - edge) < std::abs(entry - edge)) {
+            nearest = i;
+            entry = at;
         }
     }
     if (!nearest)
         return from;
-    const ScreenArea &beyond = m_screens[*nearest];
-    const Axis along = axisOf(beyond, horizontal);
+    const ScreenArea &next = m_screens[*nearest];
+    const Axis along = axisOf(next, horizontal);
     const int alongPixel = direction > 0 ? along.pixelFrom(entry) : along.pixelUpTo(entry);
     // Of two device rows equally near the middle (a row at scale 1 beside two at scale 2), the
     // first.
-    const int acrossPixel = axisOf(beyond, !horizontal).pixelUpTo(middle);
+    const int acrossPixel = axisOf(next, !horizontal).pixelUpTo(middle);
     const int screen = static_cast<int>(*nearest);
     return horizontal ? DevicePixel { screen, alongPixel, acrossPixel }
                       : DevicePixel { screen, acrossPixel, alongPixel };
