@@ -8,12 +8,48 @@ namespace tintwell::core {
 
 namespace {
 
-/// How far past an edge a step looks for the next screen: far less than any device pixel.
-constexpr double kAcrossEdge = 1e-6;
+/// How far a point may miss a device pixel's boundary, in device pixels, and still count as on
+/// it: a fractional scale gives boundaries no double holds exactly.
+constexpr double kOnBoundary = 1e-6;
+
+/// One axis of a screen on the physical desktop: where it starts, how long it is there, and how
+/// many device pixels lie along it.
+struct Axis
+{
+    double start = 0.0;
+    double length = 0.0;
+    int pixels = 0;
+
+    double end() const { return start + length; }
+    bool holds(double point) const { return point >= start && point < end(); }
+    double middleOf(int pixel) const { return start + (pixel + 0.5) * length / pixels; }
+    /// The device pixel that starts at `point` or holds it.
+    int pixelFrom(double point) const { return clamped(std::floor(offset(point) + kOnBoundary)); }
+    /// The device pixel that ends at `point` or holds it.
+    int pixelUpTo(double point) const
+    {
+        return clamped(std::ceil(offset(point) - kOnBoundary) - 1);
+    }
+
+private:
+    double offset(double point) const { return (point - start) * pixels / length; }
+    int clamped(double pixel) const
+    {
+        return static_cast<int>(std::clamp(pixel, 0.0, static_cast<double>(pixels - 1)));
+    }
+};
+
+Axis axisOf(const ScreenArea &area, bool horizontal)
+{
+    return horizontal ? Axis { area.physical.x, area.physical.width, area.deviceWidth }
+                      : Axis { area.physical.y, area.physical.height, area.deviceHeight };
+}
 
 int deviceIndex(double logicalOffset, double ratio, int deviceSize)
 {
-    const double index = std::floor(logicalOffset * ratio);
+    // A pointer on a device pixel's boundary arrives as that pixel divided by the ratio, which
+    // times the ratio again may come out a hair short of it.
+    const double index = std::floor(logicalOffset * ratio + kOnBoundary);
     return static_cast<int>(
             std::clamp(index, 0.0, static_cast<double>(std::max(deviceSize - 1, 0))));
 }
@@ -44,7 +80,17 @@ std::optional<double> placeAlong(double screenStart, double screenEnd, double cl
 ScreenArea ScreenArea::of(LogicalRect logical, double ratio)
 {
     return { logical, ratio, static_cast<int>(std::lround(logical.width * ratio)),
-             static_cast<int>(std::lround(logical.height * ratio)) };
+             static_cast<int>(std::lround(logical.height * ratio)), logical };
+}
+
+ScreenArea ScreenArea::onX11(LogicalRect logical, double ratio, int deviceWidth, int deviceHeight)
+{
+    return { logical,
+             ratio,
+             deviceWidth,
+             deviceHeight,
+             { logical.x, logical.y, static_cast<double>(deviceWidth),
+               static_cast<double>(deviceHeight) } };
 }
 
 ScreenLayout::ScreenLayout(std::vector<ScreenArea> screens) : m_screens(std::move(screens)) { }
@@ -94,20 +140,43 @@ DevicePixel ScreenLayout::stepOnce(DevicePixel from, int dx, int dy) const
     const DevicePixel next { from.screen, from.x + dx, from.y + dy };
     if (next.x >= 0 && next.x < area.deviceWidth && next.y >= 0 && next.y < area.deviceHeight)
         return next;
-    // Off this screen: the point just past the edge, level with the pixel's top left corner (a
-    // logical row at scale 1 is two device rows at scale 2; the step lands on the first).
-    const LogicalRect pixel = areaOf(from);
-    LogicalPoint beyond { pixel.x + kAcrossEdge, pixel.y + kAcrossEdge };
-    if (dx > 0)
-        beyond.x = area.logical.right() + kAcrossEdge;
-    else if (dx < 0)
-        beyond.x = area.logical.x - kAcrossEdge;
-    else if (dy > 0)
-        beyond.y = area.logical.bottom() + kAcrossEdge;
-    else
-        beyond.y = area.logical.y - kAcrossEdge;
-    const std::optional<int> screen = screenAt(beyond);
-    return screen ? pixelOn(*screen, beyond) : from;
+    return dx != 0 ? stepAcross(from, true, dx) : stepAcross(from, false, dy);
+}
+
+DevicePixel ScreenLayout::stepAcross(DevicePixel from, bool horizontal, int direction) const
+{
+    const ScreenArea &area = m_screens.at(static_cast<std::size_t>(from.screen));
+    const double middle = axisOf(area, !horizontal).middleOf(horizontal ? from.y : from.x);
+    const Axis leaving = axisOf(area, horizontal);
+    const double edge = direction > 0 ? leaving.end() : leaving.start;
+    // The nearest screen beyond the edge along the same row; one that overlaps the screen left
+    // is entered at the edge, any other at its own near side.
+    std::optional<std::size_t> nearest;
+    double entry = 0.0;
+    for (std::size_t i = 0; i < m_screens.size(); ++i) {
+        const Axis along = axisOf(m_screens[i], horizontal);
+        const Axis across = axisOf(m_screens[i], !horizontal);
+        const bool beyond = direction > 0 ? along.end() > edge : along.start < edge;
+        if (static_cast<int>(i) == from.screen || along.pixels <= 0 || across.pixels <= 0
+            || !across.holds(middle) || !beyond)
+            continue;
+        const double at = direction > 0 ? std::max(along.start, edge) : std::min(along.end(), edge);
+        if (!nearest || std::abs(at - edge) < std::abs(entry - edge)) {
+            nearest = i;
+            entry = at;
+        }
+    }
+    if (!nearest)
+        return from;
+    const ScreenArea &next = m_screens[*nearest];
+    const Axis along = axisOf(next, horizontal);
+    const int alongPixel = direction > 0 ? along.pixelFrom(entry) : along.pixelUpTo(entry);
+    // Of two device rows equally near the middle (a row at scale 1 beside two at scale 2), the
+    // first.
+    const int acrossPixel = axisOf(next, !horizontal).pixelUpTo(middle);
+    const int screen = static_cast<int>(*nearest);
+    return horizontal ? DevicePixel { screen, alongPixel, acrossPixel }
+                      : DevicePixel { screen, acrossPixel, alongPixel };
 }
 
 std::optional<LogicalRect> placeLoupe(const LogicalRect &screen, const LogicalRect &keepClear,

@@ -3,7 +3,10 @@
 // The desktop as the screen picker sees it: screens side by side, stacked, with gaps or left of
 // and above the primary one, each with its own scale. A point of the desktop is logical (what
 // window positions and sizes are measured in); a pixel of a screen's snapshot is a device pixel,
-// `ratio` of them to each logical pixel.
+// `ratio` of them to each logical pixel. Where the screens meet is measured on the physical
+// desktop, which with several scales is not the logical one: on X11 each screen keeps its native
+// origin while only its size is divided by its ratio, so logical rectangles can leave gaps or
+// overlap where the monitors touch.
 
 #include <optional>
 #include <vector>
@@ -45,9 +48,16 @@ struct ScreenArea
     double ratio = 1.0;
     int deviceWidth = 0;
     int deviceHeight = 0;
+    /// Where the screen lies among the others, as the monitors touch: the compositor's logical
+    /// rectangle on Wayland, the native one (one unit per device pixel) on X11.
+    LogicalRect physical;
 
-    /// A screen whose snapshot is its logical size times its ratio, rounded.
+    /// A screen whose snapshot is its logical size times its ratio, rounded, and whose logical
+    /// rectangle is its physical one (Wayland, or X11 at one scale).
     static ScreenArea of(LogicalRect logical, double ratio);
+    /// A screen of X11 as Qt shows it: `logical` keeps the native origin, and the native size
+    /// is that of the snapshot.
+    static ScreenArea onX11(LogicalRect logical, double ratio, int deviceWidth, int deviceHeight);
 };
 
 /// One pixel of one screen's snapshot.
@@ -76,13 +86,16 @@ public:
     std::optional<DevicePixel> pixelAt(LogicalPoint point) const;
     /// The logical area a device pixel covers.
     LogicalRect areaOf(DevicePixel pixel) const;
-    /// The pixel `dx` device pixels to the right and `dy` down, one pixel at a time: a step
-    /// across a screen's edge lands on the first pixel of the screen beyond it, at the same
-    /// height (or column); where no screen lies beyond, the pixel stays at the edge.
+    /// The pixel `dx` device pixels to the right and `dy` down, one pixel at a time. A step off
+    /// a screen's edge goes on to the nearest screen beyond it (over any gap) that lies along the
+    /// same physical row (or column): it lands on that screen's pixel next to the edge, in the
+    /// device row nearest to the middle of the row left (the first of two equally near). Where
+    /// no screen lies beyond, the pixel stays at the edge.
     DevicePixel step(DevicePixel from, int dx, int dy) const;
 
 private:
     DevicePixel stepOnce(DevicePixel from, int dx, int dy) const;
+    DevicePixel stepAcross(DevicePixel from, bool horizontal, int direction) const;
 
     std::vector<ScreenArea> m_screens;
 };

@@ -1,6 +1,7 @@
 #include "ui/desktopsnapshot.h"
 
 #include "core/portalshotmap.h"
+#include "ui/waylanddesktop.h"
 #include "ui/waylandoutputs.h"
 #include "ui/x11windowscopy.h"
 
@@ -8,7 +9,6 @@
 #    include "ui/portalscreenshot.h"
 #endif
 
-#include <QGuiApplication>
 #include <QScreen>
 
 #include <cmath>
@@ -16,11 +16,6 @@
 namespace tintwell::ui {
 
 namespace {
-
-bool nativeWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 /// A screen as the compositor lays it out, with the size of its snapshot. Natively Qt's logical
 /// pixels are the compositor's; on XWayland a screen's native X11 rectangle is (Qt keeps its
@@ -31,8 +26,8 @@ core::PickerScreen pickerScreenOf(const QScreen &screen)
     const qreal ratio = screen.devicePixelRatio();
     const int deviceWidth = static_cast<int>(std::lround(geometry.width() * ratio));
     const int deviceHeight = static_cast<int>(std::lround(geometry.height() * ratio));
-    const double width = nativeWayland() ? geometry.width() : deviceWidth;
-    const double height = nativeWayland() ? geometry.height() : deviceHeight;
+    const double width = onNativeWayland() ? geometry.width() : deviceWidth;
+    const double height = onNativeWayland() ? geometry.height() : deviceHeight;
     return { { static_cast<double>(geometry.x()), static_cast<double>(geometry.y()), width,
                height },
              deviceWidth,
@@ -106,11 +101,6 @@ QString x11OnlyNotice()
 QString nothingCopiedNotice()
 {
     return QStringLiteral("The desktop did not share the screen: nothing can be picked");
-}
-
-bool onWaylandDesktop()
-{
-    return nativeWayland() || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 DesktopSnapshot snapshotDesktop()

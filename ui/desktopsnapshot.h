@@ -29,10 +29,6 @@ QString x11OnlyNotice();
 /// The notice of a copy that holds nothing of the screen.
 QString nothingCopiedNotice();
 
-/// Whether the program runs on a Wayland desktop, natively or through XWayland: there only the
-/// desktop itself can show the windows of programs that speak Wayland.
-bool onWaylandDesktop();
-
 /// Copies the desktop as it shows now. On a Wayland desktop the picture comes from the desktop
 /// portal, cut into one snapshot per screen at that screen's own device pixels; when the portal
 /// gives none, and everywhere else, each screen is grabbed (on XWayland only X11 windows show

@@ -5,6 +5,7 @@
 #include "ui/loupe.h"
 #include "ui/mousecodes.h"
 #include "ui/pickercursor.h"
+#include "ui/waylanddesktop.h"
 
 #include "core/hextext.h"
 #include "core/packedcolor.h"
@@ -46,7 +47,7 @@ Qt::WindowFlags otherScreenFlags()
     return pickerFlags();
 #else
     // Natively on Wayland each window fills its own screen instead.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (onNativeWayland())
         return pickerFlags();
     return pickerFlags() | Qt::BypassWindowManagerHint;
 #endif
@@ -57,13 +58,19 @@ constexpr double kLoupeGap = 16;
 
 core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 {
+    // The arrow keys cross from one screen to the next where the monitors touch: on X11 that is
+    // in native pixels, which Qt's logical rectangles of screens at different scales are not.
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
     std::vector<core::ScreenArea> areas;
     for (const auto &snapshot : snapshots) {
-        const QRectF logical = snapshot->logicalArea();
-        areas.push_back({ { logical.x(), logical.y(), logical.width(), logical.height() },
-                          snapshot->ratio(),
-                          snapshot->size().width(),
-                          snapshot->size().height() });
+        const QRectF area = snapshot->logicalArea();
+        const core::LogicalRect logical { area.x(), area.y(), area.width(), area.height() };
+        const QSize device = snapshot->size();
+        areas.push_back(onX11 && snapshot->screen()
+                                ? core::ScreenArea::onX11(logical, snapshot->ratio(),
+                                                          device.width(), device.height())
+                                : core::ScreenArea { logical, snapshot->ratio(), device.width(),
+                                                     device.height(), logical });
     }
     return core::ScreenLayout(std::move(areas));
 }
@@ -85,7 +92,7 @@ void preparePickerWindow(QWidget &window, const ScreenSnapshot *snapshot)
         window.move(screen->geometry().topLeft());
         window.setFixedSize(screen->geometry().size());
         // A Wayland program cannot place its windows: each one asks to fill its own screen.
-        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        if (onNativeWayland())
             window.setWindowState(Qt::WindowFullScreen);
     }
 }

@@ -1,7 +1,8 @@
 # The picker's copy of the desktop: grabbed screen by screen, or on a Wayland desktop the
 # desktop's own screenshot through the XDG desktop portal, over the session bus (Qt D-Bus), the
 # only way to see the windows of programs that speak Wayland. The portal on Linux desktops only.
-target_sources(tintwell_ui PRIVATE desktopsnapshot.cpp desktopsnapshot.h)
+target_sources(tintwell_ui PRIVATE desktopsnapshot.cpp desktopsnapshot.h
+    waylanddesktop.cpp waylanddesktop.h)
 if(UNIX AND NOT APPLE)
     find_package(Qt6 REQUIRED COMPONENTS DBus)
     target_sources(tintwell_ui PRIVATE

@@ -2,11 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tintwell::core {
+
+// Failures name a pixel by its screen and place.
+void PrintTo(const DevicePixel &pixel, std::ostream *out)
+{
+    *out << "screen " << pixel.screen << " (" << pixel.x << ", " << pixel.y << ")";
+}
+
 namespace {
 
 // The desktops a user is likely to have: a 4K screen scaled 2 right of a full-HD one, the same
@@ -94,6 +105,25 @@ INSTANTIATE_TEST_SUITE_P(
                 MapCase { "belowTheSeamOfAStack", &stacked, { 5, 0 }, DevicePixel { 0, 5, 0 } }),
         [](const auto &info) { return info.param.name; });
 
+// Qt reports a pointer on device pixel n of a screen at a fractional scale as n / scale logical
+// pixels into it; that must map back to pixel n, not to its neighbour.
+TEST(PixelOn, ThePointerOnEachDevicePixelMapsBackToIt)
+{
+    for (const double scale : { 1.25, 1.5, 1.75, 2.0 }) {
+        for (const double origin : { 0.0, 1920.0, -1280.0 }) {
+            const ScreenLayout layout({ ScreenArea::onX11(
+                    { origin, 0, std::round(1280 / scale), std::round(1024 / scale) }, scale, 1280,
+                    1024) });
+            for (int n = 0; n < 1024; ++n) {
+                SCOPED_TRACE(testing::Message()
+                             << "scale " << scale << ", origin " << origin << ", pixel " << n);
+                ASSERT_EQ(layout.pixelOn(0, { origin + n / scale, n / scale }),
+                          (DevicePixel { 0, n, n }));
+            }
+        }
+    }
+}
+
 struct StepCase
 {
     std::string name;
@@ -145,7 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
                 StepCase {
                         "theDesktopEdgeStops", &sideBySide, { 1, 3839, 7 }, 10, 0, { 1, 3839, 7 } },
                 StepCase { "theTopEdgeStops", &sideBySide, { 0, 3, 0 }, 0, -1, { 0, 3, 0 } },
-                StepCase { "aGapStops", &withGap, { 0, 1023, 300 }, 1, 0, { 0, 1023, 300 } },
+                StepCase { "aGapIsCrossedAtTheSameHeight",
+                           &withGap,
+                           { 0, 1023, 300 },
+                           1,
+                           0,
+                           { 1, 0, 300 } },
+                StepCase { "aGapIsCrossedBack", &withGap, { 1, 0, 300 }, -1, 0, { 0, 1023, 300 } },
+                StepCase { "aRowNoScreenBeyondHoldsStops",
+                           &withGap,
+                           { 0, 1023, 50 },
+                           1,
+                           0,
+                           { 0, 1023, 50 } },
                 StepCase { "leftIntoANegativeScreen",
                            &leftOfPrimary,
                            { 0, 0, 100 },
@@ -156,6 +198,160 @@ INSTANTIATE_TEST_SUITE_P(
                 StepCase {
                         "downOutOfAStackedScreen", &stacked, { 1, 81, 2159 }, 0, 1, { 0, 40, 0 } }),
         [](const auto &info) { return info.param.name; });
+
+// Natively on Wayland the compositor's logical pixels are the physical desktop. A step across a
+// seam lands on the device pixel of the next screen that covers the middle of the pixel left, so
+// the row it lands on lies on the row it left; from a lower scale to a higher one and back, it is
+// the pixel it left.
+TEST(StepOnWayland, CrossesEverySeamOnTheSameRowAtEveryPairOfScales)
+{
+    const std::pair<double, double> pairs[] = { { 1, 2 },    { 2, 1 },    { 1, 1.5 }, { 1.5, 1 },
+                                                { 1.25, 1 }, { 1, 1.25 }, { 1.5, 2 } };
+    for (const auto &[first, second] : pairs) {
+        const ScreenLayout layout({ ScreenArea::of({ 0, 0, 1280, 720 }, first),
+                                    ScreenArea::of({ 1280, 0, 1280, 720 }, second) });
+        for (int from = 0; from < 2; ++from) {
+            const ScreenArea &left = layout.screens()[static_cast<std::size_t>(from)];
+            const int edge = from == 0 ? left.deviceWidth - 1 : 0;
+            const int direction = from == 0 ? 1 : -1;
+            const bool toHigherScale = layout.screens()[1 - from].ratio >= left.ratio;
+            for (int row = 0; row < left.deviceHeight; ++row) {
+                SCOPED_TRACE(testing::Message() << "scales " << first << " and " << second
+                                                << ", from screen " << from << ", row " << row);
+                const DevicePixel start { from, edge, row };
+                const DevicePixel landed = layout.step(start, direction, 0);
+                const LogicalRect pixel = layout.areaOf(start);
+                const LogicalRect onto = layout.areaOf(landed);
+                ASSERT_EQ(landed.screen, 1 - from);
+                ASSERT_EQ(landed.x, from == 0 ? 0 : layout.screens()[0].deviceWidth - 1);
+                const double middle = pixel.y + pixel.height / 2;
+                ASSERT_LE(onto.y, middle + 1e-9);
+                ASSERT_GE(onto.bottom(), middle - 1e-9);
+                if (toHigherScale) {
+                    ASSERT_EQ(layout.step(landed, -direction, 0), start);
+                }
+            }
+        }
+    }
+}
+
+// On X11 the physical desktop is the monitors' native rectangles: Qt keeps each monitor's native
+// origin and divides only its size by its scale, so at two scales the logical rectangles leave a
+// gap between monitors that touch, or overlap. A step across a seam lands on the same native row
+// (or column), whatever the two scales.
+ScreenArea x11Monitor(LogicalRect native, double scale)
+{
+    const LogicalRect logical { native.x, native.y, std::round(native.width / scale),
+                                std::round(native.height / scale) };
+    return ScreenArea::onX11(logical, scale, static_cast<int>(native.width),
+                             static_cast<int>(native.height));
+}
+
+struct ScalePair
+{
+    std::string name;
+    double first;
+    double second;
+};
+
+/// Two monitors by their native rectangles, and a step from one of them.
+struct X11Crossing
+{
+    std::string name;
+    LogicalRect first;
+    LogicalRect second;
+    DevicePixel from;
+    int dx;
+    int dy;
+    DevicePixel expected;
+};
+
+// A 1920 x 1080 monitor with a 1280 x 1024 one right of it, 200 pixels lower; the same stacked,
+// the second 300 pixels right of the first's left edge; and beside each other with 100 pixels
+// between them.
+constexpr LogicalRect kPrimary { 0, 0, 1920, 1080 };
+constexpr LogicalRect kRight { 1920, 200, 1280, 1024 };
+constexpr LogicalRect kBelow { 300, 1080, 1280, 1024 };
+constexpr LogicalRect kBeyondAGap { 2020, 0, 1280, 1024 };
+
+class X11StepTest : public ::testing::TestWithParam<std::tuple<ScalePair, X11Crossing>>
+{
+};
+
+TEST_P(X11StepTest, LandsOnTheSameNativeRowOrColumn)
+{
+    const auto &[scales, crossing] = GetParam();
+    const ScreenLayout layout({ x11Monitor(crossing.first, scales.first),
+                                x11Monitor(crossing.second, scales.second) });
+    EXPECT_EQ(layout.step(crossing.from, crossing.dx, crossing.dy), crossing.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Monitors, X11StepTest,
+        ::testing::Combine(::testing::Values(ScalePair { "1and1", 1, 1 },
+                                             ScalePair { "1and2", 1, 2 },
+                                             ScalePair { "2and1", 2, 1 },
+                                             ScalePair { "1and1point5", 1, 1.5 },
+                                             ScalePair { "1point25and1", 1.25, 1 }),
+                           ::testing::Values(X11Crossing { "rightOntoTheSameRow",
+                                                           kPrimary,
+                                                           kRight,
+                                                           { 0, 1919, 500 },
+                                                           1,
+                                                           0,
+                                                           { 1, 0, 300 } },
+                                             X11Crossing { "leftBackOntoTheSameRow",
+                                                           kPrimary,
+                                                           kRight,
+                                                           { 1, 0, 300 },
+                                                           -1,
+                                                           0,
+                                                           { 0, 1919, 500 } },
+                                             X11Crossing { "tenAtATimeGoOnBeyondTheSeam",
+                                                           kPrimary,
+                                                           kRight,
+                                                           { 0, 1915, 200 },
+                                                           10,
+                                                           0,
+                                                           { 1, 5, 0 } },
+                                             X11Crossing { "aRowTheOtherMonitorLacksStops",
+                                                           kPrimary,
+                                                           kRight,
+                                                           { 0, 1919, 199 },
+                                                           1,
+                                                           0,
+                                                           { 0, 1919, 199 } },
+                                             X11Crossing { "downOntoTheSameColumn",
+                                                           kPrimary,
+                                                           kBelow,
+                                                           { 0, 700, 1079 },
+                                                           0,
+                                                           1,
+                                                           { 1, 400, 0 } },
+                                             X11Crossing { "upBackOntoTheSameColumn",
+                                                           kPrimary,
+                                                           kBelow,
+                                                           { 1, 400, 0 },
+                                                           0,
+                                                           -1,
+                                                           { 0, 700, 1079 } },
+                                             X11Crossing { "rightOverAGap",
+                                                           kPrimary,
+                                                           kBeyondAGap,
+                                                           { 0, 1919, 1023 },
+                                                           1,
+                                                           0,
+                                                           { 1, 0, 1023 } },
+                                             X11Crossing { "leftBackOverAGap",
+                                                           kPrimary,
+                                                           kBeyondAGap,
+                                                           { 1, 0, 1023 },
+                                                           -1,
+                                                           0,
+                                                           { 0, 1919, 1023 } })),
+        [](const auto &info) {
+            return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+        });
 
 // The loupe: 130 x 170 logical pixels, 16 away from the cursor it keeps clear of (the hot
 // spot's pixel and the 32 x 32 pipette drawn from it).

@@ -5,7 +5,11 @@ monitor, which on the seam are the pixels either side of it, are picked by mouse
 through "&Clip") and by the arrow keys plus Enter (on the standard output of `tintwell --pick`);
 a window closed after the picker opened still shows, and is picked, on either monitor; the
 loupe follows the pointer onto the second monitor and leaves the first one whole. Again with the
-second monitor at scale 2, where the pixel picked must be the device pixel under the pointer."""
+second monitor at scale 2, where the pixel picked must be the device pixel under the pointer.
+
+The arrow keys across the seam, on a desktop whose every pixel shows its own place: at any two
+scales a step across keeps the pointer on the same row of pixels, at the first (or last) column
+beyond the seam, and picks the pixel it lands on."""
 
 import os
 import subprocess
@@ -62,7 +66,31 @@ def background_bitmap(session):
             f"static unsigned char background_bits[] = {{\n{text}}};\n")
 
 
-class TwoMonitorPicker(desktoptestcase.DesktopTestCase):
+def place_pattern(session):
+    """A PPM picture of the whole root window in which each pixel's colour tells its place:
+    red the low 8 bits of x, green those of y, blue the bits above them (x's high, y's low)."""
+    width, height = session.width, session.height
+    low_x = bytes(x & 0xFF for x in range(width))
+    high_x = [x >> 8 << 4 for x in range(width)]
+    rows = bytearray()
+    for y in range(height):
+        row = bytearray(width * 3)
+        row[0::3] = low_x
+        row[1::3] = bytes([y & 0xFF]) * width
+        row[2::3] = bytes(high | y >> 8 for high in high_x)
+        rows += row
+    return b"P6\n%d %d\n255\n" % (width, height) + bytes(rows)
+
+
+def place_of(colour):
+    """The pixel whose colour in place_pattern is `colour` (red, green, blue)."""
+    red, green, blue = colour
+    return (blue >> 4 << 8 | red, (blue & 0xF) << 8 | green)
+
+
+class TwoMonitorCase(desktoptestcase.DesktopTestCase):
+    """An Xorg of two monitors for a test file, and the picker on it."""
+
     SCALES = None  # {output: scale} for QT_SCREEN_SCALE_FACTORS; None leaves Qt's own
 
     @classmethod
@@ -70,73 +98,19 @@ class TwoMonitorPicker(desktoptestcase.DesktopTestCase):
         cls.session = XorgDummySession()
         cls.session.start()
         try:
-            session = cls.session
             if cls.SCALES:
-                session.env["QT_SCREEN_SCALE_FACTORS"] = ";".join(
+                cls.session.env["QT_SCREEN_SCALE_FACTORS"] = ";".join(
                     f"{name}={scale}" for name, scale in cls.SCALES.items())
-            bitmap = session.root / "background.xbm"
-            bitmap.write_text(background_bitmap(session))
-            session.run("xsetroot", "-bitmap", bitmap, "-fg", "#%02x%02x%02x" % RED,
-                        "-bg", "#%02x%02x%02x" % BLUE)
-            cls.first, cls.second = session.monitors
+            cls.paint_desktop(cls.session)
+            cls.first, cls.second = cls.session.monitors
         except BaseException:
-            session.stop()
+            cls.session.stop()
             raise
 
-    def setUp(self):
-        super().setUp()
-        self.wait_desktop_shown()
-
-    # -- the desktop ----------------------------------------------------------------------------
-
-    def edges(self):
-        """(name, the edge pixel, the pixel a step inside it, its colour) for the first and last
-        column and row of each monitor."""
-        found = []
-        for monitor in self.session.monitors:
-            x, y, width, height = monitor.rect
-            last_x, last_y = x + width - 1, y + height - 1
-            middle_x, middle_y = x + width // 3, y + height // 3
-            for where, edge, inside in (("left", (x, middle_y), (x + 1, middle_y)),
-                                        ("right", (last_x, middle_y), (last_x - 1, middle_y)),
-                                        ("top", (middle_x, y), (middle_x, y + 1)),
-                                        ("bottom", (middle_x, last_y), (middle_x, last_y - 1))):
-                found.append((f"{monitor.name} {where}", edge, inside, EDGE[monitor.name]))
-        return found
-
-    def wait_desktop_shown(self):
-        def shown():
-            shot = self.session.root_screenshot()
-            return [(shot.pixel(*edge), shot.pixel(*inside)) for _, edge, inside, _ in self.edges()]
-
-        expected = [(colour, INSIDE[name.split()[0]]) for name, _, _, colour in self.edges()]
-        self.wait_until(shown, expected, 10, "the edges and the inside of each monitor")
-
-    def open_windows(self):
-        """A plain window of its own colour on each monitor, clear of the main window (which
-        the window manager centres on the primary one); returns
-        {output: (process, Window, the middle of its client area)}."""
-        opened = {}
-        for monitor in self.session.monitors:
-            colour = WINDOW_COLOURS[monitor.name]
-            process, wid = self.session.open_plain_window(
-                f"colour on {monitor.name}", (monitor.x + monitor.width // 4,
-                                              monitor.y + monitor.height // 4, 200, 200),
-                "#%02x%02x%02x" % colour, options=("-buttons", "", "-xrm", "*borderWidth: 0"))
-            self.addCleanup(self.session.end_process, process)
-            window = Window(self.session, wid)
-            x, y, width, height = window.geometry()
-            opened[monitor.name] = (process, window, (x + width // 2, y + height // 2))
-        for name, (_, _, middle) in opened.items():
-            self.wait_until(lambda: self.session.root_screenshot().pixel(*middle),
-                            WINDOW_COLOURS[name], 10, f"the window on {name}")
-        return opened
-
-    def look(self, name):
-        """Keeps a screenshot of both monitors, for a look after the run."""
-        folder = os.environ.get("TINTWELL_DESKTOP_ARTIFACTS")
-        if folder:
-            self.session.root_screenshot().save_png(f"{folder}/{name}.png")
+    @classmethod
+    def paint_desktop(cls, session):
+        """Gives the root window the background of the tests."""
+        raise NotImplementedError
 
     # -- the picker -----------------------------------------------------------------------------
 
@@ -188,6 +162,12 @@ class TwoMonitorPicker(desktoptestcase.DesktopTestCase):
             "xdotool", "getmouselocation", check=False).startswith("x:%d y:%d " % point), 5,
                               what=f"the pointer at {point}")
 
+    def look(self, name):
+        """Keeps a screenshot of both monitors, for a look after the run."""
+        folder = os.environ.get("TINTWELL_DESKTOP_ARTIFACTS")
+        if folder:
+            self.session.root_screenshot().save_png(f"{folder}/{name}.png")
+
     def pick_command(self):
         """Starts `tintwell --pick` as a shell would; returns the process once its picker is up.
         """
@@ -206,7 +186,64 @@ class TwoMonitorPicker(desktoptestcase.DesktopTestCase):
         out, err = process.communicate(timeout=patient(10))
         return process.returncode, out.decode(), err.decode()
 
-    # -- the tests ------------------------------------------------------------------------------
+
+class TwoMonitorPicker(TwoMonitorCase):
+    """The desktop's background marks each monitor's edges, so that a pick one pixel off
+    shows."""
+
+    @classmethod
+    def paint_desktop(cls, session):
+        bitmap = session.root / "background.xbm"
+        bitmap.write_text(background_bitmap(session))
+        session.run("xsetroot", "-bitmap", bitmap, "-fg", "#%02x%02x%02x" % RED,
+                    "-bg", "#%02x%02x%02x" % BLUE)
+
+    def setUp(self):
+        super().setUp()
+        self.wait_desktop_shown()
+
+    def edges(self):
+        """(name, the edge pixel, the pixel a step inside it, its colour) for the first and last
+        column and row of each monitor."""
+        found = []
+        for monitor in self.session.monitors:
+            x, y, width, height = monitor.rect
+            last_x, last_y = x + width - 1, y + height - 1
+            middle_x, middle_y = x + width // 3, y + height // 3
+            for where, edge, inside in (("left", (x, middle_y), (x + 1, middle_y)),
+                                        ("right", (last_x, middle_y), (last_x - 1, middle_y)),
+                                        ("top", (middle_x, y), (middle_x, y + 1)),
+                                        ("bottom", (middle_x, last_y), (middle_x, last_y - 1))):
+                found.append((f"{monitor.name} {where}", edge, inside, EDGE[monitor.name]))
+        return found
+
+    def wait_desktop_shown(self):
+        def shown():
+            shot = self.session.root_screenshot()
+            return [(shot.pixel(*edge), shot.pixel(*inside)) for _, edge, inside, _ in self.edges()]
+
+        expected = [(colour, INSIDE[name.split()[0]]) for name, _, _, colour in self.edges()]
+        self.wait_until(shown, expected, 10, "the edges and the inside of each monitor")
+
+    def open_windows(self):
+        """A plain window of its own colour on each monitor, clear of the main window (which
+        the window manager centres on the primary one); returns
+        {output: (process, Window, the middle of its client area)}."""
+        opened = {}
+        for monitor in self.session.monitors:
+            colour = WINDOW_COLOURS[monitor.name]
+            process, wid = self.session.open_plain_window(
+                f"colour on {monitor.name}", (monitor.x + monitor.width // 4,
+                                              monitor.y + monitor.height // 4, 200, 200),
+                "#%02x%02x%02x" % colour, options=("-buttons", "", "-xrm", "*borderWidth: 0"))
+            self.addCleanup(self.session.end_process, process)
+            window = Window(self.session, wid)
+            x, y, width, height = window.geometry()
+            opened[monitor.name] = (process, window, (x + width // 2, y + height // 2))
+        for name, (_, _, middle) in opened.items():
+            self.wait_until(lambda: self.session.root_screenshot().pixel(*middle),
+                            WINDOW_COLOURS[name], 10, f"the window on {name}")
+        return opened
 
     def test_mouse_picks_each_monitors_edges_and_either_side_of_the_seam(self):
         program = self.start()
@@ -218,15 +255,10 @@ class TwoMonitorPicker(desktoptestcase.DesktopTestCase):
                 self.wait_picker_closed(program)
                 self.clip(program, hex_of(colour))
 
-    def test_arrow_keys_reach_the_edges_and_cross_the_seam(self):
-        """From the pixel inside each edge, the arrow key toward it and Enter; and from the
-        first monitor across the seam onto the second, and back."""
-        seam_y = self.second.y + 300
+    def test_arrow_keys_reach_the_edges(self):
+        """From the pixel inside each edge, the arrow key toward it and Enter."""
         cases = [(where, inside, [self.arrow(inside, edge)], colour)
                  for where, edge, inside, colour in self.edges()]
-        cases += [("across the seam", (self.second.x - 3, seam_y), ["Right"] * 3, BLUE),
-                  ("back across the seam", (self.second.x + 2, seam_y), ["Left"] * 3, RED),
-                  ("ten at a time", (self.second.x - 15, seam_y), ["shift+Right"] * 2, RED)]
         for where, start, keys, colour in cases:
             with self.subTest(where=where, keys=keys):
                 process = self.pick_command()
@@ -278,6 +310,78 @@ class TwoMonitorPicker(desktoptestcase.DesktopTestCase):
 
 class TwoMonitorPickerSecondAtScale2(TwoMonitorPicker):
     SCALES = {"DUMMY0": 1, "DUMMY1": 2}
+
+
+class ArrowKeysAcrossTheSeam(TwoMonitorCase):
+    """Qt keeps each X11 monitor's native origin and divides only its size by its scale, so at
+    two scales the screens' logical rectangles do not meet where the monitors do."""
+
+    SCALES = {"DUMMY0": 1, "DUMMY1": 2}
+
+    @classmethod
+    def paint_desktop(cls, session):
+        picture = session.root / "places.ppm"
+        picture.write_bytes(place_pattern(session))
+        # ImageMagick's display makes the picture the root window's background and ends; its
+        # exit status says nothing of that, the pixels do.
+        session.run("display", "-window", "root", picture, check=False)
+
+    def setUp(self):
+        super().setUp()
+        corners = [(0, 0), (self.session.width - 1, self.session.height - 1),
+                   (self.second.x - 1, 777), (self.second.x, 301)]
+        self.wait_until(lambda: [place_of(self.session.root_screenshot().pixel(*corner))
+                                 for corner in corners], corners, 10,
+                        "every pixel of the desktop showing its place")
+
+    def pointer(self):
+        fields = dict(line.split("=", 1) for line in
+                      self.session.xdotool("getmouselocation", "--shell").split())
+        return int(fields["X"]), int(fields["Y"])
+
+    def test_a_step_across_keeps_the_row(self):
+        seam = self.second.x
+        below_second = self.second.y + self.second.height + 20  # a row the first one alone has
+        cases = [("right onto the first column", (seam - 3, 301), ["Right"] * 3, (seam, 301)),
+                 ("left onto the last column", (seam + 2, 777), ["Left"] * 3, (seam - 1, 777)),
+                 ("right and back", (seam - 1, 301), ["Right", "Left"], (seam - 1, 301)),
+                 ("left and back", (seam, 777), ["Left", "Right"], (seam, 777)),
+                 ("ten at a time on beyond it", (seam - 15, 555), ["shift+Right"] * 2,
+                  (seam + 5, 555)),
+                 ("ten at a time back", (seam + 4, 555), ["shift+Left"], (seam - 6, 555)),
+                 ("no monitor beyond this row", (seam - 2, below_second), ["Right"] * 3,
+                  (seam - 1, below_second))]
+        for where, start, keys, landing in cases:
+            with self.subTest(where=where, start=start, keys=keys):
+                process = self.pick_command()
+                self.move_pointer(start)
+                # Enter goes with the arrows, so that the picker is closed whatever they did.
+                self.session.xdotool("key", "--delay", "40", *keys, "Return")
+                status, out, _ = self.picked(process)
+                self.assertEqual((status, self.pointer()), (0, landing), "the pointer moved to")
+                self.assertEqual(place_of(bytes.fromhex(out.strip())), landing,
+                                 "the pixel picked")
+
+    def test_the_loupe_comes_along_across_the_seam(self):
+        process = self.pick_command()
+        self.move_pointer((self.second.x - 1, 301))
+        self.session.xdotool("key", "Right")
+        self.wait_until(self.pointer, (self.second.x, 301), 5, "the pointer across the seam")
+        inside_loupe = (self.second.x + 150, 301 + 150)  # below and right of the pointer
+        self.wait_until(lambda: place_of(self.session.root_screenshot().pixel(*inside_loupe))
+                        != inside_loupe, True, 5, "the loupe on the second monitor")
+        self.look("picker-at-the-seam-" + "-".join(f"{name}x{scale}"
+                                                   for name, scale in self.SCALES.items()))
+        self.session.xdotool("key", "Escape")
+        self.assertEqual(self.picked(process)[:2], (1, ""))
+
+
+class ArrowKeysAcrossTheSeamFirstAtScale2(ArrowKeysAcrossTheSeam):
+    SCALES = {"DUMMY0": 2, "DUMMY1": 1}
+
+
+class ArrowKeysAcrossTheSeamSecondAtScale1Point25(ArrowKeysAcrossTheSeam):
+    SCALES = {"DUMMY0": 1, "DUMMY1": 1.25}
 
 
 if __name__ == "__main__":

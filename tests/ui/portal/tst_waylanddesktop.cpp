@@ -1,0 +1,116 @@
+// Whether WAYLAND_DISPLAY leads to a compositor: a socket someone listens on answers, by its name
+// in the runtime folder or by an absolute path; a name left behind by a session that has ended
+// (no file, or a socket file nobody listens on any more) and anything that is no socket do not.
+
+#include "ui/waylanddesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+using tintwell::ui::waylandDisplayAnswers;
+
+namespace {
+
+/// A Unix socket bound at `path`; listening when asked. Closing one that does not listen leaves
+/// its file behind, as a compositor killed before it could remove its socket does.
+class BoundSocket
+{
+public:
+    BoundSocket(const std::string &path, bool listening)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_ok = m_socket >= 0
+                && ::bind(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address)
+                        == 0
+                && (!listening || ::listen(m_socket, 1) == 0);
+    }
+    ~BoundSocket() { close(); }
+    BoundSocket(const BoundSocket &) = delete;
+    BoundSocket &operator=(const BoundSocket &) = delete;
+
+    bool ok() const { return m_ok; }
+    void close()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_socket = -1;
+    }
+
+private:
+    int m_socket = -1;
+    bool m_ok = false;
+};
+
+} // namespace
+
+class TestWaylandDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_runtime = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_runtime->isValid());
+        m_folder = m_runtime->path().toStdString();
+    }
+
+    void aListeningCompositorAnswersByNameAndByPath()
+    {
+        const BoundSocket compositor(m_folder + "/wayland-1", true);
+        QVERIFY(compositor.ok());
+        QVERIFY(waylandDisplayAnswers("wayland-1", m_folder));
+        QVERIFY(waylandDisplayAnswers(m_folder + "/wayland-1", ""));
+        QVERIFY(waylandDisplayAnswers(m_folder + "/wayland-1", "/nonexistent"));
+    }
+
+    void aNameThatLeadsNowhereDoesNotAnswer_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<bool>("withRuntimeDir");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("no such socket") << QStringLiteral("wayland-9") << true;
+        QTest::newRow("socket file nobody listens on") << QStringLiteral("stale") << true;
+        QTest::newRow("a regular file") << QStringLiteral("plain") << true;
+        QTest::newRow("a folder") << QStringLiteral("folder") << true;
+        QTest::newRow("a name without a runtime folder") << QStringLiteral("wayland-1") << false;
+        QTest::newRow("a path longer than a socket address")
+                << QStringLiteral("%1/wayland-1").arg(QString(120, QLatin1Char('x'))) << true;
+    }
+
+    void aNameThatLeadsNowhereDoesNotAnswer()
+    {
+        QFETCH(QString, display);
+        QFETCH(bool, withRuntimeDir);
+        // A compositor listens in the folder all along, so only the name can be at fault.
+        const BoundSocket compositor(m_folder + "/wayland-1", true);
+        QVERIFY(compositor.ok());
+        BoundSocket stale(m_folder + "/stale", false);
+        QVERIFY(stale.ok());
+        stale.close();
+        QVERIFY(QFile(QString::fromStdString(m_folder + "/plain")).open(QIODevice::WriteOnly));
+        QVERIFY(QDir(m_runtime->path()).mkdir(QStringLiteral("folder")));
+
+        QVERIFY(!waylandDisplayAnswers(display.toStdString(), withRuntimeDir ? m_folder : ""));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_runtime; ///< a fresh runtime folder for each case
+    std::string m_folder;
+};
+
+QTEST_GUILESS_MAIN(TestWaylandDesktop)
+#include "tst_waylanddesktop.moc"
