@@ -9,9 +9,12 @@ clipboard, ...): X11 programs run on its XWayland, native Wayland programs on it
 
 The portal's wlroots back end writes every screenshot to /tmp/out.png, a path shared by all
 sessions on the machine: tests that take portal screenshots hold the ctest resource lock
-`desktop_portal_shot`, so that no two of them run at once.
+`desktop_portal_shot`, so that no two of them run at once, and their sessions also hold a lock
+file of the machine's (TINTWELL_PORTAL_SHOT_LOCK names it), so that two test runs side by side
+(two build folders, a run by hand beside CI's) do not read each other's desktop either.
 """
 
+import fcntl
 import json
 import os
 import pwd
@@ -102,6 +105,7 @@ class SwaySession(XSession):
             self.uid, self.gid = user.pw_uid, user.pw_gid
         self.preexec = _run_as(self.uid, self.gid)
         self._portals = []
+        self._shot_lock = None
         self.width = max(o.logical[0] + o.logical[2] for o in self.outputs)
         self.height = max(o.logical[1] + o.logical[3] for o in self.outputs)
 
@@ -111,6 +115,11 @@ class SwaySession(XSession):
         missing = missing_tools()
         if missing:
             raise SwayUnavailable("not installed: " + ", ".join(missing))
+        lock_path = os.environ.get("TINTWELL_PORTAL_SHOT_LOCK")
+        if lock_path and self.with_portal:
+            # Read-only, so that a file another user made first still serves.
+            self._shot_lock = os.open(lock_path, os.O_RDONLY | os.O_CREAT, 0o644)
+            fcntl.flock(self._shot_lock, fcntl.LOCK_EX)  # ctest's timeout bounds the wait
         self.root = Path(tempfile.mkdtemp(prefix="tintwell-sway-"))
         self.env, home, runtime = private_environment(self.root)
         self.env.update({
@@ -219,6 +228,9 @@ class SwaySession(XSession):
     def stop(self):
         self._portals.clear()
         super().stop()
+        if self._shot_lock is not None:
+            os.close(self._shot_lock)  # closing lets the lock go
+            self._shot_lock = None
 
     # -- the desktop portal ---------------------------------------------------------------------
 
