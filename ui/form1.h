@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clip/clipsettings.h"
+#include "core/rgb.h"
 #include "core/screenlayout.h"
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
@@ -41,9 +42,11 @@ public:
     /// at its screen's device pixel ratio. A snapshot without a screen is shown at the origin at
     /// its logical size. `clip` gives the loupe's text; `showLoupe` is
     /// read and toggled by L. `notice`, when not empty, tells the user in the loupe why the
-    /// snapshots show less than the desktop.
+    /// snapshots show less than the desktop. The loupe shows the contrast of the aim with
+    /// `contrastWith`, the main window's slot that is not current.
     Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
-          const clip::ClipSettings &clip, bool &showLoupe, QString notice = {});
+          const clip::ClipSettings &clip, bool &showLoupe, QString notice = {},
+          std::optional<core::Rgb> contrastWith = {});
     ~Form1() override;
 
     /// The topmost property: -1 keeps the picker above every other window.
@@ -101,6 +104,7 @@ private:
     const clip::ClipSettings &m_clip;
     bool &m_showLoupe;
     QString m_notice;
+    std::optional<core::Rgb> m_contrastWith;
     ui::OnTop m_OnTop;
     std::optional<core::DevicePixel> m_aim;
     std::optional<QRect> m_loupe; ///< where the loupe was last drawn, on the aim's screen
@@ -120,8 +124,8 @@ private:
 /// What a click on the picker icon does: snapshots every screen (the main window still on it),
 /// takes the main window out of the topmost band, and shows the picker modally over the
 /// snapshots. Returns when the picker has closed, with the main window's topmost state
-/// restored: true when a colour was picked.
+/// restored: true when a colour was picked. The loupe measures the contrast with `contrastWith`.
 bool showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip, bool &showLoupe,
-                      HexFieldWriter writeHexField);
+                      HexFieldWriter writeHexField, std::optional<core::Rgb> contrastWith = {});
 
 } // namespace tintwell::ui
