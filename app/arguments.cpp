@@ -46,6 +46,15 @@ std::string quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
+/// "clip, hex, rgb, hsl, hsv, oklch": every name --format takes.
+std::string formatNames()
+{
+    std::string names(kClipFormatName);
+    for (const core::ColorFormat format : core::kColorFormats)
+        names += ", " + std::string(core::colorFormatName(format));
+    return names;
+}
+
 } // namespace
 
 Arguments parseArguments(const std::vector<std::string_view> &arguments)
@@ -54,10 +63,12 @@ Arguments parseArguments(const std::vector<std::string_view> &arguments)
     bool help = false;
     bool version = false;
     bool pick = false;
+    std::string_view pickOnly; ///< the first option that needs --pick
     bool optionsEnded = false;
     const auto fail = [&result](std::string error) {
         result.action = Action::UsageError;
         result.error = std::move(error);
+        result.pick = {};
         return result;
     };
 
@@ -82,12 +93,34 @@ Arguments parseArguments(const std::vector<std::string_view> &arguments)
             pick = true;
             continue;
         }
+        if (argument == "--copy") {
+            result.pick.copy = true;
+            pickOnly = pickOnly.empty() ? "--copy" : pickOnly;
+            continue;
+        }
+        if (argument == "--format" || argument.starts_with("--format=")) {
+            std::string_view name;
+            if (argument.size() > std::string_view("--format").size())
+                name = argument.substr(std::string_view("--format=").size());
+            else if (++i < arguments.size())
+                name = arguments[i];
+            else
+                return fail("option '--format' needs a value");
+            if (name == kClipFormatName)
+                result.pick.format.reset();
+            else if (const auto format = core::colorFormatNamed(name))
+                result.pick.format = format;
+            else
+                return fail("unknown format " + quoted(name) + " (one of " + formatNames() + ")");
+            pickOnly = pickOnly.empty() ? "--format" : pickOnly;
+            continue;
+        }
 
         std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
         const std::size_t equals = name.find('=');
         const bool valueAttached = equals != std::string_view::npos;
         name = name.substr(0, equals);
-        if (name == "pick" || name == "help" || name == "version")
+        if (name == "pick" || name == "copy" || name == "help" || name == "version")
             return fail("option " + quoted("--" + std::string(name)) + " takes no value");
         if (isOneOf(name, kQtFlags) && !valueAttached)
             continue;
@@ -99,6 +132,8 @@ Arguments parseArguments(const std::vector<std::string_view> &arguments)
         return fail("unknown option " + quoted(argument));
     }
 
+    if (!pickOnly.empty() && !pick && !help && !version)
+        return fail("option " + quoted(pickOnly) + " goes with '--pick'");
     if (help)
         result.action = Action::ShowHelp;
     else if (version)
@@ -110,7 +145,7 @@ Arguments parseArguments(const std::vector<std::string_view> &arguments)
 
 std::string helpText()
 {
-    return R"(Usage: tintwell [--pick]
+    return R"(Usage: tintwell [--pick [--format NAME] [--copy]]
 A small colour picker. Without options it opens its window; with --pick it picks one pixel of
 the screen and prints its colour in the clip format set in the window's Configuration.
 
@@ -118,6 +153,15 @@ Options:
   --pick         Pick a colour from the screen and print it on standard output, with a line
                  end: a left click, Enter or Space picks, Escape or another button cancels.
                  The settings are read, never written.
+  --format NAME  With --pick, print the colour in this form instead (for FF8000):
+                   clip   the clip format of the Configuration (the default)
+                   hex    #FF8000
+                   rgb    rgb(255 128 0)
+                   hsl    hsl(30 100% 50%)
+                   hsv    hsv(30, 100%, 100%)
+                   oklch  oklch(73.2% 0.186 53)
+  --copy         With --pick, also put the printed text on the clipboard, where it stays
+                 after the program has ended, as the text of "&Clip" does.
   -h, --help     Print this help and exit.
   -v, --version  Print the version and exit.
 

@@ -5,6 +5,9 @@
 // options (-platform NAME, -display NAME, -style NAME, -reverse, ...) are let through for
 // Qt to take once the application is made.
 
+#include "core/colortext.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,14 +33,27 @@ enum class Action {
     UsageError, ///< `error` says what was wrong
 };
 
+/// How --pick hands the colour over.
+struct PickOutput
+{
+    /// --format NAME: the form printed; none for "clip", the clip format of the Configuration.
+    std::optional<core::ColorFormat> format;
+    bool copy = false; ///< --copy: the printed text goes on the clipboard too
+};
+
 struct Arguments
 {
     Action action = Action::OpenWindow;
     std::string error; ///< for UsageError: "unknown option '--bogus'"
+    PickOutput pick; ///< for Pick
 };
 
-/// Reads the arguments after the program's name. A mistake anywhere is a usage error; otherwise
-/// --help wins over --version, and both over --pick.
+/// The name --format takes for the clip format; the other names are core::colorFormatName's.
+inline constexpr std::string_view kClipFormatName = "clip";
+
+/// Reads the arguments after the program's name. A mistake anywhere is a usage error, --format
+/// and --copy without --pick included; otherwise --help wins over --version, and both over
+/// --pick.
 Arguments parseArguments(const std::vector<std::string_view> &arguments);
 
 /// The text --help prints: usage, options, Qt's options, the exit statuses.

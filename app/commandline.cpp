@@ -3,9 +3,15 @@
 #include "app/arguments.h"
 #include "app/startup.h"
 #include "clip/cliptext.h"
+#include "core/colortext.h"
 #include "core/hextext.h"
+#include "keeper/handoff.h"
 #include "persist/programfiles.h"
 #include "ui/form1.h"
+#include "ui/qtclipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <cerrno>
 #include <cstdint>
@@ -34,9 +40,43 @@ int printColour(const std::string &line)
     return kCannotWork;
 }
 
+void printError(const char *what)
+{
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(kProgramName.size()), kProgramName.data(),
+                 what);
+}
+
+/// Puts the text on the clipboard and has it outlive the program, as "&Clip" does: on X11
+/// through a clipboard manager or the keeper. Returns false, having said why, when it cannot.
+bool copyToClipboard(const std::string &text)
+{
+    ui::QtClipboard clipboard;
+    clip::copyText(clipboard, text);
+    if (!QGuiApplication::clipboard()->ownsClipboard()) {
+        printError("cannot put the colour on the clipboard");
+        return false;
+    }
+    switch (keeper::keepClipboardAfterExit()) {
+    case keeper::ClipboardKeeping::ByManager:
+    case keeper::ClipboardKeeping::ByKeeper:
+        return true;
+    case keeper::ClipboardKeeping::Lost:
+        printError("cannot keep the colour on the clipboard after the program ends");
+        return false;
+    case keeper::ClipboardKeeping::NothingToKeep:
+        break;
+    }
+    // Native Wayland: no keeper serves the text once the program has ended.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        printError("on Wayland the colour stays on the clipboard only if a clipboard manager "
+                   "takes it");
+    return true;
+}
+
 } // namespace
 
-int runPicker(const std::string &executableFolder, const std::string &userConfigFolder)
+int runPicker(const std::string &executableFolder, const std::string &userConfigFolder,
+              const PickOutput &output)
 {
     // The files as they are: start-up's preparations (a fresh twl.dat, cleared attributes)
     // belong to a run that saves.
@@ -50,12 +90,17 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     std::int16_t WasOnTop = 0;
     const ui::ModalOwner noWindow { nullptr, [] { return std::int16_t(0); }, [](std::int16_t) {},
                                     [] { return QRectF(); }, WasOnTop };
+    // The loupe compares with the stored slot that the window would not edit first.
+    const core::Rgb otherSlot =
+            settings.CurrentSlot == 0 ? settings.ForePalColor : settings.BackPalColor;
     core::Rgb colour {};
     const ui::PickerOutcome outcome = ui::showScreenPicker(
-            noWindow, clip, showLoupe, [&colour](int channel, const std::string &text) {
+            noWindow, clip, showLoupe,
+            [&colour](int channel, const std::string &text) {
                 colour[static_cast<std::size_t>(channel)] =
                         static_cast<std::int16_t>(core::HexPairValue(text).value_or(0));
-            });
+            },
+            otherSlot);
     if (outcome.kind == ui::PickerOutcome::Unavailable) {
         // Never a colour that was not seen.
         std::fprintf(stderr, "%.*s: cannot pick: %s\n", static_cast<int>(kProgramName.size()),
@@ -64,7 +109,12 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     }
     if (outcome.kind == ui::PickerOutcome::Cancelled)
         return kCancelledOrNotSaved;
-    return printColour(clip::shownClipText(clip, colour) + "\n");
+    const std::string text = output.format ? core::colorText(*output.format, colour)
+                                           : clip::shownClipText(clip, colour);
+    // Copied before it is printed, so a closed standard output still leaves it on the clipboard.
+    const bool copied = !output.copy || copyToClipboard(text);
+    const int printed = printColour(text + "\n");
+    return copied ? printed : kCannotWork;
 }
 
 } // namespace tintwell::app

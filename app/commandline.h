@@ -5,15 +5,19 @@
 //
 //   tintwell --pick | xclip -selection clipboard
 
+#include "app/arguments.h"
+
 #include <string>
 
 namespace tintwell::app {
 
 /// Runs the picker alone with the settings and clip format of the two files the main window
 /// would use (the folders as for startUp), which it reads but never writes. Prints the colour
-/// picked as "&Clip" would copy it (UTF-8), with a line end, and returns 0; returns 1 without
-/// printing when the user cancelled, and 3 when the colour could not be written (the reason
+/// picked as "&Clip" would copy it (UTF-8), or in the form `output` names, with a line end,
+/// copies that text when asked to, and returns 0; returns 1 without printing when the user
+/// cancelled, and 3 when the colour could not be written or kept on the clipboard (the reason
 /// on standard error).
-int runPicker(const std::string &executableFolder, const std::string &userConfigFolder);
+int runPicker(const std::string &executableFolder, const std::string &userConfigFolder,
+              const PickOutput &output);
 
 } // namespace tintwell::app

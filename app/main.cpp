@@ -95,7 +95,7 @@ int main(int argc, char *argv[])
                     .toStdString();
 
     if (arguments.action == Action::Pick)
-        return runPicker(executableFolder, userConfigFolder);
+        return runPicker(executableFolder, userConfigFolder, arguments.pick);
     Module1 module1 = startUp(executableFolder, userConfigFolder);
 
     tintwell::ui::Form7 form7({ module1.IniPath, module1.DatPath, module1.clip, module1.WasOnTop });

@@ -55,11 +55,16 @@ std::string shownClipText(const ClipSettings &settings, const core::Rgb &colour)
                          { hexadecimal[0], hexadecimal[1], hexadecimal[2] });
 }
 
+void copyText(Clipboard &clipboard, std::string_view text)
+{
+    clipboard.clear();
+    clipboard.putText(text);
+}
+
 void copyClipText(Clipboard &clipboard, const ClipSettings &settings, const ChannelTexts &decimal,
                   const ChannelTexts &hexadecimal)
 {
-    clipboard.clear();
-    clipboard.putText(shownClipText(settings, decimal, hexadecimal));
+    copyText(clipboard, shownClipText(settings, decimal, hexadecimal));
 }
 
 } // namespace tintwell::clip

@@ -36,7 +36,10 @@ std::string shownClipText(const ClipSettings &settings, const ChannelTexts &deci
 /// upper-case hexadecimal digits.
 std::string shownClipText(const ClipSettings &settings, const core::Rgb &colour);
 
-/// What the "&Clip" button does: clears the clipboard, then puts the shown text on it.
+/// What every copy of a colour's text does: clears the clipboard, then puts `text` (UTF-8) on it.
+void copyText(Clipboard &clipboard, std::string_view text);
+
+/// What the "&Clip" button does: copies the shown text (copyText).
 void copyClipText(Clipboard &clipboard, const ClipSettings &settings, const ChannelTexts &decimal,
                   const ChannelTexts &hexadecimal);
 

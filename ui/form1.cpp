@@ -152,7 +152,8 @@ private:
 };
 
 Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
-             const clip::ClipSettings &clip, bool &showLoupe, QString notice, bool canPick)
+             const clip::ClipSettings &clip, bool &showLoupe, QString notice, bool canPick,
+             std::optional<core::Rgb> contrastWith)
     : QDialog(owner.window, pickerFlags()),
       m_owner(owner),
       m_snapshots(std::move(snapshots)),
@@ -162,6 +163,7 @@ Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter 
       m_showLoupe(showLoupe),
       m_notice(std::move(notice)),
       m_canPick(canPick),
+      m_contrastWith(contrastWith),
       m_OnTop(*this)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -283,7 +285,7 @@ void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
     const bool withLoupe = m_showLoupe && m_aim && m_aim->screen == screen && m_loupe;
     snapshot.paint(window, region, withLoupe ? *m_loupe : QRect(), [this](QPainter &painter) {
         Loupe::paint(painter, m_loupe->topLeft(), m_aimSurroundings, m_aimInSurroundings, m_clip,
-                     m_notice);
+                     m_notice, m_contrastWith);
     });
 }
 
@@ -512,14 +514,15 @@ void Form1::Form_Unload()
 }
 
 PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
-                               bool &showLoupe, HexFieldWriter writeHexField)
+                               bool &showLoupe, HexFieldWriter writeHexField,
+                               std::optional<core::Rgb> contrastWith)
 {
     // The copy comes first, while the main window is still on the screen as the user saw it.
     DesktopSnapshot desktop = snapshotDesktop();
     owner.leaveTopmostBand();
     const bool copied = desktop.nothingCopied.isEmpty();
     Form1 picker(owner, std::move(desktop.screens), std::move(writeHexField), clip, showLoupe,
-                 std::move(desktop.notice), copied);
+                 std::move(desktop.notice), copied, contrastWith);
     picker.setOnTop(-1);
     const bool picked = picker.exec() == QDialog::Accepted;
     if (!copied)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clip/clipsettings.h"
+#include "core/rgb.h"
 #include "core/screenlayout.h"
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
@@ -43,10 +44,11 @@ public:
     /// read and toggled by L. `notice`, when not empty, tells the user in the loupe why the
     /// snapshots show less than the desktop. Without `canPick` the snapshots hold nothing of the
     /// screen: the loupe shows no colour, a left click closes without picking as any other
-    /// button does, and Enter and Space are ignored.
+    /// button does, and Enter and Space are ignored. The loupe shows the contrast of the aim with
+    /// `contrastWith`, the main window's slot that is not current.
     Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
-          const clip::ClipSettings &clip, bool &showLoupe, QString notice = {},
-          bool canPick = true);
+          const clip::ClipSettings &clip, bool &showLoupe, QString notice = {}, bool canPick = true,
+          std::optional<core::Rgb> contrastWith = {});
     ~Form1() override;
 
     /// The topmost property: -1 keeps the picker above every other window.
@@ -105,6 +107,7 @@ private:
     bool &m_showLoupe;
     QString m_notice;
     bool m_canPick;
+    std::optional<core::Rgb> m_contrastWith;
     ui::OnTop m_OnTop;
     std::optional<core::DevicePixel> m_aim;
     std::optional<QRect> m_loupe; ///< where the loupe was last drawn, on the aim's screen
@@ -133,8 +136,9 @@ struct PickerOutcome
 /// takes the main window out of the topmost band, and shows the picker modally over the
 /// snapshots. Returns when the picker has closed, with the main window's topmost state
 /// restored. Where nothing of the screen could be copied the picker still opens, says so, and
-/// ends Unavailable however it is closed.
+/// ends Unavailable however it is closed. The loupe measures the contrast with `contrastWith`.
 PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
-                               bool &showLoupe, HexFieldWriter writeHexField);
+                               bool &showLoupe, HexFieldWriter writeHexField,
+                               std::optional<core::Rgb> contrastWith = {});
 
 } // namespace tintwell::ui

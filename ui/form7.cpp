@@ -11,6 +11,7 @@
 
 #include "clip/cliptext.h"
 #include "core/channeltext.h"
+#include "core/contrast.h"
 #include "core/packedcolor.h"
 #include "keeper/handoff.h"
 #include "persist/clipformatfile.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -47,6 +49,18 @@ QString qtText(const std::string &utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+
+core::Rgb rgbOf(std::uint32_t packed)
+{
+    return { static_cast<std::int16_t>(core::redOf(packed)),
+             static_cast<std::int16_t>(core::greenOf(packed)),
+             static_cast<std::int16_t>(core::blueOf(packed)) };
+}
+
+// Each tooltip of the controls that show the contrast: the first line is what the control is.
+const QString kPicture1Tip = QStringLiteral("Background colour");
+const QString kPicture4Tip = QStringLiteral("Foreground colour");
+const QString kPicture6Tip = QStringLiteral("SwapObject");
 
 // The editor counts carets in characters, QLineEdit in UTF-16 units: they differ only past a
 // character outside the Basic Multilingual Plane, which a paste can bring.
@@ -270,6 +284,26 @@ void Form7::connectControls()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Image1, &PictureBox::clicked, this, [this] { Image1_Click(); });
+
+    // Made after the key preview is installed on the controls: the menu's own keys (Escape
+    // closes the menu) must not reach the window's.
+    m_clipMenu = new QMenu(this);
+    m_clipMenu->setObjectName(QStringLiteral("ClipMenu"));
+    const std::array<std::pair<QString, core::ColorFormat>, 4> entries { {
+            { QStringLiteral("Copy as #RRGGBB"), core::ColorFormat::Hex },
+            { QStringLiteral("Copy as rgb()"), core::ColorFormat::Rgb },
+            { QStringLiteral("Copy as hsl()"), core::ColorFormat::Hsl },
+            { QStringLiteral("Copy as oklch()"), core::ColorFormat::Oklch },
+    } };
+    for (const auto &[label, format] : entries) {
+        connect(m_clipMenu->addAction(label), &QAction::triggered, this,
+                [this, format = format] { copyColorAs(format); });
+    }
+    // A right click and the menu key on the focused button both ask for a context menu; the
+    // left click and Alt+C stay the button's own.
+    Command1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Command1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_clipMenu->popup(Command1->mapToGlobal(at)); });
 }
 
 void Form7::Form_Load()
@@ -290,7 +324,7 @@ void Form7::SetupWindow()
     Picture2->setToolTip(QStringLiteral("CommonPalette"));
     Picture3->setGeometry(4, Picture2->y() + Picture2->height(), 325, 14);
     Picture3->setToolTip(QStringLiteral("UserPalette / Set : Shift+R-Button"));
-    Picture6->setToolTip(QStringLiteral("SwapObject"));
+    Picture6->setToolTip(kPicture6Tip);
     Picture7->setToolTip(QStringLiteral("CurrentColor"));
     Command1->move(164, Picture3->y() + Picture3->height() + 5);
     Command2->move(248, Command1->y());
@@ -307,6 +341,7 @@ void Form7::SetupWindow()
     placeWindow(frameGeometry().size());
 
     m_editor.setUp(m_loaded.BackPalColor, m_loaded.ForePalColor);
+    showContrast();
 
     m_palettes.LayoutCommonPalette();
     m_palettes.FillCommonPalette();
@@ -481,6 +516,41 @@ void Form7::Command1_Click()
     clip::copyClipText(m_clipboard, m_context.clip, decimal, hexadecimal);
 }
 
+void Form7::copyColorAs(core::ColorFormat format)
+{
+    clip::copyText(m_clipboard, core::colorText(format, fieldColor()));
+}
+
+core::Rgb Form7::fieldColor() const
+{
+    core::Rgb colour {};
+    for (int channel = 0; channel < core::Editor::ChannelCount; ++channel) {
+        colour[static_cast<std::size_t>(channel)] = std::clamp<std::int16_t>(
+                core::channelValueOf(m_editor.decimalField(channel).Text()), 0, 255);
+    }
+    return colour;
+}
+
+core::Rgb Form7::otherSlotColor() const
+{
+    return rgbOf(m_editor.swatch(m_editor.CurrentSlot() == 0 ? 1 : 0).BackColor());
+}
+
+void Form7::showContrast()
+{
+    const QString contrast = qtText(core::contrastDescription(core::contrastRatio(
+            rgbOf(m_editor.Picture1.BackColor()), rgbOf(m_editor.Picture4.BackColor()))));
+    const std::array<std::pair<PictureBox *, const QString *>, 3> shown { {
+            { Picture1, &kPicture1Tip },
+            { Picture4, &kPicture4Tip },
+            { Picture6, &kPicture6Tip },
+    } };
+    for (const auto &[box, tip] : shown) {
+        box->setToolTip(*tip + QLatin1Char('\n') + contrast);
+        box->setAccessibleDescription(contrast);
+    }
+}
+
 void Form7::Command2_Click()
 {
     close();
@@ -502,10 +572,12 @@ void Form7::Image1_Click()
 {
     // The colour arrives as the three hexadecimal fields, written like any other assignment, so
     // the editing cascade takes it from there.
-    showScreenPicker(modalOwner(), m_context.clip, m_showLoupe,
-                     [this](int channel, const std::string &text) {
-                         m_editor.hexField(channel).setText(text);
-                     });
+    showScreenPicker(
+            modalOwner(), m_context.clip, m_showLoupe,
+            [this](int channel, const std::string &text) {
+                m_editor.hexField(channel).setText(text);
+            },
+            otherSlotColor());
 }
 
 void Form7::closeEvent(QCloseEvent *event)
@@ -716,6 +788,8 @@ void Form7::painted(const core::PictureBox &box)
             : box.id() == core::ControlId::Picture4          ? Picture4
                                                              : Picture7;
     view->setBackColor(colorOf(box.BackColor()));
+    if (view != Picture7)
+        showContrast();
 }
 
 void Form7::indicatorDrawn(const core::Indicator &)

@@ -22,6 +22,7 @@
 #include "ui/ontop.h"
 #include "ui/qtclipboard.h"
 
+#include "core/colortext.h"
 #include "core/editor.h"
 #include "core/editorobserver.h"
 #include "palette/palettes.h"
@@ -41,6 +42,7 @@ class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMessageBox;
 class QPushButton;
 class QScrollBar;
@@ -127,6 +129,15 @@ private:
 
     void Check1_Click();
     void Command1_Click();
+    /// An entry of the menu on "&Clip": the current colour in that form, copied the same way.
+    void copyColorAs(core::ColorFormat format);
+    /// The colour of the three decimal fields, as "&Clip" and the cascade read them.
+    core::Rgb fieldColor() const;
+    /// The colour of the slot that is not current, which the picker's loupe compares with.
+    core::Rgb otherSlotColor() const;
+    /// The two swatches' contrast, in the tooltips and accessible descriptions of both swatches
+    /// and of the indicator.
+    void showContrast();
     void Command2_Click();
     /// What the modal windows get to know of this window.
     ModalOwner modalOwner();
@@ -186,6 +197,7 @@ private:
     PictureBox *Picture6 = nullptr;
     PictureBox *Picture7 = nullptr;
     PictureBox *Image1 = nullptr;
+    QMenu *m_clipMenu = nullptr; ///< "Copy as ...", on a right click or the menu key on "&Clip"
 
     std::array<QLineEdit *, 6> m_fieldViews {}; ///< Text1 .. Text6
     std::array<QScrollBar *, 3> m_sliderViews {}; ///< HScroll1 .. HScroll3

@@ -1,6 +1,7 @@
 #include "ui/loupe.h"
 
 #include "clip/cliptext.h"
+#include "core/contrast.h"
 #include "core/hextext.h"
 
 #include <QFontMetrics>
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kGrid = Loupe::kPixelsAcross * Loupe::kCell;
 constexpr int kBorder = 1;
-constexpr int kTextLines = 2;
+constexpr int kTextLines = 3; // the clip text, #RRGGBB, the contrast
 constexpr int kLineHeight = 16;
 constexpr int kTextPadding = 4;
 
@@ -67,8 +68,21 @@ std::string Loupe::clipText(QRgb colour, const clip::ClipSettings &clip)
     return clip::shownClipText(clip, rgbOf(colour));
 }
 
+QRect Loupe::contrastSwatch()
+{
+    constexpr int inset = 3;
+    const int top = kGrid + 2 * kBorder + kTextPadding / 2 + (kTextLines - 1) * kLineHeight;
+    return { kTextPadding, top + inset, kLineHeight - 2 * inset, kLineHeight - 2 * inset };
+}
+
+std::string Loupe::contrastText(QRgb colour, const core::Rgb &contrastWith)
+{
+    return core::contrastSummary(core::contrastRatio(rgbOf(colour), contrastWith));
+}
+
 void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
-                  const clip::ClipSettings &clip, const QString &notice)
+                  const clip::ClipSettings &clip, const QString &notice,
+                  const std::optional<core::Rgb> &contrastWith)
 {
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -109,7 +123,7 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     painter.fillRect(QRectF(box.left(), box.top(), width, box.height()), outline);
     painter.fillRect(QRectF(box.right() - width, box.top(), width, box.height()), outline);
 
-    // The two lines of text.
+    // The lines of text.
     const QRect text(0, kGrid + 2 * kBorder, whole.width(), whole.height() - kGrid - 2 * kBorder);
     painter.fillRect(text, kTextBackground);
     painter.setPen(kTextColour);
@@ -121,11 +135,20 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const QString lines[kTextLines] = {
         seen ? QString::fromStdString(clipText(colour, clip)) : QString(),
         seen ? QString::fromStdString(core::hexColorText(rgbOf(colour))) : QString(),
+        seen && contrastWith ? QString::fromStdString(contrastText(colour, *contrastWith))
+                             : QString(),
     };
     for (int i = 0; i < kTextLines; ++i) {
-        const QRect line(text.left() + kTextPadding,
-                         text.top() + kTextPadding / 2 + i * kLineHeight,
-                         text.width() - 2 * kTextPadding, kLineHeight);
+        QRect line(text.left() + kTextPadding, text.top() + kTextPadding / 2 + i * kLineHeight,
+                   text.width() - 2 * kTextPadding, kLineHeight);
+        if (i == kTextLines - 1 && contrastWith) {
+            // The colour compared with, as a small framed swatch before its ratio.
+            const QRect swatch = contrastSwatch();
+            painter.fillRect(swatch, kTextColour);
+            painter.fillRect(swatch.adjusted(1, 1, -1, -1),
+                             QColor((*contrastWith)[0], (*contrastWith)[1], (*contrastWith)[2]));
+            line.setLeft(swatch.right() + 1 + kTextPadding);
+        }
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(lines[i], Qt::ElideRight, line.width()));
     }

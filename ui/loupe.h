@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clip/clipsettings.h"
+#include "core/rgb.h"
 
 #include <QImage>
 #include <QPoint>
@@ -8,14 +9,19 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+#include <string>
+
 class QPainter;
 
 namespace tintwell::ui {
 
 /// The picker's magnifier: the snapshot's device pixels around the hot spot, each drawn as a
 /// square with a thin grid between them and the centre one outlined, and below them the centre
-/// pixel's colour as "&Clip" would write it and as #RRGGBB. Its size is the same in logical
-/// pixels on every screen; at a scale of 2 every line is drawn with the finer pixels.
+/// pixel's colour as "&Clip" would write it and as #RRGGBB, and its contrast with the colour to
+/// compare it with (the main window's other slot), whose swatch leads that line. Its size is the
+/// same in logical pixels on every screen; at a scale of 2 every line is drawn with the finer
+/// pixels.
 class Loupe
 {
 public:
@@ -30,12 +36,18 @@ public:
 
     /// Draws the loupe into `where` (logical, `size()` large): pixels of `snapshot` around the
     /// device pixel `centre`; pixels beyond the snapshot's edge are hatched. `clip` gives the
-    /// text of the first line; `notice`, when not empty, follows the colour's lines.
+    /// text of the first line; the third compares with `contrastWith` and stays empty without
+    /// it; `notice`, when not empty, follows the colour's lines.
     static void paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
-                      const clip::ClipSettings &clip, const QString &notice = {});
+                      const clip::ClipSettings &clip, const QString &notice = {},
+                      const std::optional<core::Rgb> &contrastWith = {});
 
     /// The centre pixel's colour as "&Clip" would copy it with these settings, in UTF-8.
     static std::string clipText(QRgb colour, const clip::ClipSettings &clip);
+    /// Where the swatch of the colour compared with lies, from the loupe's top left corner.
+    static QRect contrastSwatch();
+    /// The contrast line's text for the centre pixel's colour: "4.58:1 AA".
+    static std::string contrastText(QRgb colour, const core::Rgb &contrastWith);
 };
 
 } // namespace tintwell::ui

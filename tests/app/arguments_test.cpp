@@ -15,6 +15,7 @@ struct ArgumentsCase
     std::vector<std::string_view> arguments;
     Action action;
     std::string error;
+    PickOutput pick {};
 };
 
 class ParseArgumentsTest : public testing::TestWithParam<ArgumentsCase>
@@ -26,6 +27,8 @@ TEST_P(ParseArgumentsTest, TellsWhatTheRunDoes)
     const Arguments parsed = parseArguments(GetParam().arguments);
     EXPECT_EQ(parsed.action, GetParam().action);
     EXPECT_EQ(parsed.error, GetParam().error);
+    EXPECT_EQ(parsed.pick.format, GetParam().pick.format);
+    EXPECT_EQ(parsed.pick.copy, GetParam().pick.copy);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,15 +84,82 @@ INSTANTIATE_TEST_SUITE_P(
                 ArgumentsCase { "qtOptionWithoutItsValue",
                                 { "--pick", "-platform" },
                                 Action::UsageError,
-                                "option '-platform' needs a value" }),
+                                "option '-platform' needs a value" },
+                ArgumentsCase { "formatHex",
+                                { "--pick", "--format", "hex" },
+                                Action::Pick,
+                                "",
+                                { core::ColorFormat::Hex, false } },
+                ArgumentsCase { "formatAttached",
+                                { "--format=oklch", "--pick" },
+                                Action::Pick,
+                                "",
+                                { core::ColorFormat::Oklch, false } },
+                ArgumentsCase {
+                        "formatEach",
+                        { "--pick", "--format", "rgb", "--format", "hsl", "--format", "hsv" },
+                        Action::Pick,
+                        "",
+                        { core::ColorFormat::Hsv, false } },
+                ArgumentsCase { "formatClipAfterAnother",
+                                { "--pick", "--format", "hex", "--format=clip" },
+                                Action::Pick,
+                                "",
+                                {} },
+                ArgumentsCase {
+                        "copy", { "--pick", "--copy" }, Action::Pick, "", { std::nullopt, true } },
+                ArgumentsCase { "copyWithFormat",
+                                { "--copy", "--pick", "--format", "rgb" },
+                                Action::Pick,
+                                "",
+                                { core::ColorFormat::Rgb, true } },
+                ArgumentsCase { "unknownFormat",
+                                { "--pick", "--format", "HEX" },
+                                Action::UsageError,
+                                "unknown format 'HEX' (one of clip, hex, rgb, hsl, hsv, oklch)" },
+                ArgumentsCase { "emptyFormat",
+                                { "--pick", "--format=" },
+                                Action::UsageError,
+                                "unknown format '' (one of clip, hex, rgb, hsl, hsv, oklch)" },
+                ArgumentsCase { "formatWithoutItsValue",
+                                { "--pick", "--format" },
+                                Action::UsageError,
+                                "option '--format' needs a value" },
+                ArgumentsCase { "formatWithoutPick",
+                                { "--format", "hex" },
+                                Action::UsageError,
+                                "option '--format' goes with '--pick'" },
+                ArgumentsCase { "copyWithoutPick",
+                                { "--copy" },
+                                Action::UsageError,
+                                "option '--copy' goes with '--pick'" },
+                ArgumentsCase { "helpWithFormat",
+                                { "--format", "hex", "--help" },
+                                Action::ShowHelp,
+                                "",
+                                { core::ColorFormat::Hex, false } },
+                ArgumentsCase { "valueForCopy",
+                                { "--pick", "--copy=yes" },
+                                Action::UsageError,
+                                "option '--copy' takes no value" }),
         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HelpText, ListsEveryOptionAndEveryExitStatus)
 {
     const std::string help = helpText();
-    for (const char *part : { "--pick", "--help", "--version", "-platform", "\n  0  done",
-                              "\n  1  cancelled", "\n  2  a usage error", "\n  3  the program" })
+    for (const char *part :
+         { "--pick", "--format NAME", "--copy", "--help", "--version", "-platform", "clip ", "hex ",
+           "rgb ", "hsl ", "hsv ", "oklch ", "\n  0  done", "\n  1  cancelled",
+           "\n  2  a usage error", "\n  3  the program" })
         EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+TEST(HelpText, ShowsEachFormAsItIsPrinted)
+{
+    const std::string help = helpText();
+    for (const core::ColorFormat format : core::kColorFormats)
+        EXPECT_NE(help.find(core::colorText(format, { 255, 128, 0 })), std::string::npos)
+                << core::colorFormatName(format);
 }
 
 TEST(UsageErrorText, SaysWhereHelpIs)

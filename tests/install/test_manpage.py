@@ -77,7 +77,9 @@ class ManualPageTest(unittest.TestCase):
         for line in self.program_says("--help").splitlines():
             match = re.match(r"\s+(-[^ ].*?)(\s{2,}|$)", line)
             if match:
-                listed += [re.sub(r"\s*<.*>$", "", name) for name in match.group(1).split(", ")]
+                # The option's name alone: "--format NAME" and "--x <value>" name --format, --x.
+                listed += [re.sub(r"(\s*<.*>|\s+[A-Z]+)$", "", name)
+                           for name in match.group(1).split(", ")]
         self.assertIn("--pick", listed)
         self.assertIn("--version", listed)
         options = self.sections["OPTIONS"]

@@ -193,7 +193,7 @@ class PickerCase(desktoptestcase.DesktopTestCase):
         frozen = self.session.root_screenshot()
         picker = open_picker(self.session, program, self.SCALE)
         (_, first), (_, last) = board.squares[0], board.squares[-1]
-        reach = 220 * self.SCALE  # the loupe and its gap to the pointer fit within this
+        reach = 240 * self.SCALE  # the loupe and its gap to the pointer fit within this
         for square in (first, last, first):
             point = (square[0] + square[2] // 2, square[1] + square[3] // 2)
             self.session.xdotool("mousemove", *point)

@@ -290,7 +290,7 @@ class TwoMonitorPicker(TwoMonitorCase):
                              f"the picker on {name} shows its frozen screen")
 
         scale = (self.SCALES or {}).get(self.second.name, 1)
-        reach = 220 * scale  # the loupe and its gap to the pointer fit within this
+        reach = 240 * scale  # the loupe and its gap to the pointer fit within this
         _, _, target = windows[self.second.name]
         point = (target[0] + 103, target[1] + 60)  # by the window's edge: the loupe shows both
         self.move_pointer(point)

@@ -134,7 +134,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
+        // The swatches and the indicator add the slots' contrast on a second line.
         const std::map<QString, QString> tips {
+            { u"Picture1"_s, u"Background colour"_s },
+            { u"Picture4"_s, u"Foreground colour"_s },
             { u"Picture2"_s, u"CommonPalette"_s },
             { u"Picture3"_s, u"UserPalette / Set : Shift+R-Button"_s },
             { u"Picture6"_s, u"SwapObject"_s },
@@ -155,7 +158,8 @@ private slots:
         QFETCH(QString, expected);
         Form7Fixture fixture;
         fixture.open();
-        QCOMPARE(fixture.control(name.toLatin1().constData())->toolTip(), expected);
+        QCOMPARE(fixture.control(name.toLatin1().constData())->toolTip().section(u'\n', 0, 0),
+                 expected);
     }
 
     void tabOrderFollowsTheDesign()

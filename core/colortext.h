@@ -1,0 +1,41 @@
+#pragma once
+
+// A colour written as CSS Color 4 writes it, for pasting into a style sheet, and the names by
+// which the command line asks for each form. For FF8000:
+//
+//   hex    #FF8000
+//   rgb    rgb(255 128 0)
+//   hsl    hsl(30 100% 50%)
+//   hsv    hsv(30, 100%, 100%)      (not CSS: written as colour pickers commonly write it)
+//   oklch  oklch(73.2% 0.186 53)
+//
+// Rounding, the same in every form: to the nearest, halves away from zero; hue and
+// percentages of HSL and HSV to whole numbers, OKLCH's lightness to a tenth of a percent, its
+// chroma to three decimals, its hue to a whole degree. A hue that rounds to 360 is written 0,
+// and so is the hue of a colour whose written saturation or chroma is 0 (a grey has none).
+// Trailing zeros of a decimal are left out (0.18, not 0.180).
+
+#include "core/rgb.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tintwell::core {
+
+enum class ColorFormat { Hex, Rgb, Hsl, Hsv, Oklch };
+
+/// Every form, in the order --help lists them.
+inline constexpr std::array kColorFormats = { ColorFormat::Hex, ColorFormat::Rgb, ColorFormat::Hsl,
+                                              ColorFormat::Hsv, ColorFormat::Oklch };
+
+/// The form's name on the command line: "hex", "rgb", "hsl", "hsv", "oklch".
+std::string_view colorFormatName(ColorFormat format);
+/// The form of that name, exactly as colorFormatName writes it; nothing for any other text.
+std::optional<ColorFormat> colorFormatNamed(std::string_view name);
+
+/// The colour written in that form.
+std::string colorText(ColorFormat format, const Rgb &colour);
+
+} // namespace tintwell::core
