@@ -20,18 +20,29 @@ std::string cutAt(std::string_view text, char stop)
 
 } // namespace
 
-SettingsFile::SettingsFile(std::string iniPath) : m_iniPath(std::move(iniPath))
+SettingsFile::SettingsFile(std::string iniPath)
+    : m_iniPath(std::move(iniPath)),
+      m_read(readFileBytes(m_iniPath, m_original, &m_readFailure)),
+      m_index(m_original),
+      m_edits(m_index)
 {
-    m_read = readFileBytes(m_iniPath, m_original, &m_readFailure);
-    m_text = m_original;
+}
+
+std::optional<std::string_view> SettingsFile::find(std::string_view section,
+                                                   std::string_view key) const
+{
+    if (m_read != ReadResult::Read)
+        return std::nullopt;
+    if (const std::optional<std::string_view> written = m_edits.find(section, key))
+        return written;
+    return m_index.find(section, key);
 }
 
 std::string SettingsFile::ReadSetting(std::string_view section, std::string_view key,
                                       std::string_view defaultValue) const
 {
     std::array<char, kReadBufferSize> buffer {};
-    const std::string *text = m_read == ReadResult::Read ? &m_text : nullptr;
-    const std::size_t count = readProfileText(text, section, key, defaultValue, buffer);
+    const std::size_t count = copyProfileValue(find(section, key), defaultValue, buffer);
     // The count only tells empty from not empty; the cuts decide the length.
     if (count == 0)
         return std::string(defaultValue);
@@ -40,16 +51,15 @@ std::string SettingsFile::ReadSetting(std::string_view section, std::string_view
 
 bool SettingsFile::HasSetting(std::string_view section, std::string_view key) const
 {
-    if (m_read != ReadResult::Read)
-        return false;
-    const std::optional<std::string_view> value = findProfileValue(m_text, section, key);
+    const std::optional<std::string_view> value = find(section, key);
     return value && !value->empty();
 }
 
 void SettingsFile::WriteSetting(std::string_view section, std::string_view key,
                                 std::string_view value)
 {
-    writeProfileText(m_text, section, key, value);
+    if (isStorableEntry(section, key, value))
+        m_edits.set(section, key, value);
 }
 
 std::optional<SaveError> SettingsFile::save() const
@@ -57,11 +67,11 @@ std::optional<SaveError> SettingsFile::save() const
     if (m_read == ReadResult::Failed)
         return SaveError { m_iniPath, m_readFailure };
     // Rewriting identical bytes would change nothing but the time stamp.
-    if (m_read == ReadResult::Read && m_text == m_original) {
+    if (m_read == ReadResult::Read && !m_edits.changesText()) {
         removeLeftovers(m_iniPath);
         return std::nullopt;
     }
-    return replaceFileBytes(m_iniPath, m_text, Durability::Synced);
+    return replaceFileBytes(m_iniPath, m_edits.apply(), Durability::Synced);
 }
 
 std::string CutAtNul(std::string_view text)
