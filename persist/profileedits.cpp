@@ -1,7 +1,6 @@
 #include "persist/profileedits.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace tintwell::persist {
 
@@ -112,10 +111,9 @@ std::string ProfileEdits::apply() const
         for (const AddedEntry &entry : added.entries)
             grows += entry.key.size() + 1 + entry.value.size() + kNewLine.size();
     }
-    // A key added after a section's last line goes before the line that follows it.
-    std::ranges::sort(splices, [](const Splice &a, const Splice &b) {
-        return std::tuple(a.at, a.added == nullptr) < std::tuple(b.at, b.added == nullptr);
-    });
+    // No two splices share a place: what follows a section's last line is a blank line, a
+    // comment, a header or the end, never the line of a key.
+    std::ranges::sort(splices, {}, &Splice::at);
 
     std::string edited;
     edited.reserve(text.size() + grows);
