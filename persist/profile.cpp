@@ -7,25 +7,19 @@
 
 namespace tintwell::persist {
 
-std::size_t copyProfileValue(std::optional<std::string_view> value, std::string_view defaultValue,
-                             std::span<char> buffer)
+std::size_t readProfileText(const std::string *text, std::string_view section, std::string_view key,
+                            std::string_view defaultValue, std::span<char> buffer)
 {
     if (buffer.empty())
         return 0;
+    std::optional<std::string_view> value;
+    if (text)
+        value = findProfileValue(*text, section, key);
     const std::string_view source = value ? *value : defaultValue;
     const std::size_t count = std::min(source.size(), buffer.size() - 1);
     std::copy_n(source.begin(), count, buffer.begin());
     buffer[count] = '\0';
     return count;
-}
-
-std::size_t readProfileText(const std::string *text, std::string_view section, std::string_view key,
-                            std::string_view defaultValue, std::span<char> buffer)
-{
-    std::optional<std::string_view> value;
-    if (text)
-        value = findProfileValue(*text, section, key);
-    return copyProfileValue(value, defaultValue, buffer);
 }
 
 bool writeProfileText(std::string &text, std::string_view section, std::string_view key,

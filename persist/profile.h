@@ -7,17 +7,11 @@
 #include "persist/filebytes.h"
 
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace tintwell::persist {
-
-/// The buffer step of a read: copies the value found, or the default when there is none, into
-/// buffer as readProfileText does.
-std::size_t copyProfileValue(std::optional<std::string_view> value, std::string_view defaultValue,
-                             std::span<char> buffer);
 
 /// Copies the value of key in section of the text into buffer, cut to buffer.size() - 1
 /// characters and followed by a NUL; copies the default instead (cut the same way) when the

@@ -52,6 +52,9 @@ void ProfileEdits::set(std::string_view section, std::string_view key, std::stri
 std::optional<std::string_view> ProfileEdits::find(std::string_view section,
                                                    std::string_view key) const
 {
+    // The load makes no writes; its reads should not pay for looking.
+    if (m_rewrites.empty() && m_added.empty())
+        return std::nullopt;
     section = ini::trimmed(section);
     key = ini::trimmed(key);
     if (const ProfileIndex::Section *existing = m_index.section(section)) {

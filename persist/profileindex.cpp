@@ -1,11 +1,13 @@
 #include "persist/profileindex.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tintwell::persist {
 
-ProfileIndex::Section::Section(std::string_view text, const ini::Line &header)
-    : m_text(text), m_header(header), m_end(text.size())
+ProfileIndex::Section::Section(std::string_view text, const ini::Line &header, std::size_t end)
+    : m_text(text), m_header(header), m_end(end)
 {
 }
 
@@ -15,6 +17,9 @@ const ProfileIndex::Section::Entries &ProfileIndex::Section::entries() const
         return *m_entries;
     Entries table;
     table.lastLine = m_header;
+    table.byName.reserve(static_cast<std::size_t>(
+            std::count(m_text.begin() + static_cast<std::ptrdiff_t>(m_header.end),
+                       m_text.begin() + static_cast<std::ptrdiff_t>(m_end), '\n')));
     ini::LineReader reader(m_text, m_header.end, m_end);
     ini::Line line;
     while (reader.next(line)) {
@@ -44,7 +49,6 @@ ProfileIndex::ProfileIndex(std::string_view text) : m_text(text)
     // A header is a line whose first character after blanks is "[": search for the bracket and
     // look back to the line's start, rather than parse every line of the text.
     const std::size_t firstLine = ini::firstLineBegin(text);
-    Section *previous = nullptr;
     std::size_t from = firstLine;
     for (;;) {
         const std::size_t bracket = text.find('[', from);
@@ -58,21 +62,33 @@ ProfileIndex::ProfileIndex(std::string_view text) : m_text(text)
             continue;
         }
         const ini::Line header = ini::lineAt(text, begin);
-        if (previous)
-            previous->m_end = begin;
-        // Only the first section of a name counts; a later one of the same name only ends the
-        // section before it.
-        const auto [place, added] =
-                m_sections.try_emplace(ini::parse(header.content).name, text, header);
-        previous = added ? &place->second : nullptr;
+        m_headers.push_back({ begin, ini::parse(header.content).name });
         from = header.end;
     }
 }
 
 const ProfileIndex::Section *ProfileIndex::section(std::string_view name) const
 {
-    const auto found = m_sections.find(ini::trimmed(name));
-    return found == m_sections.end() ? nullptr : &found->second;
+    name = ini::trimmed(name);
+    // A load asks for one section many times in a row.
+    if (m_lastFound && ini::sameName(m_lastFound->first, name))
+        return m_lastFound->second ? &*m_lastFound->second : nullptr;
+    auto found = m_found.find(name);
+    if (found == m_found.end()) {
+        // Only the first section of a name counts; it ends where the next header, of any name,
+        // starts.
+        std::optional<Section> first;
+        const auto header = std::ranges::find_if(
+                m_headers, [name](const Header &each) { return ini::sameName(each.name, name); });
+        if (header != m_headers.end()) {
+            const auto next = std::next(header);
+            first.emplace(m_text, ini::lineAt(m_text, header->begin),
+                          next == m_headers.end() ? m_text.size() : next->begin);
+        }
+        found = m_found.emplace(name, std::move(first)).first;
+    }
+    m_lastFound = &*found;
+    return found->second ? &*found->second : nullptr;
 }
 
 std::optional<std::string_view> ProfileIndex::find(std::string_view section,

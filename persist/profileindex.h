@@ -2,16 +2,19 @@
 
 // Where the sections and entries of INI text are, by the rules of profiletext.h, so that the 44
 // reads of a load and the look-ups of a save do not each walk the text from the top. One pass
-// over the text finds every section header; the entries of a section are tabled the first time
-// that section is looked up, so no line is parsed twice and the sections of other programs are
-// passed over at the speed of a byte search.
+// over the text lists every section header, found by a byte search for "[" rather than by
+// parsing each line. A section is found in that list the first time its name is asked for and
+// then remembered, and its entries are tabled then, so no line of the text is parsed twice and
+// the sections of other programs cost no more than the search.
 
 #include "persist/iniline.h"
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace tintwell::persist {
 
@@ -30,7 +33,7 @@ public:
     class Section
     {
     public:
-        Section(std::string_view text, const ini::Line &header);
+        Section(std::string_view text, const ini::Line &header, std::size_t end);
 
         /// The first entry of the key in this section, or nullptr.
         const Entry *entry(std::string_view key) const;
@@ -40,8 +43,6 @@ public:
         const ini::Line &lastLine() const;
 
     private:
-        friend class ProfileIndex;
-
         struct Entries
         {
             std::unordered_map<std::string_view, Entry, ini::NameHash, ini::SameName> byName;
@@ -56,7 +57,7 @@ public:
         mutable std::optional<Entries> m_entries;
     };
 
-    /// Indexes the text, which must outlive the index unchanged.
+    /// Lists the headers of the text, which must outlive the index unchanged.
     explicit ProfileIndex(std::string_view text);
 
     ProfileIndex(const ProfileIndex &) = delete;
@@ -72,8 +73,21 @@ public:
     std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
 
 private:
+    /// Where a header line starts, and the name it gives its section.
+    struct Header
+    {
+        std::size_t begin = 0;
+        std::string_view name;
+    };
+
     std::string_view m_text;
-    std::unordered_map<std::string_view, Section, ini::NameHash, ini::SameName> m_sections;
+    std::vector<Header> m_headers; ///< in the order of the text
+    // The names asked for so far, with the first section of each, or nothing when the text
+    // has none; filled by the look-ups, like the entries of a section.
+    using Found =
+            std::unordered_map<std::string, std::optional<Section>, ini::NameHash, ini::SameName>;
+    mutable Found m_found;
+    mutable const Found::value_type *m_lastFound = nullptr;
 };
 
 } // namespace tintwell::persist

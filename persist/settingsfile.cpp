@@ -1,9 +1,7 @@
 #include "persist/settingsfile.h"
 
-#include "persist/profile.h"
 #include "persist/profiletext.h"
 
-#include <array>
 #include <utility>
 
 namespace tintwell::persist {
@@ -41,12 +39,15 @@ std::optional<std::string_view> SettingsFile::find(std::string_view section,
 std::string SettingsFile::ReadSetting(std::string_view section, std::string_view key,
                                       std::string_view defaultValue) const
 {
-    std::array<char, kReadBufferSize> buffer {};
-    const std::size_t count = copyProfileValue(find(section, key), defaultValue, buffer);
+    // What the profile read's buffer of 255 NULs would hold, without filling one: at most 254
+    // characters of the value, or of the default when there is none, then the two cuts.
+    const std::optional<std::string_view> value = find(section, key);
+    std::string_view held = (value ? *value : defaultValue).substr(0, kReadBufferSize - 1);
     // The count only tells empty from not empty; the cuts decide the length.
-    if (count == 0)
+    if (held.empty())
         return std::string(defaultValue);
-    return CutAtSpace(CutAtNul(std::string_view(buffer.data(), buffer.size())));
+    held = held.substr(0, held.find('\0'));
+    return std::string(held.substr(0, held.find(' ')));
 }
 
 bool SettingsFile::HasSetting(std::string_view section, std::string_view key) const
