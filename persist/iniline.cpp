@@ -14,11 +14,6 @@ char lowerAscii(char c)
 
 } // namespace
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front()))

@@ -13,7 +13,10 @@ namespace tintwell::persist::ini {
 inline constexpr std::string_view kNewLine = "\r\n";
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool isBlank(char c);
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 /// The text without blanks (spaces and tabs) at either end.
 std::string_view trimmed(std::string_view text);

@@ -73,16 +73,19 @@ std::string fileBytes(const std::string &path)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-/// Sections another program keeps in the same file, about `size` bytes of them.
+/// Sections another program keeps in the same file, about `size` bytes of them: paths, numbers,
+/// a comment, and a value with brackets, which the header search must look at and pass over.
 std::string foreignSections(std::size_t size)
 {
     std::string text;
     text.reserve(size + 256);
     for (int section = 0; text.size() < size; ++section) {
-        text += "[Other program " + std::to_string(section) + "]\r\n";
-        for (int key = 0; key < 20 && text.size() < size; ++key)
-            text += "Option" + std::to_string(key)
-                    + " = some value, with [brackets] and ; marks\r\n";
+        const std::string number = std::to_string(section);
+        text += "[Other program " + number + "]\r\n; kept by another program\r\n";
+        text += "Title = Report " + number + " [draft]\r\n";
+        for (int key = 0; key < 18 && text.size() < size; ++key)
+            text += "File" + std::to_string(key) + "=C:\\Users\\me\\Documents\\report-" + number
+                    + ".txt\r\n";
     }
     return text;
 }
