@@ -5,6 +5,10 @@
 // the ends of a value do not count, a value in matching double quotes loses them, lines
 // starting with ";" are comments, the first of duplicate sections or keys wins, and lines may
 // end with CR LF or LF. New lines are written with CR LF.
+//
+// These walk the text line by line from the top at every call: right for the single profile
+// calls of profile.h, and the plain statement of the rules that the index (profileindex.h) and
+// the one-pass edits (profileedits.h) of the settings file are tested against.
 
 #include <optional>
 #include <string>

@@ -5,8 +5,12 @@
 //   settings.h        the 44 keys of twl.ini, loaded and saved in their fixed order (here)
 //   clipformatfile.h  the four lines of twl.dat
 //   settingsfile.h    ReadSetting / WriteSetting on twl.ini read once, saved once; CutAtNul ...
+//   profileindex.h    where the sections and keys of INI text are, found in one pass
+//   profileedits.h    the writes of one save, spliced into the text in one pass
 //   profile.h         the two profile calls (read one value, write one value), on text or a file
-//   profiletext.h     finding and replacing one value in INI text, leaving every other line alone
+//   profiletext.h     finding and replacing one value in INI text, line by line, leaving every
+//                     other line alone: the plain form of the rules the index and edits follow
+//   iniline.h         what one line of INI text is
 //   conversions.h     the text forms of the stored numbers and colours
 //   filebytes.h       whole-file reads and atomic replacement of a file; which links are followed
 //   saveerror.h       why a save failed, for the user

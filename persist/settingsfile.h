@@ -1,6 +1,8 @@
 #pragma once
 
 #include "persist/filebytes.h"
+#include "persist/profileedits.h"
+#include "persist/profileindex.h"
 
 #include <optional>
 #include <string>
@@ -8,14 +10,19 @@
 
 namespace tintwell::persist {
 
-/// The settings file as the load and the save see it: the file is read once, when this is
-/// made; ReadSetting answers from that text and WriteSetting edits it, with exactly the rules of
-/// the profile calls on the file; save() then replaces the file once. So a close that is
-/// killed leaves the old file or the new one, never some keys of each.
+/// The settings file as the load and the save see it: the file is read and indexed once, when
+/// this is made; ReadSetting answers from the index and the writes so far, with exactly the
+/// rules of the profile calls on the file; save() then splices every write into the bytes read,
+/// in one pass, and replaces the file once. So a close that is killed leaves the old file or the
+/// new one, never some keys of each, and a file of any size costs one read and one write.
 class SettingsFile
 {
 public:
     explicit SettingsFile(std::string iniPath);
+
+    // The index and the writes point into the bytes read.
+    SettingsFile(const SettingsFile &) = delete;
+    SettingsFile &operator=(const SettingsFile &) = delete;
 
     /// The stored value before its first space; the default (cut the same way) when the file,
     /// section or key is missing; the default untouched when the key's value is empty.
@@ -38,11 +45,17 @@ public:
     const std::string &path() const { return m_iniPath; }
 
 private:
+    /// What a read gives for the key in the text with every write so far.
+    std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
+
+    // In this order: the file is read into m_original before the index is made of it.
     std::string m_iniPath;
-    ReadResult m_read = ReadResult::Missing;
     std::string m_readFailure;
     std::string m_original;
-    std::string m_text;
+    bool m_droppedPadding = false; ///< a killed rewrite's padding was cut off m_original
+    ReadResult m_read;
+    ProfileIndex m_index;
+    ProfileEdits m_edits;
 };
 
 /// The text before its first NUL, or the whole text when it holds none.

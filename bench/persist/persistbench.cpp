@@ -1,12 +1,16 @@
-// The cost of what the main window does with twl.ini when it opens and closes: a full load (one
-// read of the file, 43 values answered from its text) and a full save (43 writes into the text,
-// one synced replacement of the file). The save is measured against the floor it cannot go
-// below on this disk: one synced replacement of a file of the same bytes (replaceOnce/synced).
-// For comparison, the save as 43 profile writes in a row, each replacing the file, and the load
-// and save of a settings file of 50 MB.
+// The cost of what the main window does with twl.ini when it opens and closes, at three sizes
+// of the file: a load (one read of the file, 44 values answered from it) and a save (44 writes
+// into the text, one synced replacement of the file). A large file is one that other programs
+// share: their sections stand between [Properties] and [UserPalette], so every palette key lies
+// past them. Each row stands beside the floor it cannot go below in the same run: reading the
+// whole file (read/<size>) for the load, one synced replacement of a file of the same bytes
+// (replace/<size>) for the save.
 //
-// Run: build/bench/persist/bench_persist   (medians of the repetitions; the last lines give the
-// save's ratio to replaceOnce/synced, target at most 1.5, and the load, target under 100 us)
+// For comparison, a save that finds nothing to write, and the save as it was once made: 44
+// profile writes in a row, each replacing the file.
+//
+// Run: build/bench/persist/bench_persist [--benchmark_repetitions=N] (5 by default; medians of
+// the repetitions). The last lines give each ratio to its floor, target at most 2 at every size.
 
 #include "persist/filebytes.h"
 #include "persist/profile.h"
@@ -14,12 +18,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <stdlib.h>
@@ -37,6 +44,8 @@ public:
         m_path = ::mkdtemp(pattern.data());
     }
     ~Folder() { std::filesystem::remove_all(m_path); }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
     std::string file(const char *name) const { return (m_path / name).string(); }
 
 private:
@@ -58,46 +67,97 @@ SaveInput windowState(bool variant)
 
 const tintwell::clip::ClipSettings kClip { "hex", {} };
 
-void fullLoad(benchmark::State &state)
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+/// Sections another program keeps in the same file, about `size` bytes of them: paths, numbers,
+/// a comment, and a value with brackets, which the header search must look at and pass over.
+std::string foreignSections(std::size_t size)
+{
+    std::string text;
+    text.reserve(size + 256);
+    for (int section = 0; text.size() < size; ++section) {
+        const std::string number = std::to_string(section);
+        text += "[Other program " + number + "]\r\n; kept by another program\r\n";
+        text += "Title = Report " + number + " [draft]\r\n";
+        for (int key = 0; key < 18 && text.size() < size; ++key)
+            text += "File" + std::to_string(key) + "=C:\\Users\\me\\Documents\\report-" + number
+                    + ".txt\r\n";
+    }
+    return text;
+}
+
+/// A saved twl.ini of about `size` bytes: [Properties] first, then the foreign sections, then
+/// [UserPalette], where the save puts it.
+void makeSettingsFile(const std::string &path, std::size_t size)
+{
+    static std::size_t ownBytes = 0;
+    if (ownBytes == 0) {
+        Folder folder;
+        saveSettings(folder.file("twl.ini"), windowState(true), kClip);
+        ownBytes = fileBytes(folder.file("twl.ini")).size();
+    }
+    const std::size_t foreign = size > ownBytes ? size - ownBytes : 0;
+    std::ofstream(path, std::ios::binary) << "[Properties]\r\n" << foreignSections(foreign);
+    saveSettings(path, windowState(true), kClip);
+}
+
+void loadFile(benchmark::State &state, std::size_t size)
 {
     Folder folder;
     const std::string ini = folder.file("twl.ini");
-    saveSettings(ini, windowState(true), kClip);
+    makeSettingsFile(ini, size);
     tintwell::clip::ClipSettings clip;
     for (auto _ : state)
         benchmark::DoNotOptimize(loadSettings(ini, {}, clip));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
-/// Every one of the 43 keys changes, so the file is replaced at every save.
-void fullSave(benchmark::State &state)
+/// The floor of a load: the whole file read into new memory, as a run reads it.
+void readWholeFile(benchmark::State &state, std::size_t size)
 {
     Folder folder;
     const std::string ini = folder.file("twl.ini");
-    bool variant = false;
-    saveSettings(ini, windowState(variant), kClip);
+    makeSettingsFile(ini, size);
+    for (auto _ : state) {
+        std::string bytes;
+        if (readFileBytes(ini, bytes) != ReadResult::Read)
+            state.SkipWithError("the read failed");
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+/// Every one of the 44 keys changes, so the file is replaced at every save.
+void saveFile(benchmark::State &state, std::size_t size)
+{
+    Folder folder;
+    const std::string ini = folder.file("twl.ini");
+    makeSettingsFile(ini, size);
+    bool variant = true;
     for (auto _ : state) {
         variant = !variant;
         if (saveSettings(ini, windowState(variant), kClip))
             state.SkipWithError("the save failed");
     }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
-/// A settings file of 50 MB, junk after the keys: a load and a save each read and write it
-/// once, where 43 reads and writes of the whole file once took seconds.
-void largeFileLoadAndSave(benchmark::State &state)
+/// The floor of a save: one synced replacement of a file of the bytes the save writes.
+void replaceOnce(benchmark::State &state, std::size_t size)
 {
     Folder folder;
     const std::string ini = folder.file("twl.ini");
-    saveSettings(ini, windowState(true), kClip);
-    std::ofstream(ini, std::ios::binary | std::ios::app) << std::string(50 << 20, 'j');
-    bool variant = false;
-    tintwell::clip::ClipSettings clip;
+    makeSettingsFile(ini, size);
+    const std::string bytes = fileBytes(ini);
     for (auto _ : state) {
-        variant = !variant;
-        benchmark::DoNotOptimize(loadSettings(ini, {}, clip));
-        if (saveSettings(ini, windowState(variant), kClip))
-            state.SkipWithError("the save failed");
+        if (replaceFileBytes(ini, bytes, Durability::Synced))
+            state.SkipWithError("the replacement failed");
     }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
 /// A close without changes: the values in the file already match and nothing is written.
@@ -105,19 +165,19 @@ void unchangedSave(benchmark::State &state)
 {
     Folder folder;
     const std::string ini = folder.file("twl.ini");
-    saveSettings(ini, windowState(true), kClip);
+    makeSettingsFile(ini, 1 << 10);
     for (auto _ : state)
         benchmark::DoNotOptimize(saveSettings(ini, windowState(true), kClip));
 }
 
-/// The save as it was once made: 43 profile writes in a row, each replacing the file, with the
+/// The save as it was once made: 44 profile writes in a row, each replacing the file, with the
 /// flush left to the kernel.
 void writesInARow(benchmark::State &state)
 {
     Folder folder;
     const std::string ini = folder.file("twl.ini");
-    bool variant = false;
-    saveSettings(ini, windowState(variant), kClip);
+    makeSettingsFile(ini, 1 << 10);
+    bool variant = true;
     for (auto _ : state) {
         variant = !variant;
         for (const SettingWrite &write : settingsWrites(windowState(variant), kClip))
@@ -125,33 +185,23 @@ void writesInARow(benchmark::State &state)
     }
 }
 
-/// The bytes of a saved twl.ini, so that the floor replaces a file of exactly that size.
-std::string savedSettingsBytes()
-{
-    Folder folder;
-    const std::string ini = folder.file("twl.ini");
-    saveSettings(ini, windowState(true), kClip);
-    std::ifstream in(ini, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
+const std::vector<std::pair<const char *, std::size_t>> kSizes = {
+    { "1KB", std::size_t { 1 } << 10 },
+    { "1MB", std::size_t { 1 } << 20 },
+    { "50MB", std::size_t { 50 } << 20 },
+};
 
-void replaceOnce(benchmark::State &state, Durability durability)
-{
-    Folder folder;
-    const std::string path = folder.file("twl.ini");
-    const std::string bytes = savedSettingsBytes();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(replaceFileBytes(path, bytes, durability));
-}
-
-/// Prints the usual table and keeps the medians, for the two targets at the end.
+/// Prints the usual table and keeps the medians (or, with one repetition, the only run), for
+/// the ratios at the end.
 class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool only = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || only)
                 m_medians[run.run_name.function_name] = run.GetAdjustedRealTime()
                         * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond)
                         / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -159,68 +209,77 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void printTargets() const
+    void printRatios() const
     {
-        const auto median = [&](const char *name) {
-            const auto found = m_medians.find(name);
-            return found == m_medians.end() ? 0.0 : found->second;
-        };
-        const double save = median("fullSave");
-        const double floor = median("replaceOnce/synced");
-        std::printf("\nfull save %.1f us / replaceOnce/synced %.1f us = %.2f (target <= 1.5)\n",
-                    save, floor, floor > 0 ? save / floor : 0.0);
-        std::printf("full load %.1f us (target < 100)\n", median("fullLoad"));
+        std::printf("\n%-6s %12s %12s %7s %12s %12s %7s\n", "size", "load us", "read us", "ratio",
+                    "save us", "replace us", "ratio");
+        for (const auto &[name, size] : kSizes) {
+            const double load = median("load", name);
+            const double read = median("read", name);
+            const double save = median("save", name);
+            const double replace = median("replace", name);
+            std::printf("%-6s %12.1f %12.1f %7.2f %12.1f %12.1f %7.2f\n", name, load, read,
+                        read > 0 ? load / read : 0.0, save, replace,
+                        replace > 0 ? save / replace : 0.0);
+        }
+        std::printf("target: each ratio at most 2\n");
     }
 
 private:
+    double median(const char *row, const char *size) const
+    {
+        const auto found = m_medians.find(std::string(row) + "/" + size);
+        return found == m_medians.end() ? 0.0 : found->second;
+    }
+
     std::map<std::string, double> m_medians;
 };
 
-} // namespace
+void registerBenchmarks()
+{
+    for (const auto &[name, size] : kSizes) {
+        const bool large = size > (std::size_t { 1 } << 20);
+        for (const auto &[row, function] : {
+                     std::pair { "load", &loadFile },
+                     std::pair { "read", &readWholeFile },
+                     std::pair { "save", &saveFile },
+                     std::pair { "replace", &replaceOnce },
+             }) {
+            benchmark::RegisterBenchmark((std::string(row) + "/" + name).c_str(), function, size)
+                    ->Unit(large ? benchmark::kMillisecond : benchmark::kMicrosecond)
+                    ->UseRealTime()
+                    ->ReportAggregatesOnly(true);
+        }
+    }
+    benchmark::RegisterBenchmark("unchangedSave", unchangedSave)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("writesInARow", writesInARow)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->ReportAggregatesOnly(true);
+}
 
-BENCHMARK(fullLoad)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime()
-        ->Repetitions(15)
-        ->ReportAggregatesOnly(true);
-BENCHMARK(fullSave)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime()
-        ->Repetitions(15)
-        ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(replaceOnce, synced, Durability::Synced)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime()
-        ->Repetitions(15)
-        ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(replaceOnce, deferred, Durability::Deferred)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime()
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-BENCHMARK(unchangedSave)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime()
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-BENCHMARK(largeFileLoadAndSave)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(3)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
-BENCHMARK(writesInARow)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime()
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+} // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Repetitions come from the command line; without them, 5, so that there is a median.
+    std::vector<char *> arguments(argv, argv + argc);
+    char defaultRepetitions[] = "--benchmark_repetitions=5";
+    const bool given = std::any_of(arguments.begin(), arguments.end(), [](const char *argument) {
+        return std::strncmp(argument, "--benchmark_repetitions", 23) == 0;
+    });
+    if (!given)
+        arguments.push_back(defaultRepetitions);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    registerBenchmarks();
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printTargets();
+    reporter.printRatios();
     benchmark::Shutdown();
     return 0;
 }

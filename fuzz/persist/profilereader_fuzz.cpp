@@ -1,8 +1,16 @@
 // Arbitrary settings file bytes, looked up with an arbitrary section, key and default, and
 // edited with an arbitrary value. Input layout (FuzzedDataProvider): section, key, default and
 // value each ended by a backslash and one more character, then the file's bytes.
+//
+// The index and the one-pass edits that the settings file uses are held to the line-by-line
+// functions of persist/profiletext.h, which walk the text from the top for every call. Those
+// stay in the library rather than here: the single profile calls of persist/profile.h are made
+// of them, and they are the plain statement of the rules that the index must keep.
 
+#include "persist/iniline.h"
 #include "persist/profile.h"
+#include "persist/profileedits.h"
+#include "persist/profileindex.h"
 #include "persist/profiletext.h"
 #include "persist/settingsfile.h"
 
@@ -15,6 +23,8 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,6 +60,77 @@ std::string_view readRule(std::string_view value)
     return value;
 }
 
+std::string upperCase(std::string_view name)
+{
+    std::string upper(name);
+    for (char &c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+/// The input's own name, the same in upper case, and the first two names of that kind in the
+/// file: what the look-ups and writes below combine.
+std::vector<std::string> namesFor(const std::string &name, std::string_view file,
+                                  ini::LineKind kind)
+{
+    std::vector<std::string> names = { name, upperCase(name) };
+    ini::LineReader reader(file);
+    ini::Line line;
+    while (names.size() < 4 && reader.next(line)) {
+        const ini::ParsedLine parsed = ini::parse(line.content);
+        if (parsed.kind == kind)
+            names.emplace_back(parsed.name);
+    }
+    return names;
+}
+
+/// The index agrees with findProfileValue on every pair of names, and so do the edits so far
+/// over it with the text that the same writes made one at a time.
+void checkLookUps(const ProfileIndex &index, const ProfileEdits &edits, std::string_view edited,
+                  const std::vector<std::string> &sections, const std::vector<std::string> &keys)
+{
+    for (const std::string &section : sections) {
+        for (const std::string &key : keys) {
+            std::optional<std::string_view> found = edits.find(section, key);
+            if (!found)
+                found = index.find(section, key);
+            check(found == findProfileValue(edited, section, key));
+        }
+    }
+}
+
+/// Every pair of names written in turn, one value each, and the first pair again at the end:
+/// the one-pass edits give the bytes of applyProfileValue called for each write in turn.
+void checkOnePassWrites(const std::string &file, const std::string &value,
+                        const std::vector<std::string> &sections,
+                        const std::vector<std::string> &keys)
+{
+    const ProfileIndex index(file);
+    ProfileEdits edits(index);
+    std::string oneAtATime = file;
+    checkLookUps(index, edits, oneAtATime, sections, keys);
+    std::vector<std::pair<const std::string *, const std::string *>> pairs;
+    for (const std::string &section : sections) {
+        for (const std::string &key : keys)
+            pairs.emplace_back(&section, &key);
+    }
+    pairs.push_back(pairs.front());
+    int step = 0;
+    for (const auto &[section, key] : pairs) {
+        // Each write its own value, so that a rewrite in the wrong place shows.
+        const std::string written = step++ == 0 ? value : value + std::to_string(step);
+        if (!isStorableEntry(*section, *key, written))
+            continue;
+        edits.set(*section, *key, written);
+        applyProfileValue(oneAtATime, *section, *key, written);
+        checkLookUps(index, edits, oneAtATime, sections, keys);
+    }
+    check(edits.apply() == oneAtATime);
+    check(edits.changesText() == (oneAtATime != file));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -78,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::string setting = SettingsFile(scratchPath()).ReadSetting(section, key, defaultValue);
     if (count != 0)
-        check(setting.find_first_of(std::string_view(" \0", 2)) == std::string::npos);
+        check(setting == CutAtSpace(CutAtNul(std::string_view(buffer.data(), buffer.size()))));
     else
         check(setting == defaultValue);
 
@@ -92,5 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(readBack && *readBack == readRule(value));
         check(setProfileValue(updated, section, key, value) == updated);
     }
+
+    checkOnePassWrites(file, value, namesFor(section, file, ini::LineKind::Section),
+                       namesFor(key, file, ini::LineKind::Entry));
     return 0;
 }
