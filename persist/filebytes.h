@@ -27,8 +27,8 @@ namespace tintwell::persist {
 enum class Durability {
     /// The new file's data reaches the disk before the rename, the rename itself after it.
     Synced,
-    /// Atomic, but the flush is left to the kernel; for a run of replacements of one file, as
-    /// the benchmark compares.
+    /// Atomic, but the flush is left to the kernel. The program never asks for it: the benchmark
+    /// does, for a run of replacements of one file, and the tests hold it to the same rules.
     Deferred,
 };
 

@@ -26,6 +26,10 @@ std::size_t readProfileText(const std::string *text, std::string_view section, s
 bool writeProfileText(std::string &text, std::string_view section, std::string_view key,
                       std::string_view value);
 
+// The forms on a named file read or write it at every call. The program itself never does: it
+// reads twl.ini once and saves it once (settingsfile.h). They stay for the benchmark and the
+// tests, which measure and check that one save against a run of single calls.
+
 /// readProfileText on the file's current content; a file that cannot be read counts as none.
 std::size_t readProfileString(const std::string &path, std::string_view section,
                               std::string_view key, std::string_view defaultValue,

@@ -89,7 +89,6 @@ private:
     void setAim(core::DevicePixel pixel);
     void moveAimBy(int dx, int dy);
     void pick(core::DevicePixel pixel);
-    void updateLoupe();
     std::optional<QRect> placeLoupeAt(core::DevicePixel pixel) const;
     void readAimSurroundings();
     void attachSnapshot(int screen, QWidget &window) const;
