@@ -22,8 +22,8 @@ packages=(
     libwayland-dev
     # the session manager stand-in of the desktop tests (XSMP)
     libsm-dev libice-dev
-    # Qt's image plugins (the cursor and icons are .ico/.cur) and the X11 platform plugin
-    qt6-image-formats-plugins qt6-qpa-plugins
+    # Qt's X11 platform plugin
+    qt6-qpa-plugins
     # Qt's own translations: the texts Qt's widgets bring (a field's context menu) in the desktop's
     # language
     qt6-translations-l10n

@@ -7,6 +7,7 @@ namespace tintwell::ui {
 namespace {
 #include "ui/resources/configuration.xpm"
 #include "ui/resources/picker.xpm"
+#include "ui/resources/pipette.xpm"
 #include "ui/resources/tintwell16.xpm"
 #include "ui/resources/tintwell32.xpm"
 } // namespace
@@ -27,6 +28,11 @@ QImage configurationPicture()
 QImage pickerPicture()
 {
     return QImage(picker);
+}
+
+QImage pipetteCursorPicture()
+{
+    return QImage(pipette).convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace tintwell::ui

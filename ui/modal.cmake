@@ -1,4 +1,4 @@
-# The Configuration dialog (Form5) and the screen picker (Form1), with the pipette cursor.
+# The Configuration dialog (Form5) and the screen picker (Form1), with its pipette cursor.
 target_sources(tintwell_ui PRIVATE
     modalowner.cpp modalowner.h
     form5.cpp form5.h
@@ -8,11 +8,6 @@ target_sources(tintwell_ui PRIVATE
     pickercursor.cpp pickercursor.h
     screengrab.cpp screengrab.h
     screengrabx11.cpp screengrabx11.h)
-
-qt_add_resources(tintwell_ui "picker_cursor"
-    PREFIX "/tintwell/picker"
-    BASE resources
-    FILES resources/pipette.cur)
 
 # On X11 the picker keeps its copies of the screens on the server (libX11) and draws from them
 # there: no pixel travels to the program and back, which keeps a 4K screen as quick to open as a

@@ -4,17 +4,16 @@
 #include <QImage>
 #include <QPoint>
 
-class QByteArray;
+#include <utility>
 
 namespace tintwell::ui {
 
-/// The screen picker's pipette, from the .cur file built into the program.
+/// The screen picker's pipette cursor: a picture and the hot spot that picks.
 class PickerCursor
 {
 public:
-    /// Reads a Windows cursor file: its first image and the hot spot its directory records.
-    /// A file that cannot be read gives a null image.
-    static PickerCursor fromCurFile(const QByteArray &bytes);
+    PickerCursor(QImage image, QPoint hotSpot) : m_image(std::move(image)), m_hotSpot(hotSpot) { }
+
     /// The pipette built into the program.
     static const PickerCursor &pipette();
 

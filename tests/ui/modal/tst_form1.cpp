@@ -7,9 +7,6 @@
 #include "ui/loupe.h"
 #include "ui/pickercursor.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QtTest>
@@ -662,33 +659,13 @@ void TestForm1::pipetteCursor()
         }
     }
     QVERIFY(white > 40);
-
-    // The file itself is the 16-colour kind: 4 bits per pixel in its image header.
-    QFile file(QStringLiteral(":/tintwell/picker/pipette.cur"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    QCOMPARE(int(bytes[8]), 16); // colours in the directory entry
-    QCOMPARE(int(bytes[22 + 14]), 4); // bits per pixel of the image
-
-    // Read by the program itself, pixel for pixel as Qt's image plug-in reads it.
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer, "cur");
-    const QImage byQt = reader.read().convertToFormat(QImage::Format_ARGB32);
-    if (byQt.isNull())
-        QSKIP("Qt's cursor image plug-in is not installed");
-    QCOMPARE(image, byQt);
 }
 
 void TestForm1::unreadableCursorFallsBackToACross()
 {
-    for (const QByteArray &bytes :
-         { QByteArray(), QByteArray("not a cursor at all, but long enough"),
-           QByteArray::fromHex("000001000100202010000000000016000000") }) {
-        const PickerCursor cursor = PickerCursor::fromCurFile(bytes);
-        QVERIFY(cursor.image().isNull());
-        QCOMPARE(cursor.cursor().shape(), Qt::CrossCursor);
-    }
+    const PickerCursor cursor(QImage(), QPoint(0, 0));
+    QCOMPARE(cursor.cursor().shape(), Qt::CrossCursor);
+    QCOMPARE(cursor.cursor(2.0).shape(), Qt::CrossCursor);
 }
 
 QTEST_MAIN(TestForm1)
