@@ -1,11 +1,10 @@
 #include "ui/form1.h"
 
-#include "ui/desktopsnapshot.h"
-#include "ui/devicepointer.h"
+#include "desktop/currentdesktop.h"
+#include "desktop/devicepointer.h"
 #include "ui/loupe.h"
 #include "ui/mousecodes.h"
 #include "ui/pickercursor.h"
-#include "ui/waylanddesktop.h"
 
 #include "core/hextext.h"
 #include "core/packedcolor.h"
@@ -24,6 +23,11 @@
 
 namespace tintwell::ui {
 
+using desktop::DesktopSnapshot;
+using desktop::moveNativePointer;
+using desktop::nativePointerPosition;
+using desktop::snapshotDesktop;
+
 namespace {
 
 Qt::WindowFlags pickerFlags()
@@ -35,7 +39,7 @@ Qt::WindowFlags pickerFlags()
     // A Wayland compositor places the X11 windows it manages itself (sway centres them on one
     // output); the picker's windows must lie exactly over their screens, so there they are
     // left unmanaged, as menus are.
-    if (onWaylandDesktop() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (desktop::currentDesktop() == desktop::Desktop::XWayland)
         return Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     return Qt::Tool | Qt::FramelessWindowHint;
 #endif
@@ -47,7 +51,7 @@ Qt::WindowFlags otherScreenFlags()
     return pickerFlags();
 #else
     // Natively on Wayland each window fills its own screen instead.
-    if (onNativeWayland())
+    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
         return pickerFlags();
     return pickerFlags() | Qt::BypassWindowManagerHint;
 #endif
@@ -60,7 +64,7 @@ core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 {
     // The arrow keys cross from one screen to the next where the monitors touch: on X11 that is
     // in native pixels, which Qt's logical rectangles of screens at different scales are not.
-    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const bool onX11 = desktop::speaksX11(desktop::currentDesktop());
     std::vector<core::ScreenArea> areas;
     for (const auto &snapshot : snapshots) {
         const QRectF area = snapshot->logicalArea();
@@ -92,7 +96,7 @@ void preparePickerWindow(QWidget &window, const ScreenSnapshot *snapshot)
         window.move(screen->geometry().topLeft());
         window.setFixedSize(screen->geometry().size());
         // A Wayland program cannot place its windows: each one asks to fill its own screen.
-        if (onNativeWayland())
+        if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
             window.setWindowState(Qt::WindowFullScreen);
     }
 }
@@ -281,10 +285,11 @@ void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
     }
     const ScreenSnapshot &snapshot = *m_snapshots[static_cast<std::size_t>(screen)];
     const bool withLoupe = m_showLoupe && m_aim && m_aim->screen == screen && m_loupe;
-    snapshot.paint(window, region, withLoupe ? *m_loupe : QRect(), [this](QPainter &painter) {
-        Loupe::paint(painter, m_loupe->topLeft(), m_aimSurroundings, m_aimInSurroundings, m_clip,
-                     m_notice);
-    });
+    snapshot.paint(window, window.windowHandle(), region, withLoupe ? *m_loupe : QRect(),
+                   [this](QPainter &painter) {
+                       Loupe::paint(painter, m_loupe->topLeft(), m_aimSurroundings,
+                                    m_aimInSurroundings, m_clip, m_notice);
+                   });
 }
 
 void Form1::readAimSurroundings()
@@ -341,8 +346,8 @@ void Form1::tryKeyboardGrab()
 void Form1::attachSnapshot(int screen, QWidget &window) const
 {
     // A window has its native window from its first show on, and maps only after this event.
-    if (static_cast<std::size_t>(screen) < m_snapshots.size())
-        m_snapshots[static_cast<std::size_t>(screen)]->attach(window);
+    if (static_cast<std::size_t>(screen) < m_snapshots.size() && window.windowHandle())
+        m_snapshots[static_cast<std::size_t>(screen)]->attach(*window.windowHandle());
 }
 
 void Form1::showEvent(QShowEvent *event)

@@ -1,19 +1,20 @@
-#include "ui/desktopsnapshot.h"
+#include "desktop/desktopsnapshot.h"
 
 #include "core/portalshotmap.h"
-#include "ui/waylanddesktop.h"
-#include "ui/waylandoutputs.h"
-#include "ui/x11windowscopy.h"
+#include "desktop/currentdesktop.h"
+#include "desktop/screengrabx11.h"
+#include "desktop/waylandoutputs.h"
+#include "desktop/x11windowscopy.h"
 
 #ifdef TINTWELL_HAVE_PORTAL
-#    include "ui/portalscreenshot.h"
+#    include "desktop/portalscreenshot.h"
 #endif
 
 #include <QScreen>
 
 #include <cmath>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 namespace {
 
@@ -26,8 +27,9 @@ core::PickerScreen pickerScreenOf(const QScreen &screen)
     const qreal ratio = screen.devicePixelRatio();
     const int deviceWidth = static_cast<int>(std::lround(geometry.width() * ratio));
     const int deviceHeight = static_cast<int>(std::lround(geometry.height() * ratio));
-    const double width = onNativeWayland() ? geometry.width() : deviceWidth;
-    const double height = onNativeWayland() ? geometry.height() : deviceHeight;
+    const bool native = currentDesktop() == Desktop::NativeWayland;
+    const double width = native ? geometry.width() : deviceWidth;
+    const double height = native ? geometry.height() : deviceHeight;
     return { { static_cast<double>(geometry.x()), static_cast<double>(geometry.y()), width,
                height },
              deviceWidth,
@@ -91,6 +93,20 @@ ScreenSnapshots x11WindowsOf(const std::vector<QScreen *> &screens, bool *copied
     return snapshots;
 }
 
+/// Every screen, each at its own scale. On a plain X11 desktop the copies stay on the server,
+/// which copies its own pixels in a moment and draws them into the picker without a pixel
+/// travelling to the program and back; elsewhere they are Qt's grab, in memory.
+ScreenSnapshots grabScreens(const std::vector<QScreen *> &screens, bool onX11Server)
+{
+    ScreenSnapshots snapshots;
+    for (QScreen *screen : screens) {
+        std::unique_ptr<ScreenSnapshot> onServer = onX11Server ? grabOnX11Server(*screen) : nullptr;
+        snapshots.push_back(onServer ? std::move(onServer)
+                                     : snapshotFromImage(screen, grabScreen(screen)));
+    }
+    return snapshots;
+}
+
 } // namespace
 
 QString x11OnlyNotice()
@@ -106,11 +122,12 @@ QString nothingCopiedNotice()
 DesktopSnapshot snapshotDesktop()
 {
     DesktopSnapshot desktop;
-    if (!onWaylandDesktop()) {
-        desktop.screens = grabScreens();
+    const Desktop kind = currentDesktop();
+    const std::vector<QScreen *> screens = screensInOrder();
+    if (kind == Desktop::X11 || kind == Desktop::Other) {
+        desktop.screens = grabScreens(screens, kind == Desktop::X11);
         return desktop;
     }
-    const std::vector<QScreen *> screens = screensInOrder();
     QString portalFailure;
 #ifdef TINTWELL_HAVE_PORTAL
     const std::vector<core::CompositorOutput> outputs = outputsOf(screens);
@@ -143,4 +160,4 @@ DesktopSnapshot snapshotDesktop()
     return desktop;
 }
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop
