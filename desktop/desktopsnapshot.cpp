@@ -2,6 +2,7 @@
 
 #include "core/portalshotmap.h"
 #include "desktop/currentdesktop.h"
+#include "desktop/screenarea.h"
 #include "desktop/screengrabx11.h"
 #include "desktop/waylandoutputs.h"
 #include "desktop/x11windowscopy.h"
@@ -18,24 +19,6 @@ namespace tintwell::desktop {
 
 namespace {
 
-/// A screen as the compositor lays it out, with the size of its snapshot. Natively Qt's logical
-/// pixels are the compositor's; on XWayland a screen's native X11 rectangle is (Qt keeps its
-/// origin native and divides only its size by the ratio).
-core::PickerScreen pickerScreenOf(const QScreen &screen)
-{
-    const QRect geometry = screen.geometry();
-    const qreal ratio = screen.devicePixelRatio();
-    const int deviceWidth = static_cast<int>(std::lround(geometry.width() * ratio));
-    const int deviceHeight = static_cast<int>(std::lround(geometry.height() * ratio));
-    const bool native = currentDesktop() == Desktop::NativeWayland;
-    const double width = native ? geometry.width() : deviceWidth;
-    const double height = native ? geometry.height() : deviceHeight;
-    return { { static_cast<double>(geometry.x()), static_cast<double>(geometry.y()), width,
-               height },
-             deviceWidth,
-             deviceHeight };
-}
-
 /// Where the compositor does not say where its outputs lie, each screen counts as one output
 /// at the scale Qt knows of it.
 std::vector<core::CompositorOutput> outputsOf(const std::vector<QScreen *> &screens)
@@ -44,8 +27,8 @@ std::vector<core::CompositorOutput> outputsOf(const std::vector<QScreen *> &scre
     if (!outputs.empty())
         return outputs;
     for (QScreen *screen : screens) {
-        const core::PickerScreen area = pickerScreenOf(*screen);
-        outputs.push_back({ area.logical, area.deviceWidth / area.logical.width });
+        const core::ScreenArea area = screenAreaOf(*screen);
+        outputs.push_back({ area.physical, area.deviceWidth / area.physical.width });
     }
     return outputs;
 }
@@ -71,20 +54,16 @@ QImage cut(const QImage &shot, const core::ShotSampling &sampling, qreal ratio)
 ScreenSnapshots x11WindowsOf(const std::vector<QScreen *> &screens, bool *copied = nullptr)
 {
     QRect native;
-    for (QScreen *screen : screens) {
-        const core::PickerScreen area = pickerScreenOf(*screen);
-        native |= QRect(screen->geometry().topLeft(), QSize(area.deviceWidth, area.deviceHeight));
-    }
+    for (QScreen *screen : screens)
+        native |= nativeRectOf(*screen);
     const QImage windows = copyX11Windows(native);
     if (copied)
         *copied = !windows.isNull();
     ScreenSnapshots snapshots;
     for (QScreen *screen : screens) {
-        const core::PickerScreen area = pickerScreenOf(*screen);
-        const QSize size(area.deviceWidth, area.deviceHeight);
-        QImage image = windows.isNull()
-                ? QImage(size, QImage::Format_RGB32)
-                : windows.copy(QRect(screen->geometry().topLeft() - native.topLeft(), size));
+        const QRect area = nativeRectOf(*screen);
+        QImage image = windows.isNull() ? QImage(area.size(), QImage::Format_RGB32)
+                                        : windows.copy(area.translated(-native.topLeft()));
         if (windows.isNull())
             image.fill(Qt::black);
         image.setDevicePixelRatio(screen->devicePixelRatio());
@@ -137,7 +116,7 @@ DesktopSnapshot snapshotDesktop()
     if (shot.ok()) {
         for (QScreen *screen : screens) {
             const auto sampling = core::sampleScreenFromShot(
-                    pickerScreenOf(*screen), outputs, shot.image.width(), shot.image.height());
+                    screenAreaOf(*screen), outputs, shot.image.width(), shot.image.height());
             // A screen the picture does not cover is read as X11 shows it.
             desktop.screens.push_back(
                     sampling ? snapshotFromImage(

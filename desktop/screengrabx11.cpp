@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #ifdef TINTWELL_HAVE_X11
+#    include "desktop/screenarea.h"
 #    include "desktop/x11connection.h"
 
 #    include <X11/Xlib.h>
@@ -194,10 +195,7 @@ std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &screen)
     const int number = DefaultScreen(display);
     Visual *visual = DefaultVisual(display, number);
     // On X11, Qt puts a screen's logical origin at its origin in device pixels.
-    const qreal ratio = screen.devicePixelRatio();
-    const QRect area(screen.geometry().topLeft(),
-                     QSize(static_cast<int>(std::lround(screen.geometry().width() * ratio)),
-                           static_cast<int>(std::lround(screen.geometry().height() * ratio))));
+    const QRect area = nativeRectOf(screen);
     const QRect root(0, 0, DisplayWidth(display, number), DisplayHeight(display, number));
     // Pixels are read back by the masks of a true-colour visual of 8 bits per channel.
     if (DefaultDepth(display, number) != 24 || visual->red_mask != 0xFF0000

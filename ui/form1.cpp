@@ -1,6 +1,6 @@
 #include "ui/form1.h"
 
-#include "desktop/currentdesktop.h"
+#include "desktop/desktopsnapshot.h"
 #include "desktop/devicepointer.h"
 #include "ui/loupe.h"
 #include "ui/mousecodes.h"
@@ -70,11 +70,10 @@ core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
         const QRectF area = snapshot->logicalArea();
         const core::LogicalRect logical { area.x(), area.y(), area.width(), area.height() };
         const QSize device = snapshot->size();
-        areas.push_back(onX11 && snapshot->screen()
-                                ? core::ScreenArea::onX11(logical, snapshot->ratio(),
-                                                          device.width(), device.height())
-                                : core::ScreenArea { logical, snapshot->ratio(), device.width(),
-                                                     device.height(), logical });
+        areas.push_back(core::screenArea(logical, snapshot->ratio(),
+                                         onX11 && snapshot->screen() ? core::Placement::Native
+                                                                     : core::Placement::Logical,
+                                         { device.width(), device.height() }));
     }
     return core::ScreenLayout(std::move(areas));
 }
@@ -235,15 +234,8 @@ std::optional<core::DevicePixel> Form1::pointerPixel() const
     // In native pixels where the platform says, so a pointer on an odd device pixel of a
     // screen scaled 2 is not rounded to its neighbour.
     if (const std::optional<QPoint> native = nativePointerPosition()) {
-        for (std::size_t i = 0; i < m_snapshots.size(); ++i) {
-            if (!m_snapshots[i]->screen())
-                continue;
-            const QRect area(m_snapshots[i]->screen()->geometry().topLeft(),
-                             m_snapshots[i]->size());
-            if (area.contains(*native))
-                return core::DevicePixel { static_cast<int>(i), native->x() - area.x(),
-                                           native->y() - area.y() };
-        }
+        if (const auto pixel = m_layout.pixelAtNative({ native->x(), native->y() }))
+            return pixel;
     }
     const QPoint logical = QCursor::pos();
     return m_layout.pixelAt({ static_cast<double>(logical.x()), static_cast<double>(logical.y()) });
@@ -459,8 +451,8 @@ void Form1::moveAimBy(int dx, int dy)
     QScreen *screen = m_snapshots[static_cast<std::size_t>(target.screen)]->screen();
     if (!screen)
         return;
-    const QPoint origin = screen->geometry().topLeft();
-    if (moveNativePointer(origin + QPoint(target.x, target.y))) {
+    const core::NativePoint native = m_layout.nativePointOf(target);
+    if (moveNativePointer({ native.x, native.y })) {
         m_pendingMoves.push_back(target);
         return;
     }
