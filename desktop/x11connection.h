@@ -3,8 +3,8 @@
 // Only for the desktop code that speaks X11 itself (built with TINTWELL_HAVE_X11). Xlib's own
 // header, which defines names such as Bool and Status, comes after Qt's in the files that use it.
 
-struct _XDisplay;
-using Display = _XDisplay; // as Xlib names it
+struct _XDisplay; // NOLINT(bugprone-reserved-identifier): Xlib's own name for its connection
+using Display = _XDisplay;
 
 namespace tintwell::desktop {
 

@@ -10,7 +10,6 @@
 #include "core/packedcolor.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
