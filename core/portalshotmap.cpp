@@ -55,16 +55,16 @@ std::vector<int> sampleAxis(double screenStart, double screenLength, int deviceL
 
 } // namespace
 
-std::optional<ShotSampling> sampleScreenFromShot(const PickerScreen &screen,
+std::optional<ShotSampling> sampleScreenFromShot(const ScreenArea &screen,
                                                  const std::vector<CompositorOutput> &outputs,
                                                  int shotWidth, int shotHeight)
 {
     if (outputs.empty() || shotWidth <= 0 || shotHeight <= 0 || screen.deviceWidth <= 0
-        || screen.deviceHeight <= 0 || screen.logical.width <= 0 || screen.logical.height <= 0)
+        || screen.deviceHeight <= 0 || screen.physical.width <= 0 || screen.physical.height <= 0)
         return std::nullopt;
 
-    const LogicalPoint centre { screen.logical.x + screen.logical.width / 2,
-                                screen.logical.y + screen.logical.height / 2 };
+    const LogicalPoint centre { screen.physical.x + screen.physical.width / 2,
+                                screen.physical.y + screen.physical.height / 2 };
     const auto output = std::find_if(outputs.begin(), outputs.end(), [&](const auto &o) {
         return o.logical.contains(centre) && o.scale > 0;
     });
@@ -89,8 +89,8 @@ std::optional<ShotSampling> sampleScreenFromShot(const PickerScreen &screen,
         shotHeight
     };
     return ShotSampling {
-        sampleAxis(screen.logical.x, screen.logical.width, screen.deviceWidth, horizontal),
-        sampleAxis(screen.logical.y, screen.logical.height, screen.deviceHeight, vertical)
+        sampleAxis(screen.physical.x, screen.physical.width, screen.deviceWidth, horizontal),
+        sampleAxis(screen.physical.y, screen.physical.height, screen.deviceHeight, vertical)
     };
 }
 

@@ -20,17 +20,6 @@ struct CompositorOutput
     double scale = 1.0;
 };
 
-/// One screen as the picker holds it: its rectangle in the compositor's logical pixels and the
-/// size of its snapshot in device pixels. A program on XWayland sees an output of scale 2 at
-/// its logical size, one device pixel per logical pixel; a native Wayland program sees it at
-/// its full resolution.
-struct PickerScreen
-{
-    LogicalRect logical;
-    int deviceWidth = 0;
-    int deviceHeight = 0;
-};
-
 /// For each column (and each row) of a screen's snapshot, the column (row) of the portal's
 /// picture to take it from.
 struct ShotSampling
@@ -40,11 +29,14 @@ struct ShotSampling
 };
 
 /// Where the pixels of `screen` come from in a portal picture of `shotWidth` x `shotHeight`
-/// covering the bounding box of `outputs`. A device pixel of the snapshot shows the output's
+/// covering the bounding box of `outputs`. The screen's physical rectangle is its place in the
+/// compositor's logical pixels: a program on XWayland sees an output of scale 2 at its logical
+/// size, one device pixel per logical pixel (placed natively); a native Wayland program sees it at
+/// its full resolution (placed logically). A device pixel of the snapshot shows the output's
 /// device pixel under its centre, taken from the picture's pixel nearest to the centre of that
 /// one; every pixel is taken from within its own output's part of the picture. None when no output
 /// holds the screen's centre, or the picture or the screen is empty.
-std::optional<ShotSampling> sampleScreenFromShot(const PickerScreen &screen,
+std::optional<ShotSampling> sampleScreenFromShot(const ScreenArea &screen,
                                                  const std::vector<CompositorOutput> &outputs,
                                                  int shotWidth, int shotHeight);
 

@@ -77,20 +77,33 @@ std::optional<double> placeAlong(double screenStart, double screenEnd, double cl
 
 } // namespace
 
-ScreenArea ScreenArea::of(LogicalRect logical, double ratio)
+DeviceSize deviceSizeOf(const LogicalRect &logical, double ratio)
 {
-    return { logical, ratio, static_cast<int>(std::lround(logical.width * ratio)),
-             static_cast<int>(std::lround(logical.height * ratio)), logical };
+    return { static_cast<int>(std::lround(logical.width * ratio)),
+             static_cast<int>(std::lround(logical.height * ratio)) };
 }
 
-ScreenArea ScreenArea::onX11(LogicalRect logical, double ratio, int deviceWidth, int deviceHeight)
+ScreenArea screenArea(const LogicalRect &logical, double ratio, Placement placement,
+                      DeviceSize device)
 {
-    return { logical,
-             ratio,
-             deviceWidth,
-             deviceHeight,
-             { logical.x, logical.y, static_cast<double>(deviceWidth),
-               static_cast<double>(deviceHeight) } };
+    ScreenArea area { logical, ratio, device.width, device.height, logical };
+    if (placement == Placement::Native) {
+        const NativeRect native = nativeRectOf(area);
+        area.physical = { static_cast<double>(native.x), static_cast<double>(native.y),
+                          static_cast<double>(native.width), static_cast<double>(native.height) };
+    }
+    return area;
+}
+
+ScreenArea screenArea(const LogicalRect &logical, double ratio, Placement placement)
+{
+    return screenArea(logical, ratio, placement, deviceSizeOf(logical, ratio));
+}
+
+NativeRect nativeRectOf(const ScreenArea &area)
+{
+    return { static_cast<int>(std::lround(area.logical.x)),
+             static_cast<int>(std::lround(area.logical.y)), area.deviceWidth, area.deviceHeight };
 }
 
 ScreenLayout::ScreenLayout(std::vector<ScreenArea> screens) : m_screens(std::move(screens)) { }
@@ -123,6 +136,24 @@ LogicalRect ScreenLayout::areaOf(DevicePixel pixel) const
     const ScreenArea &area = m_screens.at(static_cast<std::size_t>(pixel.screen));
     return { area.logical.x + pixel.x / area.ratio, area.logical.y + pixel.y / area.ratio,
              1.0 / area.ratio, 1.0 / area.ratio };
+}
+
+std::optional<DevicePixel> ScreenLayout::pixelAtNative(NativePoint point) const
+{
+    for (std::size_t i = 0; i < m_screens.size(); ++i) {
+        const NativeRect native = nativeRectOf(m_screens[i]);
+        const int x = point.x - native.x;
+        const int y = point.y - native.y;
+        if (x >= 0 && x < native.width && y >= 0 && y < native.height)
+            return DevicePixel { static_cast<int>(i), x, y };
+    }
+    return std::nullopt;
+}
+
+NativePoint ScreenLayout::nativePointOf(DevicePixel pixel) const
+{
+    const NativeRect native = nativeRectOf(m_screens.at(static_cast<std::size_t>(pixel.screen)));
+    return { native.x + pixel.x, native.y + pixel.y };
 }
 
 DevicePixel ScreenLayout::step(DevicePixel from, int dx, int dy) const

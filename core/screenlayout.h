@@ -40,6 +40,29 @@ struct LogicalRect
     }
 };
 
+/// A size in whole device pixels.
+struct DeviceSize
+{
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const DeviceSize &, const DeviceSize &) = default;
+};
+
+/// How many device pixels a screen of `logical` size has at `ratio` device pixels per logical
+/// pixel: each side rounded to the nearest pixel, as the window system sizes it.
+DeviceSize deviceSizeOf(const LogicalRect &logical, double ratio);
+
+/// How the screens of a platform lie among each other, as the monitors touch.
+enum class Placement {
+    /// By their logical rectangles: natively on Wayland, where the compositor lays them out so.
+    Logical,
+    /// By their native pixels: on X11 (and so on XWayland, whose native pixels are the
+    /// compositor's logical ones), where Qt keeps each screen's native origin as its logical one
+    /// and divides only its size by its ratio.
+    Native,
+};
+
 /// One screen: where it lies on the desktop, its scale, and the size of its snapshot in device
 /// pixels (the size the grab really returned, which a fractional scale may round).
 struct ScreenArea
@@ -48,17 +71,41 @@ struct ScreenArea
     double ratio = 1.0;
     int deviceWidth = 0;
     int deviceHeight = 0;
-    /// Where the screen lies among the others, as the monitors touch: the compositor's logical
-    /// rectangle on Wayland, the native one (one unit per device pixel) on X11.
+    /// Where the screen lies among the others, as the monitors touch: its logical rectangle, or
+    /// by native placement its native one (its logical origin, one unit per device pixel).
     LogicalRect physical;
-
-    /// A screen whose snapshot is its logical size times its ratio, rounded, and whose logical
-    /// rectangle is its physical one (Wayland, or X11 at one scale).
-    static ScreenArea of(LogicalRect logical, double ratio);
-    /// A screen of X11 as Qt shows it: `logical` keeps the native origin, and the native size
-    /// is that of the snapshot.
-    static ScreenArea onX11(LogicalRect logical, double ratio, int deviceWidth, int deviceHeight);
 };
+
+/// The screen at `logical` and `ratio`, placed by `placement`, whose snapshot is `device` pixels.
+ScreenArea screenArea(const LogicalRect &logical, double ratio, Placement placement,
+                      DeviceSize device);
+/// The same for a snapshot of the screen's own device size (deviceSizeOf).
+ScreenArea screenArea(const LogicalRect &logical, double ratio, Placement placement);
+
+/// A point in native pixels, the window system's own (on X11 the root window's).
+struct NativePoint
+{
+    int x = 0;
+    int y = 0;
+
+    friend bool operator==(const NativePoint &, const NativePoint &) = default;
+};
+
+/// A rectangle of native pixels.
+struct NativeRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const NativeRect &, const NativeRect &) = default;
+};
+
+/// Where a screen's device pixels lie in native pixels: at its logical origin, one native pixel
+/// per device pixel, as Qt lays out the screens of X11 (the root window's rectangle of the
+/// screen). Its origin is rounded should it not be whole.
+NativeRect nativeRectOf(const ScreenArea &area);
 
 /// One pixel of one screen's snapshot.
 struct DevicePixel
@@ -86,6 +133,11 @@ public:
     std::optional<DevicePixel> pixelAt(LogicalPoint point) const;
     /// The logical area a device pixel covers.
     LogicalRect areaOf(DevicePixel pixel) const;
+    /// The device pixel at a native point, on whichever screen's native rectangle
+    /// (nativeRectOf) holds it; none off every screen.
+    std::optional<DevicePixel> pixelAtNative(NativePoint point) const;
+    /// The native point of a device pixel.
+    NativePoint nativePointOf(DevicePixel pixel) const;
     /// The pixel `dx` device pixels to the right and `dy` down, one pixel at a time. A step off
     /// a screen's edge goes on to the nearest screen beyond it (over any gap) that lies along the
     /// same physical row (or column): it lands on that screen's pixel next to the edge, in the

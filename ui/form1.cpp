@@ -1,17 +1,15 @@
 #include "ui/form1.h"
 
-#include "ui/desktopsnapshot.h"
-#include "ui/devicepointer.h"
+#include "desktop/desktopsnapshot.h"
+#include "desktop/devicepointer.h"
 #include "ui/loupe.h"
 #include "ui/mousecodes.h"
 #include "ui/pickercursor.h"
-#include "ui/waylanddesktop.h"
 
 #include "core/hextext.h"
 #include "core/packedcolor.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +22,11 @@
 
 namespace tintwell::ui {
 
+using desktop::DesktopSnapshot;
+using desktop::moveNativePointer;
+using desktop::nativePointerPosition;
+using desktop::snapshotDesktop;
+
 namespace {
 
 Qt::WindowFlags pickerFlags()
@@ -35,7 +38,7 @@ Qt::WindowFlags pickerFlags()
     // A Wayland compositor places the X11 windows it manages itself (sway centres them on one
     // output); the picker's windows must lie exactly over their screens, so there they are
     // left unmanaged, as menus are.
-    if (onWaylandDesktop() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (desktop::currentDesktop() == desktop::Desktop::XWayland)
         return Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     return Qt::Tool | Qt::FramelessWindowHint;
 #endif
@@ -47,7 +50,7 @@ Qt::WindowFlags otherScreenFlags()
     return pickerFlags();
 #else
     // Natively on Wayland each window fills its own screen instead.
-    if (onNativeWayland())
+    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
         return pickerFlags();
     return pickerFlags() | Qt::BypassWindowManagerHint;
 #endif
@@ -60,17 +63,16 @@ core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 {
     // The arrow keys cross from one screen to the next where the monitors touch: on X11 that is
     // in native pixels, which Qt's logical rectangles of screens at different scales are not.
-    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const bool onX11 = desktop::speaksX11(desktop::currentDesktop());
     std::vector<core::ScreenArea> areas;
     for (const auto &snapshot : snapshots) {
         const QRectF area = snapshot->logicalArea();
         const core::LogicalRect logical { area.x(), area.y(), area.width(), area.height() };
         const QSize device = snapshot->size();
-        areas.push_back(onX11 && snapshot->screen()
-                                ? core::ScreenArea::onX11(logical, snapshot->ratio(),
-                                                          device.width(), device.height())
-                                : core::ScreenArea { logical, snapshot->ratio(), device.width(),
-                                                     device.height(), logical });
+        areas.push_back(core::screenArea(logical, snapshot->ratio(),
+                                         onX11 && snapshot->screen() ? core::Placement::Native
+                                                                     : core::Placement::Logical,
+                                         { device.width(), device.height() }));
     }
     return core::ScreenLayout(std::move(areas));
 }
@@ -92,7 +94,7 @@ void preparePickerWindow(QWidget &window, const ScreenSnapshot *snapshot)
         window.move(screen->geometry().topLeft());
         window.setFixedSize(screen->geometry().size());
         // A Wayland program cannot place its windows: each one asks to fill its own screen.
-        if (onNativeWayland())
+        if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
             window.setWindowState(Qt::WindowFullScreen);
     }
 }
@@ -233,15 +235,8 @@ std::optional<core::DevicePixel> Form1::pointerPixel() const
     // In native pixels where the platform says, so a pointer on an odd device pixel of a
     // screen scaled 2 is not rounded to its neighbour.
     if (const std::optional<QPoint> native = nativePointerPosition()) {
-        for (std::size_t i = 0; i < m_snapshots.size(); ++i) {
-            if (!m_snapshots[i]->screen())
-                continue;
-            const QRect area(m_snapshots[i]->screen()->geometry().topLeft(),
-                             m_snapshots[i]->size());
-            if (area.contains(*native))
-                return core::DevicePixel { static_cast<int>(i), native->x() - area.x(),
-                                           native->y() - area.y() };
-        }
+        if (const auto pixel = m_layout.pixelAtNative({ native->x(), native->y() }))
+            return pixel;
     }
     const QPoint logical = QCursor::pos();
     return m_layout.pixelAt({ static_cast<double>(logical.x()), static_cast<double>(logical.y()) });
@@ -283,10 +278,11 @@ void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
     }
     const ScreenSnapshot &snapshot = *m_snapshots[static_cast<std::size_t>(screen)];
     const bool withLoupe = m_showLoupe && m_aim && m_aim->screen == screen && m_loupe;
-    snapshot.paint(window, region, withLoupe ? *m_loupe : QRect(), [this](QPainter &painter) {
-        Loupe::paint(painter, m_loupe->topLeft(), m_aimSurroundings, m_aimInSurroundings, m_clip,
-                     m_notice, m_contrastWith);
-    });
+    snapshot.paint(window, window.windowHandle(), region, withLoupe ? *m_loupe : QRect(),
+                   [this](QPainter &painter) {
+                       Loupe::paint(painter, m_loupe->topLeft(), m_aimSurroundings,
+                                    m_aimInSurroundings, m_clip, m_notice, m_contrastWith);
+                   });
 }
 
 void Form1::readAimSurroundings()
@@ -343,8 +339,8 @@ void Form1::tryKeyboardGrab()
 void Form1::attachSnapshot(int screen, QWidget &window) const
 {
     // A window has its native window from its first show on, and maps only after this event.
-    if (static_cast<std::size_t>(screen) < m_snapshots.size())
-        m_snapshots[static_cast<std::size_t>(screen)]->attach(window);
+    if (static_cast<std::size_t>(screen) < m_snapshots.size() && window.windowHandle())
+        m_snapshots[static_cast<std::size_t>(screen)]->attach(*window.windowHandle());
 }
 
 void Form1::showEvent(QShowEvent *event)
@@ -456,8 +452,8 @@ void Form1::moveAimBy(int dx, int dy)
     QScreen *screen = m_snapshots[static_cast<std::size_t>(target.screen)]->screen();
     if (!screen)
         return;
-    const QPoint origin = screen->geometry().topLeft();
-    if (moveNativePointer(origin + QPoint(target.x, target.y))) {
+    const core::NativePoint native = m_layout.nativePointOf(target);
+    if (moveNativePointer({ native.x, native.y })) {
         m_pendingMoves.push_back(target);
         return;
     }

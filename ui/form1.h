@@ -3,9 +3,9 @@
 #include "clip/clipsettings.h"
 #include "core/rgb.h"
 #include "core/screenlayout.h"
+#include "desktop/desktopsnapshot.h"
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
-#include "ui/screengrab.h"
 
 #include <QDialog>
 
@@ -19,6 +19,9 @@
 #include <vector>
 
 namespace tintwell::ui {
+
+using desktop::ScreenSnapshot;
+using desktop::ScreenSnapshots;
 
 class PickerScreenWindow;
 

@@ -26,9 +26,9 @@
 #include "bench/desktop/childprocess.h"
 #include "bench/desktop/xserver.h"
 #include "clip/clipsettings.h"
+#include "desktop/portalscreenshot.h"
 #include "tests/support/desktops/xorgdummyconfig.h"
 #include "ui/form7.h"
-#include "ui/portalscreenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -373,7 +373,7 @@ using Floor = std::function<double()>;
 double portalAnswer()
 {
     const auto start = Clock::now();
-    const tintwell::ui::PortalShot shot = tintwell::ui::takePortalScreenshot();
+    const tintwell::desktop::PortalShot shot = tintwell::desktop::takePortalScreenshot();
     return shot.ok() ? millisecondsSince(start) : -1.0;
 }
 

@@ -26,7 +26,7 @@ struct SampleCase
     const std::vector<CompositorOutput> *outputs;
     int shotWidth;
     int shotHeight;
-    PickerScreen screen;
+    ScreenArea screen;
     std::vector<std::pair<int, int>> columns; ///< (device column, picture column)
     std::vector<std::pair<int, int>> rows; ///< (device row, picture row)
 };
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                              &mixedScales,
                              3328,
                              1536,
-                             { { 0, 0, 1024, 768 }, 1024, 768 },
+                             screenArea({ 0, 0, 1024, 768 }, 1.0, Placement::Native),
                              { { 0, 1 }, { 1, 3 }, { 511, 1023 }, { 512, 1024 }, { 1023, 2046 } },
                              { { 0, 1 }, { 767, 1534 } } },
                 // XWayland shows the output scaled 2 at its logical size: each of its pixels covers
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                              &mixedScales,
                              3328,
                              1536,
-                             { { 1024, 0, 640, 480 }, 640, 480 },
+                             screenArea({ 1024, 0, 640, 480 }, 1.0, Placement::Native),
                              { { 0, 2049 }, { 1, 2051 }, { 639, 3327 } },
                              { { 0, 1 }, { 479, 959 } } },
                 // A native Wayland program sees every device pixel of it: one picture pixel each.
@@ -77,28 +77,28 @@ INSTANTIATE_TEST_SUITE_P(
                              &mixedScales,
                              3328,
                              1536,
-                             { { 1024, 0, 640, 480 }, 1280, 960 },
+                             screenArea({ 1024, 0, 640, 480 }, 2.0, Placement::Logical),
                              { { 0, 2048 }, { 1, 2049 }, { 1279, 3327 } },
                              { { 0, 0 }, { 959, 959 } } },
                 SampleCase { "negative_origin_left_screen",
                              &leftOfPrimary,
                              1824,
                              768,
-                             { { -800, 0, 800, 600 }, 800, 600 },
+                             screenArea({ -800, 0, 800, 600 }, 1.0, Placement::Native),
                              { { 0, 0 }, { 799, 799 } },
                              { { 0, 0 }, { 599, 599 } } },
                 SampleCase { "negative_origin_primary_screen",
                              &leftOfPrimary,
                              1824,
                              768,
-                             { { 0, 0, 1024, 768 }, 1024, 768 },
+                             screenArea({ 0, 0, 1024, 768 }, 1.0, Placement::Native),
                              { { 0, 800 }, { 1023, 1823 } },
                              { { 0, 0 }, { 767, 767 } } },
                 SampleCase { "fractional_scale_below_a_gap",
                              &stackedWithGap,
                              1500,
                              1500,
-                             { { 200, 600, 800, 400 }, 1200, 600 },
+                             screenArea({ 200, 600, 800, 400 }, 1.5, Placement::Logical),
                              { { 0, 300 }, { 1, 301 }, { 1199, 1499 } },
                              { { 0, 900 }, { 599, 1499 } } },
                 // Enlarged 1.5 times, a pixel of the upper screen is the picture pixel under its
@@ -107,17 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
                              &stackedWithGap,
                              1500,
                              1500,
-                             { { 0, 0, 1000, 500 }, 1000, 500 },
+                             screenArea({ 0, 0, 1000, 500 }, 1.0, Placement::Native),
                              { { 0, 0 }, { 1, 2 }, { 2, 3 }, { 999, 1499 } },
                              { { 0, 0 }, { 499, 749 } } }),
         [](const auto &info) { return info.param.name; });
 
 TEST(SampleScreen, NeverTakesAPixelFromAnotherOutputsPart)
 {
-    const auto first =
-            sampleScreenFromShot({ { 0, 0, 1024, 768 }, 1024, 768 }, mixedScales, 3328, 1536);
-    const auto second =
-            sampleScreenFromShot({ { 1024, 0, 640, 480 }, 640, 480 }, mixedScales, 3328, 1536);
+    const auto first = sampleScreenFromShot(screenArea({ 0, 0, 1024, 768 }, 1.0, Placement::Native),
+                                            mixedScales, 3328, 1536);
+    const auto second = sampleScreenFromShot(
+            screenArea({ 1024, 0, 640, 480 }, 1.0, Placement::Native), mixedScales, 3328, 1536);
     ASSERT_TRUE(first && second);
     for (const int column : first->columns)
         EXPECT_LT(column, 2048);
@@ -129,11 +129,15 @@ TEST(SampleScreen, NeverTakesAPixelFromAnotherOutputsPart)
 
 TEST(SampleScreen, GivesNothingForAScreenNoOutputHoldsOrAnEmptyPicture)
 {
-    EXPECT_FALSE(
-            sampleScreenFromShot({ { 5000, 0, 100, 100 }, 100, 100 }, mixedScales, 3328, 1536));
-    EXPECT_FALSE(sampleScreenFromShot({ { 0, 0, 1024, 768 }, 1024, 768 }, mixedScales, 0, 0));
-    EXPECT_FALSE(sampleScreenFromShot({ { 0, 0, 1024, 768 }, 1024, 768 }, {}, 3328, 1536));
-    EXPECT_FALSE(sampleScreenFromShot({ { 0, 0, 1024, 768 }, 0, 768 }, mixedScales, 3328, 1536));
+    EXPECT_FALSE(sampleScreenFromShot(screenArea({ 5000, 0, 100, 100 }, 1.0, Placement::Native),
+                                      mixedScales, 3328, 1536));
+    EXPECT_FALSE(sampleScreenFromShot(screenArea({ 0, 0, 1024, 768 }, 1.0, Placement::Native),
+                                      mixedScales, 0, 0));
+    EXPECT_FALSE(sampleScreenFromShot(screenArea({ 0, 0, 1024, 768 }, 1.0, Placement::Native), {},
+                                      3328, 1536));
+    EXPECT_FALSE(sampleScreenFromShot(
+            screenArea({ 0, 0, 1024, 768 }, 1.0, Placement::Native, { 0, 768 }), mixedScales, 3328,
+            1536));
 }
 
 TEST(ShotPictureLimit, HoldsTheBoundingBoxAtTheHighestScale)

@@ -23,14 +23,15 @@ namespace {
 // The desktops a user is likely to have: a 4K screen scaled 2 right of a full-HD one, the same
 // with the 4K screen left of the primary one at negative coordinates, two screens with a gap
 // between them, and one stacked above another.
-const ScreenLayout sideBySide({ ScreenArea::of({ 0, 0, 1920, 1080 }, 1.0),
-                                ScreenArea::of({ 1920, 0, 1920, 1080 }, 2.0) });
-const ScreenLayout leftOfPrimary({ ScreenArea::of({ 0, 0, 1920, 1080 }, 1.0),
-                                   ScreenArea::of({ -1280, -200, 1280, 720 }, 2.0) });
-const ScreenLayout withGap({ ScreenArea::of({ 0, 0, 1024, 768 }, 1.0),
-                             ScreenArea::of({ 1100, 100, 800, 600 }, 1.5) });
-const ScreenLayout stacked({ ScreenArea::of({ 0, 0, 1920, 1080 }, 1.0),
-                             ScreenArea::of({ 0, -1080, 1920, 1080 }, 2.0) });
+const ScreenLayout sideBySide({ screenArea({ 0, 0, 1920, 1080 }, 1.0, Placement::Logical),
+                                screenArea({ 1920, 0, 1920, 1080 }, 2.0, Placement::Logical) });
+const ScreenLayout
+        leftOfPrimary({ screenArea({ 0, 0, 1920, 1080 }, 1.0, Placement::Logical),
+                        screenArea({ -1280, -200, 1280, 720 }, 2.0, Placement::Logical) });
+const ScreenLayout withGap({ screenArea({ 0, 0, 1024, 768 }, 1.0, Placement::Logical),
+                             screenArea({ 1100, 100, 800, 600 }, 1.5, Placement::Logical) });
+const ScreenLayout stacked({ screenArea({ 0, 0, 1920, 1080 }, 1.0, Placement::Logical),
+                             screenArea({ 0, -1080, 1920, 1080 }, 2.0, Placement::Logical) });
 
 struct MapCase
 {
@@ -111,9 +112,9 @@ TEST(PixelOn, ThePointerOnEachDevicePixelMapsBackToIt)
 {
     for (const double scale : { 1.25, 1.5, 1.75, 2.0 }) {
         for (const double origin : { 0.0, 1920.0, -1280.0 }) {
-            const ScreenLayout layout({ ScreenArea::onX11(
-                    { origin, 0, std::round(1280 / scale), std::round(1024 / scale) }, scale, 1280,
-                    1024) });
+            const ScreenLayout layout(
+                    { screenArea({ origin, 0, std::round(1280 / scale), std::round(1024 / scale) },
+                                 scale, Placement::Native, { 1280, 1024 }) });
             for (int n = 0; n < 1024; ++n) {
                 SCOPED_TRACE(testing::Message()
                              << "scale " << scale << ", origin " << origin << ", pixel " << n);
@@ -208,8 +209,9 @@ TEST(StepOnWayland, CrossesEverySeamOnTheSameRowAtEveryPairOfScales)
     const std::pair<double, double> pairs[] = { { 1, 2 },    { 2, 1 },    { 1, 1.5 }, { 1.5, 1 },
                                                 { 1.25, 1 }, { 1, 1.25 }, { 1.5, 2 } };
     for (const auto &[first, second] : pairs) {
-        const ScreenLayout layout({ ScreenArea::of({ 0, 0, 1280, 720 }, first),
-                                    ScreenArea::of({ 1280, 0, 1280, 720 }, second) });
+        const ScreenLayout layout(
+                { screenArea({ 0, 0, 1280, 720 }, first, Placement::Logical),
+                  screenArea({ 1280, 0, 1280, 720 }, second, Placement::Logical) });
         for (int from = 0; from < 2; ++from) {
             const ScreenArea &left = layout.screens()[static_cast<std::size_t>(from)];
             const int edge = from == 0 ? left.deviceWidth - 1 : 0;
@@ -243,8 +245,8 @@ ScreenArea x11Monitor(LogicalRect native, double scale)
 {
     const LogicalRect logical { native.x, native.y, std::round(native.width / scale),
                                 std::round(native.height / scale) };
-    return ScreenArea::onX11(logical, scale, static_cast<int>(native.width),
-                             static_cast<int>(native.height));
+    return screenArea(logical, scale, Placement::Native,
+                      { static_cast<int>(native.width), static_cast<int>(native.height) });
 }
 
 struct ScalePair
@@ -442,6 +444,98 @@ TEST(PlaceLoupe, AScreenTooSmallToKeepTheCursorClearGetsNone)
     EXPECT_FALSE(placeLoupe({ 0, 0, 200, 200 }, cursorAt({ 100, 100 }), kWidth, kHeight, kGap));
     EXPECT_FALSE(placeLoupe({ 0, 0, 100, 800 }, cursorAt({ 10, 10 }), kWidth, kHeight, kGap));
 }
+
+struct DeviceSizeCase
+{
+    std::string name;
+    LogicalRect logical;
+    double ratio;
+    DeviceSize device;
+};
+
+class DeviceSizeTest : public ::testing::TestWithParam<DeviceSizeCase>
+{
+};
+
+TEST_P(DeviceSizeTest, RoundsEachSideToTheNearestPixel)
+{
+    const DeviceSizeCase &row = GetParam();
+    EXPECT_EQ(deviceSizeOf(row.logical, row.ratio), row.device);
+    // Native placement puts those device pixels at the logical origin; logical keeps the
+    // logical rectangle.
+    const ScreenArea native = screenArea(row.logical, row.ratio, Placement::Native);
+    EXPECT_EQ(nativeRectOf(native),
+              (NativeRect { static_cast<int>(row.logical.x), static_cast<int>(row.logical.y),
+                            row.device.width, row.device.height }));
+    EXPECT_EQ(native.physical.width, row.device.width);
+    EXPECT_EQ(native.physical.height, row.device.height);
+    const ScreenArea logical = screenArea(row.logical, row.ratio, Placement::Logical);
+    EXPECT_EQ(logical.physical.width, row.logical.width);
+    EXPECT_EQ(logical.physical.x, row.logical.x);
+    EXPECT_EQ((DeviceSize { logical.deviceWidth, logical.deviceHeight }), row.device);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Scales, DeviceSizeTest,
+        ::testing::Values(
+                DeviceSizeCase { "scale1", { 0, 0, 1920, 1080 }, 1.0, { 1920, 1080 } },
+                DeviceSizeCase { "scale2", { 1920, 0, 1920, 1080 }, 2.0, { 3840, 2160 } },
+                DeviceSizeCase { "scale1point25", { -1536, 0, 1536, 864 }, 1.25, { 1920, 1080 } },
+                // A 1366 x 768 monitor at 1.25 shows as 1093 x 614 logical pixels; the rounding
+                // brings back its native size, a fraction of a pixel over and under.
+                DeviceSizeCase {
+                        "scale1point25OfAnOddMonitor", { 0, 0, 1093, 614 }, 1.25, { 1366, 768 } },
+                DeviceSizeCase { "scale1point5", { 0, 1080, 1280, 720 }, 1.5, { 1920, 1080 } },
+                DeviceSizeCase {
+                        "scale1point5HalfAPixelOver", { 0, 0, 853, 480 }, 1.5, { 1280, 720 } },
+                DeviceSizeCase { "empty", { 0, 0, 0, 0 }, 2.0, { 0, 0 } }),
+        [](const auto &info) { return info.param.name; });
+
+TEST(ScreenArea, KeepsTheSizeTheGrabReturned)
+{
+    const ScreenArea area = screenArea({ 10, 20, 853, 480 }, 1.5, Placement::Native, { 1279, 720 });
+    EXPECT_EQ(area.deviceWidth, 1279);
+    EXPECT_EQ(nativeRectOf(area), (NativeRect { 10, 20, 1279, 720 }));
+}
+
+// Two monitors of X11 side by side: 1366 x 768 at 1.25, and 3840 x 2160 at 2 right of it, each
+// a native rectangle of its own, whatever Qt's logical rectangles of them.
+const ScreenLayout x11Pair({ screenArea({ 0, 0, 1093, 614 }, 1.25, Placement::Native),
+                             screenArea({ 1366, 0, 1920, 1080 }, 2.0, Placement::Native) });
+
+struct NativeCase
+{
+    std::string name;
+    NativePoint native;
+    std::optional<DevicePixel> pixel;
+};
+
+class NativePointTest : public ::testing::TestWithParam<NativeCase>
+{
+};
+
+TEST_P(NativePointTest, MapsANativePointToTheDevicePixelThereAndBack)
+{
+    const NativeCase &row = GetParam();
+    const std::optional<DevicePixel> pixel = x11Pair.pixelAtNative(row.native);
+    EXPECT_EQ(pixel, row.pixel);
+    if (pixel) {
+        EXPECT_EQ(x11Pair.nativePointOf(*pixel), row.native);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        TwoScales, NativePointTest,
+        ::testing::Values(
+                NativeCase { "firstCorner", { 0, 0 }, DevicePixel { 0, 0, 0 } },
+                NativeCase { "firstLastPixel", { 1365, 767 }, DevicePixel { 0, 1365, 767 } },
+                NativeCase { "secondFirstPixel", { 1366, 0 }, DevicePixel { 1, 0, 0 } },
+                NativeCase {
+                        "secondLastPixel", { 1366 + 3839, 2159 }, DevicePixel { 1, 3839, 2159 } },
+                NativeCase { "belowTheSmallerMonitor", { 1365, 768 }, std::nullopt },
+                NativeCase { "leftOfEverything", { -1, 0 }, std::nullopt },
+                NativeCase { "rightOfEverything", { 1366 + 3840, 0 }, std::nullopt }),
+        [](const auto &info) { return info.param.name; });
 
 } // namespace
 } // namespace tintwell::core

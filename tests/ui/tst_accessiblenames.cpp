@@ -235,8 +235,8 @@ private slots:
         QScreen *screen = QGuiApplication::primaryScreen();
         QImage snapshot(screen->size(), QImage::Format_RGB32);
         snapshot.fill(Qt::gray);
-        ui::ScreenSnapshots snapshots;
-        snapshots.push_back(ui::snapshotFromImage(screen, snapshot));
+        desktop::ScreenSnapshots snapshots;
+        snapshots.push_back(desktop::snapshotFromImage(screen, snapshot));
         bool showLoupe = true;
         ui::Form1 form1(
                 owner(), std::move(snapshots), [](int, const std::string &) {}, m_clip, showLoupe);

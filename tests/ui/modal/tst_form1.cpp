@@ -1,6 +1,6 @@
 #include "ui/form1.h"
 
-#include "ui/desktopsnapshot.h"
+#include "desktop/desktopsnapshot.h"
 
 #include "core/hextext.h"
 #include "tests/ui/modal/modalhost.h"
@@ -55,10 +55,10 @@ void pressAt(QWidget &widget, QPointF logical, Qt::MouseButton button)
 }
 
 /// The picker's snapshots: one screen, held as this image.
-tintwell::ui::ScreenSnapshots snapshotsOf(QScreen *screen, QImage image)
+tintwell::desktop::ScreenSnapshots snapshotsOf(QScreen *screen, QImage image)
 {
-    tintwell::ui::ScreenSnapshots snapshots;
-    snapshots.push_back(tintwell::ui::snapshotFromImage(screen, std::move(image)));
+    tintwell::desktop::ScreenSnapshots snapshots;
+    snapshots.push_back(tintwell::desktop::snapshotFromImage(screen, std::move(image)));
     return snapshots;
 }
 
@@ -283,7 +283,7 @@ void TestForm1::nothingCopiedRefusesEveryPick()
     QImage black(screen->geometry().size() * screen->devicePixelRatio(), QImage::Format_RGB32);
     black.fill(Qt::black);
     black.setDevicePixelRatio(screen->devicePixelRatio());
-    const QString notice = tintwell::ui::nothingCopiedNotice();
+    const QString notice = tintwell::desktop::nothingCopiedNotice();
     Writes writes;
     Form1 picker(
             host.owner(), snapshotsOf(screen, black),
@@ -383,10 +383,10 @@ struct TwoScreenPicker
 
     TwoScreenPicker()
     {
-        tintwell::ui::ScreenSnapshots snapshots;
-        snapshots.push_back(tintwell::ui::snapshotFromImage(nullptr, screenImage(0, 1.0)));
+        tintwell::desktop::ScreenSnapshots snapshots;
+        snapshots.push_back(tintwell::desktop::snapshotFromImage(nullptr, screenImage(0, 1.0)));
         snapshots.push_back(
-                tintwell::ui::snapshotFromImage(nullptr, screenImage(1, 2.0), QPoint(16, 0)));
+                tintwell::desktop::snapshotFromImage(nullptr, screenImage(1, 2.0), QPoint(16, 0)));
         picker = std::make_unique<Form1>(
                 host.owner(), std::move(snapshots),
                 [this](int channel, const std::string &text) {

@@ -5,7 +5,7 @@
 // large or empty, a file of another shape or folder), which are refused or kept, never waited on
 // and never removed; and a picture larger than Qt reads by default.
 
-#include "ui/portalscreenshot.h"
+#include "desktop/portalscreenshot.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -24,8 +24,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using tintwell::ui::PortalShot;
-using tintwell::ui::takePortalScreenshot;
+using tintwell::desktop::PortalShot;
+using tintwell::desktop::takePortalScreenshot;
 using namespace std::chrono_literals;
 
 /// A desktop portal's Screenshot interface that answers as the test tells it.

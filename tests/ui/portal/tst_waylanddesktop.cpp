@@ -1,8 +1,10 @@
-// Whether WAYLAND_DISPLAY leads to a compositor: a socket someone listens on answers, by its name
-// in the runtime folder or by an absolute path; a name left behind by a session that has ended
-// (no file, or a socket file nobody listens on any more) and anything that is no socket do not.
+// Which desktop the program runs on: the name TINTWELL_DESKTOP gives wins; otherwise Qt's platform
+// decides, and on X11 whether WAYLAND_DISPLAY leads to a compositor: a socket someone listens on
+// answers, by its name in the runtime folder or by an absolute path; a name left behind by a
+// session that has ended (no file, or a socket file nobody listens on any more) and anything that
+// is no socket do not.
 
-#include "ui/waylanddesktop.h"
+#include "desktop/currentdesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +19,11 @@
 #include <memory>
 #include <string>
 
-using tintwell::ui::waylandDisplayAnswers;
+using tintwell::desktop::decideDesktop;
+using tintwell::desktop::Desktop;
+using tintwell::desktop::waylandDisplayAnswers;
+
+Q_DECLARE_METATYPE(Desktop)
 
 namespace {
 
@@ -66,6 +72,58 @@ private slots:
         m_runtime = std::make_unique<QTemporaryDir>();
         QVERIFY(m_runtime->isValid());
         m_folder = m_runtime->path().toStdString();
+    }
+
+    void decidesOnceByNameOrElseByPlatform_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("compositorAnswers");
+        QTest::addColumn<Desktop>("expected");
+        QTest::addColumn<bool>("compositorAsked");
+        QTest::newRow("X11") << ""
+                             << "xcb" << false << Desktop::X11 << true;
+        QTest::newRow("XWayland") << ""
+                                  << "xcb" << true << Desktop::XWayland << true;
+        QTest::newRow("native Wayland") << ""
+                                        << "wayland" << true << Desktop::NativeWayland << false;
+        QTest::newRow("native Wayland with EGL")
+                << ""
+                << "wayland-egl" << false << Desktop::NativeWayland << false;
+        QTest::newRow("offscreen") << ""
+                                   << "offscreen" << true << Desktop::Other << false;
+        QTest::newRow("Windows") << ""
+                                 << "windows" << false << Desktop::Other << false;
+        QTest::newRow("named x11 over a compositor that answers")
+                << "x11"
+                << "xcb" << true << Desktop::X11 << false;
+        QTest::newRow("named xwayland where none answers")
+                << "xwayland"
+                << "xcb" << false << Desktop::XWayland << false;
+        QTest::newRow("named wayland offscreen")
+                << "wayland"
+                << "offscreen" << false << Desktop::NativeWayland << false;
+        QTest::newRow("a name it does not know") << "X11"
+                                                 << "xcb" << true << Desktop::XWayland << true;
+        QTest::newRow("an empty name on Wayland")
+                << ""
+                << "wayland" << false << Desktop::NativeWayland << false;
+    }
+
+    void decidesOnceByNameOrElseByPlatform()
+    {
+        QFETCH(QString, named);
+        QFETCH(QString, platform);
+        QFETCH(bool, compositorAnswers);
+        QFETCH(Desktop, expected);
+        QFETCH(bool, compositorAsked);
+        bool asked = false;
+        const Desktop desktop = decideDesktop(named.toStdString(), platform.toStdString(), [&] {
+            asked = true;
+            return compositorAnswers;
+        });
+        QCOMPARE(desktop, expected);
+        QCOMPARE(asked, compositorAsked);
     }
 
     void aListeningCompositorAnswersByNameAndByPath()

@@ -1,30 +1,18 @@
-#include "ui/devicepointer.h"
-
-#include <QGuiApplication>
+#include "desktop/devicepointer.h"
 
 #ifdef TINTWELL_HAVE_X11
+#    include "desktop/x11connection.h"
+
 #    include <X11/Xlib.h>
 #endif
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 #ifdef TINTWELL_HAVE_X11
 
-namespace {
-
-Display *qtDisplay()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
-}
-
-} // namespace
-
 std::optional<QPoint> nativePointerPosition()
 {
-    Display *display = qtDisplay();
+    Display *display = x11Connection();
     if (!display)
         return std::nullopt;
     Window root = 0, child = 0;
@@ -38,7 +26,7 @@ std::optional<QPoint> nativePointerPosition()
 
 bool moveNativePointer(QPoint native)
 {
-    Display *display = qtDisplay();
+    Display *display = x11Connection();
     if (!display)
         return false;
     XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, native.x(), native.y());
@@ -60,4 +48,4 @@ bool moveNativePointer(QPoint)
 
 #endif
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

@@ -1,12 +1,15 @@
-#include "ui/screengrabx11.h"
+#include "desktop/screengrabx11.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QWidget>
+#include <QWindow>
 
 #ifdef TINTWELL_HAVE_X11
+#    include "desktop/screenarea.h"
+#    include "desktop/x11connection.h"
+
 #    include <X11/Xlib.h>
+
 #    include <X11/Xutil.h>
 #endif
 
@@ -15,7 +18,7 @@
 #include <cstring>
 #include <memory>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 #ifdef TINTWELL_HAVE_X11
 
@@ -29,17 +32,6 @@ QRect toDevice(QRect logical, qreal ratio)
     const int right = static_cast<int>(std::ceil((logical.x() + logical.width()) * ratio));
     const int bottom = static_cast<int>(std::ceil((logical.y() + logical.height()) * ratio));
     return { left, top, right - left, bottom - top };
-}
-
-/// The picker's own connection to the X server, apart from Qt's so that the snapshots' pixmaps
-/// and any error on them stay apart from Qt's. Opened at the first snapshot and kept for the run:
-/// a connection costs several round trips to open, which every screen of every opening paid.
-Display *snapshotConnection(const char *name)
-{
-    static std::unique_ptr<Display, int (*)(Display *)> connection(nullptr, XCloseDisplay);
-    if (!connection) // a refused connection is tried again at the next opening
-        connection.reset(XOpenDisplay(name));
-    return connection.get();
 }
 
 class ServerSnapshot : public ScreenSnapshot
@@ -107,17 +99,19 @@ public:
 
     bool paintsOnScreen() const override { return true; }
 
-    void attach(QWidget &window) const override
+    void attach(const QWindow &window) const override
     {
         m_background = static_cast<Window>(window.winId());
         XSetWindowBackgroundPixmap(m_display, m_background, m_pixmap);
         XFlush(m_display);
     }
 
-    void paint(QWidget &window, const QRegion &region, QRect overlayArea,
-               const Overlay &overlay) const override
+    void paint(QPaintDevice & /*device*/, const QWindow *window, const QRegion &region,
+               QRect overlayArea, const Overlay &overlay) const override
     {
-        const auto target = static_cast<Window>(window.winId());
+        if (!window)
+            return;
+        const auto target = static_cast<Window>(window->winId());
         const bool drawsOverlay = overlay && region.intersects(overlayArea);
         const auto onSnapshot = [this](QRect rect) {
             return toDevice(rect, ratio()) & QRect(QPoint(0, 0), size());
@@ -183,7 +177,7 @@ private:
         XDestroyImage(put);
     }
 
-    Display *m_display; ///< the snapshot connection, open for the rest of the run
+    Display *m_display; ///< the picker's connection, open for the rest of the run
     Pixmap m_pixmap = 0;
     GC m_copyFromRoot = nullptr;
     GC m_gc = nullptr;
@@ -195,21 +189,13 @@ private:
 
 std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &screen)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->display())
-        return nullptr;
-    Display *display = snapshotConnection(DisplayString(x11->display()));
+    Display *display = x11Connection();
     if (!display)
         return nullptr;
     const int number = DefaultScreen(display);
     Visual *visual = DefaultVisual(display, number);
     // On X11, Qt puts a screen's logical origin at its origin in device pixels.
-    const qreal ratio = screen.devicePixelRatio();
-    const QRect area(screen.geometry().topLeft(),
-                     QSize(static_cast<int>(std::lround(screen.geometry().width() * ratio)),
-                           static_cast<int>(std::lround(screen.geometry().height() * ratio))));
+    const QRect area = nativeRectOf(screen);
     const QRect root(0, 0, DisplayWidth(display, number), DisplayHeight(display, number));
     // Pixels are read back by the masks of a true-colour visual of 8 bits per channel.
     if (DefaultDepth(display, number) != 24 || visual->red_mask != 0xFF0000
@@ -228,4 +214,4 @@ std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &)
 
 #endif
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

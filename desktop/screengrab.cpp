@@ -1,18 +1,15 @@
-#include "ui/screengrab.h"
-
-#include "ui/screengrabx11.h"
+#include "desktop/screengrab.h"
 
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 namespace {
 
@@ -38,14 +35,14 @@ public:
         return m_image.copy(covered);
     }
 
-    void paint(QWidget &window, const QRegion &region, QRect overlayArea,
-               const Overlay &overlay) const override
+    void paint(QPaintDevice &device, const QWindow *window, const QRegion &region,
+               QRect overlayArea, const Overlay &overlay) const override
     {
-        QPainter painter(&window);
+        QPainter painter(&device);
         // One device pixel of the snapshot per device pixel of the window, as a plain copy.
         const QImage view = drawable(painter, window);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        if (region == QRegion(window.rect())) {
+        if (region == QRegion(0, 0, device.width(), device.height())) {
             painter.drawImage(QPointF(0, 0), view);
         } else {
             const qreal ratio = m_image.devicePixelRatio();
@@ -64,13 +61,12 @@ private:
     /// The image as it is drawn: where the backing store is premultiplied ARGB (as on X11),
     /// the RGB32 bytes are handed over as they are. Qt would otherwise convert every pixel;
     /// on an opaque window the alpha bytes are never shown.
-    QImage drawable(const QPainter &painter, const QWidget &window) const
+    QImage drawable(const QPainter &painter, const QWindow *window) const
     {
         const QPaintDevice *device = painter.paintEngine()->paintDevice();
         if (device && device->devType() == QInternal::Image
             && static_cast<const QImage *>(device)->format() == QImage::Format_ARGB32_Premultiplied
-            && m_image.format() == QImage::Format_RGB32 && window.windowHandle()
-            && !window.windowHandle()->format().hasAlpha()) {
+            && m_image.format() == QImage::Format_RGB32 && window && !window->format().hasAlpha()) {
             QImage view(m_image.constBits(), m_image.width(), m_image.height(),
                         m_image.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
             view.setDevicePixelRatio(m_image.devicePixelRatio());
@@ -125,15 +121,4 @@ std::vector<QScreen *> screensInOrder()
     return screens;
 }
 
-ScreenSnapshots grabScreens()
-{
-    ScreenSnapshots snapshots;
-    for (QScreen *screen : screensInOrder()) {
-        std::unique_ptr<ScreenSnapshot> onServer = grabOnX11Server(*screen);
-        snapshots.push_back(onServer ? std::move(onServer)
-                                     : snapshotFromImage(screen, grabScreen(screen)));
-    }
-    return snapshots;
-}
-
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QRect>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 /// What X11 can show of `nativeArea` (root window pixels) where its root window holds no picture
 /// of the windows on it, as on XWayland, whose every window keeps pixels of its own: each mapped
@@ -11,4 +11,4 @@ namespace tintwell::ui {
 /// the program does not run on X11.
 QImage copyX11Windows(QRect nativeArea);
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

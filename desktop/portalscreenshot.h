@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 /// What the desktop portal gave for one request: the picture of the whole desktop, or why there
 /// is none. `answerTime` is how long the portal took, from the call to its answer.
@@ -30,4 +30,4 @@ struct PortalShot
 PortalShot takePortalScreenshot(int pictureLimitMiB = core::kDefaultPictureLimitMiB,
                                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

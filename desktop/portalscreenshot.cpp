@@ -1,6 +1,6 @@
-#include "ui/portalscreenshot.h"
+#include "desktop/portalscreenshot.h"
 
-#include "ui/portalscreenshotfile.h"
+#include "desktop/portalscreenshotfile.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -20,7 +20,7 @@
 #include <thread>
 #include <utility>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 namespace {
 
@@ -214,6 +214,6 @@ PortalShot takePortalScreenshot(int pictureLimitMiB, std::chrono::milliseconds t
     return shot;
 }
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop
 
 #include "portalscreenshot.moc"

@@ -9,11 +9,12 @@
 #include <memory>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 class QScreen;
-class QWidget;
+class QWindow;
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 /// A still copy of one screen as it showed at the moment of the copy, at the screen's own
 /// device resolution, and the drawing of it into a window that covers that screen.
@@ -43,15 +44,16 @@ public:
     /// Whether the window draws itself straight onto the screen, without Qt's backing store:
     /// the window must then have Qt::WA_PaintOnScreen and no paint engine.
     virtual bool paintsOnScreen() const { return false; }
-    /// Called once `window`, which shows the snapshot over its screen, has its native window
+    /// Called once `window`, the native window that shows the snapshot over its screen, exists
     /// and before it is shown. A snapshot on the X server becomes the window's background, so
     /// that the server fills every exposure of it with the frozen screen itself, at once, before
     /// the program is told: the first frame is there as the window maps.
-    virtual void attach(QWidget & /*window*/) const { }
-    /// Draws `region` (logical pixels of `window`) of the snapshot, and over it the overlay
-    /// where it meets `overlayArea`.
-    virtual void paint(QWidget &window, const QRegion &region, QRect overlayArea,
-                       const Overlay &overlay) const = 0;
+    virtual void attach(const QWindow & /*window*/) const { }
+    /// Draws `region` (logical pixels of the window) of the snapshot, and over it the overlay
+    /// where it meets `overlayArea`. `device` is what the window paints on (its widget), and
+    /// `window` its native window, if it has one yet.
+    virtual void paint(QPaintDevice &device, const QWindow *window, const QRegion &region,
+                       QRect overlayArea, const Overlay &overlay) const = 0;
 
 protected:
     ScreenSnapshot(QScreen *screen, qreal ratio, QSize size, QPoint origin = {})
@@ -73,15 +75,10 @@ using ScreenSnapshots = std::vector<std::unique_ptr<ScreenSnapshot>>;
 std::unique_ptr<ScreenSnapshot> snapshotFromImage(QScreen *screen, QImage image,
                                                   QPoint origin = {});
 
-/// Every screen of the desktop, each at its own scale, the primary one first. On X11 the copies
-/// stay on the server, which copies its own pixels in a moment and draws them into the picker
-/// without a pixel travelling to the program and back; elsewhere they are Qt's grab, in memory.
-ScreenSnapshots grabScreens();
-
 /// The screens of the desktop in the picker's order: the primary one first.
 std::vector<QScreen *> screensInOrder();
 
 /// One screen copied into memory (Qt's grab).
 QImage grabScreen(QScreen *screen);
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

@@ -1,4 +1,4 @@
-#include "ui/waylandoutputs.h"
+#include "desktop/waylandoutputs.h"
 
 #ifdef TINTWELL_HAVE_WAYLAND_CLIENT
 
@@ -15,7 +15,7 @@
 #    include <list>
 #    include <memory>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 namespace {
 
@@ -265,17 +265,17 @@ std::vector<core::CompositorOutput> waylandOutputs()
     return outputs;
 }
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop
 
 #else
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 std::vector<core::CompositorOutput> waylandOutputs()
 {
     return {};
 }
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop
 
 #endif

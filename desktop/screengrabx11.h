@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/screengrab.h"
+#include "desktop/screengrab.h"
 
 #include <memory>
 
 class QScreen;
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 /// A copy of `screen` kept on the X server, in a pixmap of the screen's device size: the server
 /// copies its own pixels, and a window covering the screen draws from it at every exposure with
@@ -15,4 +15,4 @@ namespace tintwell::ui {
 /// memory instead.
 std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &screen);
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

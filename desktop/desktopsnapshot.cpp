@@ -1,38 +1,23 @@
-#include "ui/desktopsnapshot.h"
+#include "desktop/desktopsnapshot.h"
 
 #include "core/portalshotmap.h"
-#include "ui/waylanddesktop.h"
-#include "ui/waylandoutputs.h"
-#include "ui/x11windowscopy.h"
+#include "desktop/currentdesktop.h"
+#include "desktop/screenarea.h"
+#include "desktop/screengrabx11.h"
+#include "desktop/waylandoutputs.h"
+#include "desktop/x11windowscopy.h"
 
 #ifdef TINTWELL_HAVE_PORTAL
-#    include "ui/portalscreenshot.h"
+#    include "desktop/portalscreenshot.h"
 #endif
 
 #include <QScreen>
 
 #include <cmath>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 namespace {
-
-/// A screen as the compositor lays it out, with the size of its snapshot. Natively Qt's logical
-/// pixels are the compositor's; on XWayland a screen's native X11 rectangle is (Qt keeps its
-/// origin native and divides only its size by the ratio).
-core::PickerScreen pickerScreenOf(const QScreen &screen)
-{
-    const QRect geometry = screen.geometry();
-    const qreal ratio = screen.devicePixelRatio();
-    const int deviceWidth = static_cast<int>(std::lround(geometry.width() * ratio));
-    const int deviceHeight = static_cast<int>(std::lround(geometry.height() * ratio));
-    const double width = onNativeWayland() ? geometry.width() : deviceWidth;
-    const double height = onNativeWayland() ? geometry.height() : deviceHeight;
-    return { { static_cast<double>(geometry.x()), static_cast<double>(geometry.y()), width,
-               height },
-             deviceWidth,
-             deviceHeight };
-}
 
 /// Where the compositor does not say where its outputs lie, each screen counts as one output
 /// at the scale Qt knows of it.
@@ -42,8 +27,8 @@ std::vector<core::CompositorOutput> outputsOf(const std::vector<QScreen *> &scre
     if (!outputs.empty())
         return outputs;
     for (QScreen *screen : screens) {
-        const core::PickerScreen area = pickerScreenOf(*screen);
-        outputs.push_back({ area.logical, area.deviceWidth / area.logical.width });
+        const core::ScreenArea area = screenAreaOf(*screen);
+        outputs.push_back({ area.physical, area.deviceWidth / area.physical.width });
     }
     return outputs;
 }
@@ -69,24 +54,34 @@ QImage cut(const QImage &shot, const core::ShotSampling &sampling, qreal ratio)
 ScreenSnapshots x11WindowsOf(const std::vector<QScreen *> &screens, bool *copied = nullptr)
 {
     QRect native;
-    for (QScreen *screen : screens) {
-        const core::PickerScreen area = pickerScreenOf(*screen);
-        native |= QRect(screen->geometry().topLeft(), QSize(area.deviceWidth, area.deviceHeight));
-    }
+    for (QScreen *screen : screens)
+        native |= nativeRectOf(*screen);
     const QImage windows = copyX11Windows(native);
     if (copied)
         *copied = !windows.isNull();
     ScreenSnapshots snapshots;
     for (QScreen *screen : screens) {
-        const core::PickerScreen area = pickerScreenOf(*screen);
-        const QSize size(area.deviceWidth, area.deviceHeight);
-        QImage image = windows.isNull()
-                ? QImage(size, QImage::Format_RGB32)
-                : windows.copy(QRect(screen->geometry().topLeft() - native.topLeft(), size));
+        const QRect area = nativeRectOf(*screen);
+        QImage image = windows.isNull() ? QImage(area.size(), QImage::Format_RGB32)
+                                        : windows.copy(area.translated(-native.topLeft()));
         if (windows.isNull())
             image.fill(Qt::black);
         image.setDevicePixelRatio(screen->devicePixelRatio());
         snapshots.push_back(snapshotFromImage(screen, std::move(image)));
+    }
+    return snapshots;
+}
+
+/// Every screen, each at its own scale. On a plain X11 desktop the copies stay on the server,
+/// which copies its own pixels in a moment and draws them into the picker without a pixel
+/// travelling to the program and back; elsewhere they are Qt's grab, in memory.
+ScreenSnapshots grabScreens(const std::vector<QScreen *> &screens, bool onX11Server)
+{
+    ScreenSnapshots snapshots;
+    for (QScreen *screen : screens) {
+        std::unique_ptr<ScreenSnapshot> onServer = onX11Server ? grabOnX11Server(*screen) : nullptr;
+        snapshots.push_back(onServer ? std::move(onServer)
+                                     : snapshotFromImage(screen, grabScreen(screen)));
     }
     return snapshots;
 }
@@ -106,11 +101,12 @@ QString nothingCopiedNotice()
 DesktopSnapshot snapshotDesktop()
 {
     DesktopSnapshot desktop;
-    if (!onWaylandDesktop()) {
-        desktop.screens = grabScreens();
+    const Desktop kind = currentDesktop();
+    const std::vector<QScreen *> screens = screensInOrder();
+    if (kind == Desktop::X11 || kind == Desktop::Other) {
+        desktop.screens = grabScreens(screens, kind == Desktop::X11);
         return desktop;
     }
-    const std::vector<QScreen *> screens = screensInOrder();
     QString portalFailure;
 #ifdef TINTWELL_HAVE_PORTAL
     const std::vector<core::CompositorOutput> outputs = outputsOf(screens);
@@ -120,7 +116,7 @@ DesktopSnapshot snapshotDesktop()
     if (shot.ok()) {
         for (QScreen *screen : screens) {
             const auto sampling = core::sampleScreenFromShot(
-                    pickerScreenOf(*screen), outputs, shot.image.width(), shot.image.height());
+                    screenAreaOf(*screen), outputs, shot.image.width(), shot.image.height());
             // A screen the picture does not cover is read as X11 shows it.
             desktop.screens.push_back(
                     sampling ? snapshotFromImage(
@@ -143,4 +139,4 @@ DesktopSnapshot snapshotDesktop()
     return desktop;
 }
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

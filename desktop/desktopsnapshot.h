@@ -1,13 +1,15 @@
 #pragma once
 
-#include "ui/screengrab.h"
+// The windows that show the copy learn from here which desktop they are on.
+#include "desktop/currentdesktop.h"
+#include "desktop/screengrab.h"
 
 #include <QString>
 
 #include <chrono>
 #include <vector>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 /// The still copy the picker opens over: every screen, the primary one first, and what the
 /// user should be told about it.
@@ -35,4 +37,4 @@ QString nothingCopiedNotice();
 /// there, which the notice says). Off Wayland no D-Bus call is made at all.
 DesktopSnapshot snapshotDesktop();
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 /// The outputs of the Wayland compositor this session runs on (WAYLAND_DISPLAY) as it lays them
 /// out: each one's rectangle in logical pixels (xdg-output) and its device pixels per logical
@@ -13,4 +13,4 @@ namespace tintwell::ui {
 /// them too. Empty when no compositor answers or it does not tell where its outputs lie.
 std::vector<core::CompositorOutput> waylandOutputs();
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

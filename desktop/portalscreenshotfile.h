@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 /// The picture file the portal named, as this program read it.
 struct ShotFile
@@ -33,4 +33,4 @@ core::ShotFileExpectation shotFileExpectation(std::int64_t requestSent);
 /// The wall clock in nanoseconds since the epoch, the clock file times are stamped with.
 std::int64_t wallClockNow();
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

@@ -1,4 +1,4 @@
-#include "ui/waylanddesktop.h"
+#include "desktop/currentdesktop.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -12,19 +12,17 @@
 #    include <cstring>
 #endif
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
-bool onNativeWayland()
+Desktop currentDesktop()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-bool onWaylandDesktop()
-{
-    static const bool compositorAnswers =
-            waylandDisplayAnswers(qEnvironmentVariable("WAYLAND_DISPLAY").toStdString(),
-                                  qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString());
-    return onNativeWayland() || compositorAnswers;
+    static const Desktop desktop = decideDesktop(
+            qEnvironmentVariable("TINTWELL_DESKTOP").toStdString(),
+            QGuiApplication::platformName().toStdString(), [] {
+                return waylandDisplayAnswers(qEnvironmentVariable("WAYLAND_DISPLAY").toStdString(),
+                                             qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString());
+            });
+    return desktop;
 }
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -64,4 +62,4 @@ bool waylandDisplayAnswers(const std::string &, const std::string &)
 
 #endif
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

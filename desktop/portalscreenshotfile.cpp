@@ -1,4 +1,4 @@
-#include "ui/portalscreenshotfile.h"
+#include "desktop/portalscreenshotfile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 namespace {
 
@@ -173,4 +173,4 @@ std::int64_t wallClockNow()
             .count();
 }
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop

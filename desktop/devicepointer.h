@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace tintwell::ui {
+namespace tintwell::desktop {
 
 // The mouse pointer in the window system's own pixels. Qt moves the pointer only to whole
 // logical pixels, which on a screen scaled 2 reaches every second device pixel; the picker's
@@ -19,4 +19,4 @@ std::optional<QPoint> nativePointerPosition();
 /// it with QCursor::setPos to the nearest logical pixel instead.
 bool moveNativePointer(QPoint native);
 
-} // namespace tintwell::ui
+} // namespace tintwell::desktop
