@@ -1,5 +1,7 @@
 #include "app/installedcopy.h"
 
+#include "app/pathseparator.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -24,15 +26,6 @@
 namespace tintwell::app {
 
 namespace {
-
-bool isSeparator(char c)
-{
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
 
 /// A folder as a list of names to compare: separators collapsed, "." dropped, ".." taking back
 /// the name before it. An absolute path starts with an empty name (POSIX) or with its drive

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/pathseparator.h"
 #include "persist/clipformatfile.h"
 #include "persist/filebytes.h"
 
@@ -27,24 +28,11 @@ namespace {
 constexpr const char *kFileNames[] = { persist::kSettingsFileName, persist::kClipFormatFileName };
 
 #ifdef _WIN32
-constexpr char kSeparator = '\\';
-
 std::filesystem::path pathOf(const std::string &utf8)
 {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
-#else
-constexpr char kSeparator = '/';
 #endif
-
-bool isSeparator(char c)
-{
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
 
 /// A regular file, named directly or through a link of the user's own; a directory, a FIFO or
 /// a link of someone else does not count as the file.
