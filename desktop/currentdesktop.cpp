@@ -25,6 +25,11 @@ Desktop currentDesktop()
     return desktop;
 }
 
+bool screencopyAllowed()
+{
+    return screencopyAllowedBy(qEnvironmentVariable("TINTWELL_SCREENCOPY").toStdString());
+}
+
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 
 bool waylandDisplayAnswers(const std::string &display, const std::string &runtimeDir)

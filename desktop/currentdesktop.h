@@ -52,6 +52,16 @@ Desktop decideDesktop(std::string_view named, std::string_view platform,
     return Desktop::Other;
 }
 
+/// Whether the picker copies a Wayland compositor's outputs itself (its screen copy) before it
+/// asks the desktop portal, as it does unless TINTWELL_SCREENCOPY is `0`.
+bool screencopyAllowed();
+
+/// How screencopyAllowed() decides from TINTWELL_SCREENCOPY's value, `named`: only `0` refuses.
+constexpr bool screencopyAllowedBy(std::string_view named)
+{
+    return named != "0";
+}
+
 /// Whether a Wayland compositor listens at `display` (a WAYLAND_DISPLAY value: a socket name in
 /// `runtimeDir`, or an absolute path). The socket is connected to without waiting and closed at
 /// once; nothing is said to the compositor.

@@ -5,6 +5,7 @@
 #include "desktop/screenarea.h"
 #include "desktop/screengrabx11.h"
 #include "desktop/waylandoutputs.h"
+#include "desktop/waylandscreencopy.h"
 #include "desktop/x11windowscopy.h"
 
 #ifdef TINTWELL_HAVE_PORTAL
@@ -13,7 +14,10 @@
 
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <optional>
 
 namespace tintwell::desktop {
 
@@ -46,6 +50,49 @@ QImage cut(const QImage &shot, const core::ShotSampling &sampling, qreal ratio)
     }
     image.setDevicePixelRatio(ratio);
     return image;
+}
+
+/// Whether `sampling` takes every pixel of a picture of `size` where it lies.
+bool takesAsItIs(const core::ShotSampling &sampling, QSize size)
+{
+    const auto counting = [](const std::vector<int> &samples, int length) {
+        if (samples.size() != static_cast<std::size_t>(length))
+            return false;
+        std::vector<int> identity(samples.size());
+        std::iota(identity.begin(), identity.end(), 0);
+        return samples == identity;
+    };
+    return counting(sampling.columns, size.width()) && counting(sampling.rows, size.height());
+}
+
+/// Each screen taken from the compositor's copy of the output that holds it, at the screen's own
+/// device pixels: natively on Wayland the output's picture as it is, on XWayland (whose screens
+/// have one device pixel per logical pixel) the pixel under each one's centre. None when a
+/// screen lies on no output.
+std::optional<ScreenSnapshots> snapshotsFromCopy(const std::vector<QScreen *> &screens,
+                                                 const std::vector<OutputPicture> &outputs)
+{
+    ScreenSnapshots snapshots;
+    for (QScreen *screen : screens) {
+        const core::ScreenArea area = screenAreaOf(*screen);
+        const core::LogicalPoint centre { area.physical.x + area.physical.width / 2,
+                                          area.physical.y + area.physical.height / 2 };
+        const auto output = std::find_if(outputs.begin(), outputs.end(), [&](const auto &o) {
+            return o.layout.logical.contains(centre);
+        });
+        if (output == outputs.end())
+            return std::nullopt;
+        const auto sampling = core::sampleScreenFromShot(
+                area, { output->layout }, output->image.width(), output->image.height());
+        if (!sampling)
+            return std::nullopt;
+        QImage image = takesAsItIs(*sampling, output->image.size())
+                ? output->image
+                : cut(output->image, *sampling, screen->devicePixelRatio());
+        image.setDevicePixelRatio(screen->devicePixelRatio());
+        snapshots.push_back(snapshotFromImage(screen, std::move(image)));
+    }
+    return snapshots;
 }
 
 /// What X11 shows of each screen where its root window holds no picture of the windows on it
@@ -106,6 +153,17 @@ DesktopSnapshot snapshotDesktop()
     if (kind == Desktop::X11 || kind == Desktop::Other) {
         desktop.screens = grabScreens(screens, kind == Desktop::X11);
         return desktop;
+    }
+    // The compositor's own copy of its outputs first, where it offers one; the portal otherwise.
+    if (screencopyAllowed()) {
+        const ScreenCopy copy = copyWaylandOutputs();
+        if (copy.ok()) {
+            if (auto snapshots = snapshotsFromCopy(screens, copy.outputs)) {
+                desktop.screens = std::move(*snapshots);
+                desktop.fromScreenCopy = true;
+                return desktop;
+            }
+        }
     }
     QString portalFailure;
 #ifdef TINTWELL_HAVE_PORTAL

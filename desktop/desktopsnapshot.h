@@ -21,6 +21,8 @@ struct DesktopSnapshot
     /// Empty, or why nothing of the screen could be copied (natively on Wayland without the
     /// portal's picture): the screens are then black, and no pixel of them may be picked.
     QString nothingCopied;
+    /// Whether the compositor copied its outputs for the picker itself (see waylandscreencopy.h).
+    bool fromScreenCopy = false;
     /// Whether the desktop portal gave the copy, and how long it took to answer.
     bool fromPortal = false;
     std::chrono::milliseconds portalAnswer { 0 };
@@ -31,10 +33,12 @@ QString x11OnlyNotice();
 /// The notice of a copy that holds nothing of the screen.
 QString nothingCopiedNotice();
 
-/// Copies the desktop as it shows now. On a Wayland desktop the picture comes from the desktop
-/// portal, cut into one snapshot per screen at that screen's own device pixels; when the portal
-/// gives none, and everywhere else, each screen is grabbed (on XWayland only X11 windows show
-/// there, which the notice says). Off Wayland no D-Bus call is made at all.
+/// Copies the desktop as it shows now. On a Wayland desktop the compositor copies its outputs
+/// into shared memory where it offers that and screencopyAllowed() holds; otherwise, or when
+/// that copy fails, the picture comes from the desktop portal. Either is cut into one snapshot
+/// per screen at that screen's own device pixels; when the portal gives none, and everywhere
+/// else, each screen is grabbed (on XWayland only X11 windows show there, which the notice says).
+/// Off Wayland no D-Bus call is made and no Wayland connection opened at all.
 DesktopSnapshot snapshotDesktop();
 
 } // namespace tintwell::desktop

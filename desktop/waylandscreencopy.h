@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/portalshotmap.h"
+
+#include <QImage>
+#include <QString>
+
+#include <chrono>
+#include <vector>
+
+namespace tintwell::desktop {
+
+/// One output of the compositor as it showed: where it lies in logical pixels with its scale,
+/// and its picture in its own device pixels, turned as the user sees it.
+struct OutputPicture
+{
+    core::CompositorOutput layout;
+    QImage image; ///< Format_RGB32
+};
+
+/// What the compositor's screen copy gave: a picture of every output, or why there is none.
+struct ScreenCopy
+{
+    std::vector<OutputPicture> outputs;
+    QString failure; ///< empty when `outputs` holds every output
+
+    bool ok() const { return failure.isEmpty(); }
+};
+
+/// Asks the compositor this session runs on (WAYLAND_DISPLAY) over a connection of its own to
+/// copy every output into shared memory, without the pointer (wlr-screencopy, offered by sway,
+/// Hyprland, river, labwc, Wayfire). Fails, and copies nothing, when the compositor offers no
+/// screen copy, refuses any output, gives a pixel format this does not read, or has not copied
+/// all of them within `timeout`.
+ScreenCopy copyWaylandOutputs(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+
+} // namespace tintwell::desktop
