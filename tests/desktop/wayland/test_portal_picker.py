@@ -5,7 +5,9 @@ the desktop portal and picks the colour the user saw on either output, by mouse 
 keys plus Enter, read back through "&Clip" and through --pick; on XWayland and natively; and on
 XWayland the first and last column and row of each output, on either side of the seam. With the
 portal stopped, the picker opens all the same over what X11 shows, says so, and picks an X11
-window's colour."""
+window's colour. The compositor's own copy of its outputs is refused here (TINTWELL_SCREENCOPY=0),
+so that these tests show the portal, the picker's way on desktops without that copy and its
+fallback where the copy fails."""
 
 import json
 import os
@@ -28,9 +30,12 @@ def hex_of(colour):
 
 
 class PortalPickerCase(swaytestcase.SwayTestCase):
+    SCREENCOPY = "0"  # TINTWELL_SCREENCOPY of every program the tests start
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
+        cls.session.env["TINTWELL_SCREENCOPY"] = cls.SCREENCOPY
         first, second = cls.session.outputs
         cls.session.paint(first.name, RED)
         cls.session.paint(second.name, BLUE)
@@ -105,8 +110,9 @@ class PortalPickerOnXWayland(PortalPickerCase):
                 self.session.xdotool("click", "1")
                 self.wait_picker_closed(program)
                 self.clip(program, hex_of(colour))
-        # The portal's file lies in /tmp, a folder that is not the user's: it stays.
-        self.assertTrue(subprocess.run(["test", "-f", PORTAL_SHOT]).returncode == 0)
+        if self.PORTAL:
+            # The portal's file lies in /tmp, a folder that is not the user's: it stays.
+            self.assertTrue(subprocess.run(["test", "-f", PORTAL_SHOT]).returncode == 0)
 
     def test_arrow_keys_cross_from_one_output_to_the_other(self):
         program = self.start()
@@ -332,6 +338,11 @@ class PortalPickerOnWayland(PortalPickerCase):
         # Nothing of the screen can be copied natively without the portal's picture.
         self.session.stop_portal()
         self.addCleanup(self.session.start_portal)
+        self.expect_nothing_picked()
+
+    def expect_nothing_picked(self):
+        """Runs --pick natively where nothing of the screen can be copied: the picker shows
+        black, picks nothing and says why."""
         picker = PickCommand(self, platform="wayland")
         picker.wait_shown()
         self.session.wayland_keys("l", "l")  # the loupe off and on: all drawn
