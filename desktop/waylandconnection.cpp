@@ -111,11 +111,11 @@ wl_proxy *bindGlobal(const WaylandClient &client, wl_proxy *registry, std::uint3
 
 bool WaylandClient::loaded() const
 {
-    return displayConnect && displayDisconnect && displayRoundtrip && displayFlush && displayGetFd
-            && displayPrepareRead && displayReadEvents && displayCancelRead
-            && displayDispatchPending && proxyMarshalFlags && proxyAddListener && proxyDestroy
-            && proxyGetVersion && registryInterface && outputInterface && shmInterface
-            && shmPoolInterface && bufferInterface;
+    return displayConnect && displayDisconnect && displayFlush && displayGetFd && displayPrepareRead
+            && displayReadEvents && displayCancelRead && displayDispatchPending && proxyMarshalFlags
+            && proxyAddListener && proxyDestroy && proxyGetVersion && registryInterface
+            && outputInterface && shmInterface && shmPoolInterface && bufferInterface
+            && callbackInterface;
 }
 
 const WaylandClient &waylandClient()
@@ -127,7 +127,6 @@ const WaylandClient &waylandClient()
             return opened;
         resolve(library, "wl_display_connect", opened.displayConnect);
         resolve(library, "wl_display_disconnect", opened.displayDisconnect);
-        resolve(library, "wl_display_roundtrip", opened.displayRoundtrip);
         resolve(library, "wl_display_flush", opened.displayFlush);
         resolve(library, "wl_display_get_fd", opened.displayGetFd);
         resolve(library, "wl_display_prepare_read", opened.displayPrepareRead);
@@ -143,6 +142,7 @@ const WaylandClient &waylandClient()
         resolve(library, "wl_shm_interface", opened.shmInterface);
         resolve(library, "wl_shm_pool_interface", opened.shmPoolInterface);
         resolve(library, "wl_buffer_interface", opened.bufferInterface);
+        resolve(library, "wl_callback_interface", opened.callbackInterface);
         return opened;
     }();
     return client;
@@ -185,8 +185,13 @@ void WaylandConnection::onGlobal(void *data, wl_registry *, std::uint32_t name,
     }
 }
 
-WaylandConnection::WaylandConnection() : m_client(waylandClient())
+WaylandConnection::WaylandConnection(std::chrono::milliseconds timeout) : m_client(waylandClient())
 {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + timeout;
+    const auto left = [deadline] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    };
     if (!m_client.loaded())
         return;
     m_display = m_client.displayConnect(nullptr);
@@ -202,7 +207,7 @@ WaylandConnection::WaylandConnection() : m_client(waylandClient())
     addListener(m_client, m_registry, registryListener, this);
     // The first round trip lists the globals and their modes; the second brings where each
     // output lies, asked for once the manager is known.
-    if (m_client.displayRoundtrip(m_display) < 0 || !m_xdgOutputManager)
+    if (!roundtrip(left()) || !m_xdgOutputManager)
         return;
     const XdgOutputProtocol &xdgOutput = xdgOutputProtocol(m_client);
     for (WaylandOutput &output : m_outputs) {
@@ -212,7 +217,7 @@ WaylandConnection::WaylandConnection() : m_client(waylandClient())
         if (output.xdgOutput)
             addListener(m_client, output.xdgOutput, xdgOutputListener, &output);
     }
-    m_ready = m_client.displayRoundtrip(m_display) >= 0;
+    m_ready = roundtrip(left());
 }
 
 WaylandConnection::~WaylandConnection()
@@ -240,6 +245,23 @@ wl_proxy *WaylandConnection::bind(const wl_interface *interface, std::uint32_t m
         return nullptr;
     return bindGlobal(m_client, m_registry, global->name, interface,
                       std::min(global->version, maxVersion));
+}
+
+bool WaylandConnection::roundtrip(std::chrono::milliseconds timeout)
+{
+    bool done = false;
+    wl_proxy *callback = m_client.proxyMarshalFlags(
+            reinterpret_cast<wl_proxy *>(m_display), WL_DISPLAY_SYNC, m_client.callbackInterface,
+            m_client.proxyGetVersion(reinterpret_cast<wl_proxy *>(m_display)), 0, nullptr);
+    if (!callback)
+        return false;
+    static const wl_callback_listener listener { [](void *data, wl_callback *, std::uint32_t) {
+        *static_cast<bool *>(data) = true;
+    } };
+    addListener(m_client, callback, listener, &done);
+    const bool answered = dispatchUntil([&done] { return done; }, timeout);
+    m_client.proxyDestroy(callback);
+    return answered;
 }
 
 bool WaylandConnection::dispatchUntil(const std::function<bool()> &done,

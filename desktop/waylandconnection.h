@@ -26,7 +26,6 @@ struct WaylandClient
 {
     wl_display *(*displayConnect)(const char *) = nullptr;
     void (*displayDisconnect)(wl_display *) = nullptr;
-    int (*displayRoundtrip)(wl_display *) = nullptr;
     int (*displayFlush)(wl_display *) = nullptr;
     int (*displayGetFd)(wl_display *) = nullptr;
     int (*displayPrepareRead)(wl_display *) = nullptr;
@@ -43,6 +42,7 @@ struct WaylandClient
     const wl_interface *shmInterface = nullptr;
     const wl_interface *shmPoolInterface = nullptr;
     const wl_interface *bufferInterface = nullptr;
+    const wl_interface *callbackInterface = nullptr;
 
     bool loaded() const;
 };
@@ -77,12 +77,13 @@ struct WaylandOutput
 };
 
 /// A connection with the compositor's outputs laid out: on construction it connects, lists the
-/// globals and learns each output's mode, transform and place (two round trips). Any other
-/// global is bound afterwards by its interface.
+/// globals and learns each output's mode, transform and place (two round trips), waiting at most
+/// `timeout` for a compositor that accepts the connection but does not answer. Any other global
+/// is bound afterwards by its interface.
 class WaylandConnection
 {
 public:
-    WaylandConnection();
+    explicit WaylandConnection(std::chrono::milliseconds timeout = std::chrono::seconds(2));
     ~WaylandConnection();
     WaylandConnection(const WaylandConnection &) = delete;
     WaylandConnection &operator=(const WaylandConnection &) = delete;
@@ -99,6 +100,9 @@ public:
     /// Handles the compositor's events until `done` holds, the connection fails or `timeout`
     /// passes; returns whether `done` holds.
     bool dispatchUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout);
+    /// Waits until the compositor has handled every request sent so far and its events are
+    /// handled here; false when it has not within `timeout` or the connection failed.
+    bool roundtrip(std::chrono::milliseconds timeout);
 
     struct Global
     {

@@ -19,14 +19,17 @@
 //                                                    screen, as PNG files
 //   bench_picker --this-display [--runs N]           on the display of DISPLAY, as it is
 //
-// On a Wayland desktop the copy comes from the desktop portal instead; bench_portal.py starts a
-// headless sway with the real portal and runs this program there ("--measure-portal"), where the
-// floor is the portal's own answer to a screenshot request.
+// On a Wayland desktop the copy comes from the compositor's screen copy or the desktop portal
+// instead; bench_portal.py starts a headless sway with the real portal and runs this program
+// there ("--measure-wayland"), which alternates the picker on the screen copy (its floor: the
+// copy of the same outputs into shared memory alone) and the picker on the portal, the screen
+// copy refused (its floor: the portal's own answer to a screenshot request).
 
 #include "bench/desktop/childprocess.h"
 #include "bench/desktop/xserver.h"
 #include "clip/clipsettings.h"
 #include "desktop/portalscreenshot.h"
+#include "desktop/waylandscreencopy.h"
 #include "tests/support/desktops/xorgdummyconfig.h"
 #include "ui/form7.h"
 
@@ -377,6 +380,24 @@ double portalAnswer()
     return shot.ok() ? millisecondsSince(start) : -1.0;
 }
 
+/// The compositor's copy of every output into shared memory, nothing else; -1 when it fails.
+double screencopyAnswer()
+{
+    const auto start = Clock::now();
+    const tintwell::desktop::ScreenCopy copy = tintwell::desktop::copyWaylandOutputs();
+    return copy.ok() ? millisecondsSince(start) : -1.0;
+}
+
+/// One way of opening the picker that the runs alternate: its floor and how the figures are
+/// labelled, and TINTWELL_SCREENCOPY while the picker opens (empty: unset).
+struct Variant
+{
+    const char *floorLabel;
+    const char *pickerLabel;
+    Floor floor;
+    const char *screencopy;
+};
+
 /// The index of the screen a picker window is on.
 int screenIndexOf(const QWidget *window)
 {
@@ -389,6 +410,8 @@ struct Measurement
     int runs = 0;
     int resultFd = -1; ///< where the figures go, a line each
     bool portal = false;
+    /// On Wayland, the screen copy beside the portal.
+    bool wayland = false;
     /// The desktop is the benchmark's own, so its root window may be repainted.
     bool ownDesktop = false;
     /// When not empty, the desktop with the picker open is saved after the loupe's moves on
@@ -399,7 +422,7 @@ struct Measurement
 /// Measures on the display of DISPLAY.
 int measure(char *program, const Measurement &asked)
 {
-    const bool portal = asked.portal;
+    const bool portal = asked.portal || asked.wayland;
     const int runs = asked.runs;
     Display *display = XOpenDisplay(nullptr);
     if (!display)
@@ -407,7 +430,11 @@ int measure(char *program, const Measurement &asked)
     std::unique_ptr<ShmGrab> grab = portal ? nullptr : std::make_unique<ShmGrab>(display);
     if (asked.ownDesktop && !portal)
         paintRootPattern(display);
-    const Floor floor = portal ? Floor(portalAnswer) : Floor([&grab] { return grab->time(); });
+    std::vector<Variant> variants;
+    if (asked.wayland)
+        variants.push_back({ "copyraw", "copypicker", screencopyAnswer, "" });
+    variants.push_back(portal ? Variant { "raw", "picker", portalAnswer, "0" }
+                              : Variant { "raw", "picker", [&grab] { return grab->time(); }, "" });
 
     int argc = 1;
     char *arguments[] = { program, nullptr };
@@ -434,8 +461,13 @@ int measure(char *program, const Measurement &asked)
     if (grab)
         results += "root " + std::to_string(grab->width()) + " " + std::to_string(grab->height())
                 + "\n";
-    for (int run = 0; run < runs; ++run) {
-        results += "raw " + std::to_string(floor()) + "\n";
+    for (int opening = 0; opening < runs * static_cast<int>(variants.size()); ++opening) {
+        const Variant &variant = variants[static_cast<std::size_t>(opening) % variants.size()];
+        if (*variant.screencopy)
+            qputenv("TINTWELL_SCREENCOPY", variant.screencopy);
+        else
+            qunsetenv("TINTWELL_SCREENCOPY");
+        results += std::string(variant.floorLabel) + " " + std::to_string(variant.floor()) + "\n";
         watch.readScreenBefore();
         watch.frames.clear();
 
@@ -444,7 +476,7 @@ int measure(char *program, const Measurement &asked)
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, centre, Image1->mapToGlobal(centre),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        const bool lastRun = run == runs - 1;
+        const bool lastRun = opening == runs * static_cast<int>(variants.size()) - 1;
         // Inside the picker's modal loop: wait for every screen's first frame, then (on the
         // last run) time the loupe, then close. The picker may take a while to come (the
         // portal's answer), during which this looks again.
@@ -455,7 +487,7 @@ int measure(char *program, const Measurement &asked)
                 return;
             }
             const bool shown = waitFor([&] { return watch.allShown(screens); }, 10000);
-            results += "picker "
+            results += std::string(variant.pickerLabel) + " "
                     + std::to_string(shown ? std::max_element(watch.frames.begin(),
                                                               watch.frames.end(),
                                                               [](auto &a, auto &b) {
@@ -669,12 +701,13 @@ bool report(const std::string &desktop, const Figures &figures)
 int main(int argc, char **argv)
 {
     if (argc >= 4
-        && (std::strcmp(argv[1], "--measure") == 0
-            || std::strcmp(argv[1], "--measure-portal") == 0)) {
+        && (std::strcmp(argv[1], "--measure") == 0 || std::strcmp(argv[1], "--measure-portal") == 0
+            || std::strcmp(argv[1], "--measure-wayland") == 0)) {
         Measurement asked;
         asked.runs = std::atoi(argv[2]);
         asked.resultFd = std::atoi(argv[3]);
         asked.portal = std::strcmp(argv[1], "--measure-portal") == 0;
+        asked.wayland = std::strcmp(argv[1], "--measure-wayland") == 0;
         for (int i = 4; i < argc; ++i) {
             if (std::strcmp(argv[i], "--own-desktop") == 0)
                 asked.ownDesktop = true;

@@ -2,11 +2,16 @@
 // decides, and on X11 whether WAYLAND_DISPLAY leads to a compositor: a socket someone listens on
 // answers, by its name in the runtime folder or by an absolute path; a name left behind by a
 // session that has ended (no file, or a socket file nobody listens on any more) and anything that
-// is no socket do not.
+// is no socket do not. Where no compositor answers (none listens, or one that takes the
+// connection never speaks), the picker's own copy of the outputs fails within its time, so that
+// the picker goes on to the portal, and TINTWELL_SCREENCOPY=0 alone refuses that copy.
 
 #include "desktop/currentdesktop.h"
+#include "desktop/waylandoutputs.h"
+#include "desktop/waylandscreencopy.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +168,47 @@ private slots:
         QVERIFY(QDir(m_runtime->path()).mkdir(QStringLiteral("folder")));
 
         QVERIFY(!waylandDisplayAnswers(display.toStdString(), withRuntimeDir ? m_folder : ""));
+    }
+
+    void screencopyIsRefusedByZeroAlone_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("unset") << QString() << true;
+        QTest::newRow("zero") << QStringLiteral("0") << false;
+        QTest::newRow("one") << QStringLiteral("1") << true;
+        QTest::newRow("a word") << QStringLiteral("no") << true;
+    }
+
+    void screencopyIsRefusedByZeroAlone()
+    {
+        QFETCH(QString, named);
+        QFETCH(bool, allowed);
+        QCOMPARE(tintwell::desktop::screencopyAllowedBy(named.toStdString()), allowed);
+    }
+
+    void theCopyFailsInTimeWhereNoCompositorAnswers_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("no one listens") << false;
+        QTest::newRow("a compositor that never speaks") << true;
+    }
+
+    void theCopyFailsInTimeWhereNoCompositorAnswers()
+    {
+        QFETCH(bool, listening);
+        const BoundSocket compositor(m_folder + "/wayland-1", listening);
+        QVERIFY(compositor.ok());
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(m_folder));
+        qputenv("WAYLAND_DISPLAY", "wayland-1");
+        QElapsedTimer clock;
+        clock.start();
+        const auto copy = tintwell::desktop::copyWaylandOutputs(std::chrono::seconds(1));
+        QVERIFY(!copy.ok());
+        QVERIFY(copy.outputs.empty());
+        QVERIFY(tintwell::desktop::waylandOutputs().empty());
+        // Each gives up after a few seconds at most, however loaded the machine.
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     }
 
 private:
