@@ -46,7 +46,7 @@ QImage cut(const QImage &shot, const core::ShotSampling &sampling, qreal ratio)
                 shot.constScanLine(sampling.rows[static_cast<std::size_t>(y)]));
         auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            to[x] = from[sampling.columns[static_cast<std::size_t>(x)]];
+            to[x] = from[sampling.columns[static_cast<std::size_t>(x)]] | 0xFF000000;
     }
     image.setDevicePixelRatio(ratio);
     return image;
@@ -70,7 +70,7 @@ bool takesAsItIs(const core::ShotSampling &sampling, QSize size)
 /// have one device pixel per logical pixel) the pixel under each one's centre. None when a
 /// screen lies on no output.
 std::optional<ScreenSnapshots> snapshotsFromCopy(const std::vector<QScreen *> &screens,
-                                                 const std::vector<OutputPicture> &outputs)
+                                                 std::vector<OutputPicture> &outputs)
 {
     ScreenSnapshots snapshots;
     for (QScreen *screen : screens) {
@@ -86,10 +86,16 @@ std::optional<ScreenSnapshots> snapshotsFromCopy(const std::vector<QScreen *> &s
                 area, { output->layout }, output->image.width(), output->image.height());
         if (!sampling)
             return std::nullopt;
-        QImage image = takesAsItIs(*sampling, output->image.size())
-                ? output->image
-                : cut(output->image, *sampling, screen->devicePixelRatio());
-        image.setDevicePixelRatio(screen->devicePixelRatio());
+        if (!takesAsItIs(*sampling, output->image.size())) {
+            snapshots.push_back(snapshotFromImage(
+                    screen, cut(output->image, *sampling, screen->devicePixelRatio())));
+            continue;
+        }
+        // The ratio is set while the picture is not yet shared: on a shared one, Qt would copy
+        // all of it.
+        makeOpaque(output->image);
+        output->image.setDevicePixelRatio(screen->devicePixelRatio());
+        QImage image = output->image;
         snapshots.push_back(snapshotFromImage(screen, std::move(image)));
     }
     return snapshots;
@@ -156,7 +162,7 @@ DesktopSnapshot snapshotDesktop()
     }
     // The compositor's own copy of its outputs first, where it offers one; the portal otherwise.
     if (screencopyAllowed()) {
-        const ScreenCopy copy = copyWaylandOutputs();
+        ScreenCopy copy = copyWaylandOutputs();
         if (copy.ok()) {
             if (auto snapshots = snapshotsFromCopy(screens, copy.outputs)) {
                 desktop.screens = std::move(*snapshots);

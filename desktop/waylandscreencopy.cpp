@@ -219,7 +219,7 @@ QImage pictureOf(Frame &frame)
     auto *mapping = new Mapping { frame.pixels, frame.size };
     frame.pixels = nullptr; // the image unmaps it
     QImage image(
-            static_cast<const uchar *>(mapping->pixels), static_cast<int>(frame.width),
+            static_cast<uchar *>(mapping->pixels), static_cast<int>(frame.width),
             static_cast<int>(frame.height), static_cast<qsizetype>(frame.stride), format,
             [](void *info) {
                 auto *ending = static_cast<Mapping *>(info);
@@ -243,6 +243,15 @@ void release(const WaylandClient &client, Frame &frame)
 }
 
 } // namespace
+
+void makeOpaque(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] |= 0xFF000000;
+    }
+}
 
 ScreenCopy copyWaylandOutputs(std::chrono::milliseconds timeout)
 {
@@ -332,6 +341,15 @@ ScreenCopy copyWaylandOutputs(std::chrono::milliseconds timeout)
 #else
 
 namespace tintwell::desktop {
+
+void makeOpaque(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] |= 0xFF000000;
+    }
+}
 
 ScreenCopy copyWaylandOutputs(std::chrono::milliseconds)
 {

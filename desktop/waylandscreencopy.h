@@ -15,8 +15,14 @@ namespace tintwell::desktop {
 struct OutputPicture
 {
     core::CompositorOutput layout;
-    QImage image; ///< Format_RGB32
+    /// Laid out as Format_RGB32, but with the fourth byte of each pixel as the compositor left
+    /// it: an XRGB copy's padding holds whatever the windows' buffers held there (0 over an X11
+    /// window on sway). Whoever reads every pixel anyway sets it; makeOpaque() sets all of them.
+    QImage image;
 };
+
+/// Sets the alpha byte of every pixel of a Format_RGB32 image to 0xFF, as Qt takes it to be.
+void makeOpaque(QImage &image);
 
 /// What the compositor's screen copy gave: a picture of every output, or why there is none.
 struct ScreenCopy
