@@ -296,11 +296,12 @@ ScreenCopy copyWaylandOutputs(std::chrono::milliseconds timeout)
                                        [&](const Frame &f) { return buffersKnown(client, f); });
                 },
                 left());
+        // Each frame gets a buffer of the size and format it asked for; one output refused is
+        // the whole copy refused, and nothing more is asked for.
         for (Frame &frame : frames) {
-            if (!frame.failed && (!frame.shmOffered || !attachBuffer(client, shm, frame)))
+            if (listed && !frame.failed && (!frame.shmOffered || !attachBuffer(client, shm, frame)))
                 frame.failed = true;
         }
-        // One output refused is the whole copy refused: nothing more is asked for.
         const bool refused =
                 std::any_of(frames.begin(), frames.end(), [](const Frame &f) { return f.failed; });
         if (listed && !refused) {
@@ -308,10 +309,9 @@ ScreenCopy copyWaylandOutputs(std::chrono::milliseconds timeout)
                 client.proxyMarshalFlags(frame.frame, kFrameCopy, nullptr,
                                          client.proxyGetVersion(frame.frame), 0, frame.buffer);
         }
-        const bool ended = listed && !refused && connection.dispatchUntil(allEnded, left());
-        if (refused) {
+        if (listed && refused) {
             copy.failure = QStringLiteral("the compositor did not copy an output");
-        } else if (!ended) {
+        } else if (!listed || !connection.dispatchUntil(allEnded, left())) {
             copy.failure = QStringLiteral("the compositor did not copy the screen in time");
         } else {
             for (Frame &frame : frames) {
