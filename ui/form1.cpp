@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "ui/accessibleviews.h"
 #include "ui/desktopsnapshot.h"
 #include "ui/devicepointer.h"
 #include "ui/loupe.h"
@@ -9,6 +10,7 @@
 #include "core/hextext.h"
 #include "core/packedcolor.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -33,9 +35,10 @@ Qt::WindowFlags pickerFlags()
 #else
     // A Wayland compositor places the X11 windows it manages itself (sway centres them on one
     // output); the picker's windows must lie exactly over their screens, so there they are
-    // left unmanaged, as menus are.
+    // left unmanaged, as menus are. Such a window gets the keyboard there only when it is not
+    // typed as a utility window or a menu, so it is an ordinary one.
     if (onWaylandDesktop() && QGuiApplication::platformName() == QLatin1String("xcb"))
-        return Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+        return Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     return Qt::Tool | Qt::FramelessWindowHint;
 #endif
 }
@@ -48,7 +51,9 @@ Qt::WindowFlags otherScreenFlags()
     // Natively on Wayland each window fills its own screen instead.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return pickerFlags();
-    return pickerFlags() | Qt::BypassWindowManagerHint;
+    // A utility window, which the compositor does not give the keyboard: it stays with the
+    // picker's first window.
+    return (pickerFlags() & ~Qt::WindowType_Mask) | Qt::Tool | Qt::BypassWindowManagerHint;
 #endif
 }
 
@@ -103,7 +108,7 @@ public:
         : QWidget(&picker, otherScreenFlags()), m_picker(picker), m_screen(screen), m_OnTop(*this)
     {
         setObjectName(QStringLiteral("Form1Screen%1").arg(screen));
-        setAccessibleName(QStringLiteral("ColorPicker"));
+        setAccessibleName(QStringLiteral("Screen colour picker, screen %1").arg(screen + 1));
     }
 
     ui::OnTop &onTop() { return m_OnTop; }
@@ -157,7 +162,8 @@ Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter 
       m_OnTop(*this)
 {
     setObjectName(QStringLiteral("Form1"));
-    setAccessibleName(QStringLiteral("ColorPicker"));
+    installAccessibleViews();
+    setAccessibleName(QStringLiteral("Screen colour picker"));
     setAccessibleDescription(m_notice);
     setWindowTitle(m_notice);
     preparePickerWindow(*this, m_snapshots.empty() ? nullptr : m_snapshots.front().get());
@@ -292,6 +298,29 @@ void Form1::readAimSurroundings()
             QRect(centre - QPoint(half, half), QSize(Loupe::kPixelsAcross, Loupe::kPixelsAcross)),
             covered);
     m_aimInSurroundings = centre - covered.topLeft();
+}
+
+std::optional<QColor> Form1::aimColor() const
+{
+    if (m_aimSurroundings.isNull() || !m_aimSurroundings.rect().contains(m_aimInSurroundings))
+        return std::nullopt;
+    return QColor(m_aimSurroundings.pixel(m_aimInSurroundings));
+}
+
+void Form1::announceAim()
+{
+    // Words only for a listener: the loupe is not held up while nobody asks.
+    if (!QAccessible::isActive())
+        return;
+    const std::optional<QColor> color = aimColor();
+    if (!color)
+        return;
+    QString description = colourWords(*color);
+    if (!m_notice.isEmpty())
+        description += QStringLiteral(". ") + m_notice;
+    setAccessibleDescription(description);
+    QAccessibleValueChangeEvent event(this, static_cast<int>(color->rgb() & 0xFFFFFFu));
+    QAccessible::updateAccessibility(&event);
 }
 
 void Form1::takeKeyboard()
@@ -432,6 +461,7 @@ void Form1::setAim(core::DevicePixel pixel)
     m_aim = pixel;
     m_loupe = placeLoupeAt(pixel);
     readAimSurroundings();
+    announceAim();
     if (m_showLoupe && m_loupe)
         screenWindow(pixel.screen)->update(*m_loupe);
 }

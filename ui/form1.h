@@ -6,6 +6,7 @@
 #include "ui/ontop.h"
 #include "ui/screengrab.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <array>
@@ -55,6 +56,8 @@ public:
 
     /// The device pixel under the hot spot, the one Enter picks and the loupe magnifies.
     std::optional<core::DevicePixel> aim() const { return m_aim; }
+    /// The colour of that pixel, as the loupe shows it.
+    std::optional<QColor> aimColor() const;
     /// Where the loupe is, in the logical pixels of the window of the aim's screen; none while
     /// hidden.
     std::optional<QRect> loupeRect() const;
@@ -87,6 +90,8 @@ private:
     void updateLoupe();
     std::optional<QRect> placeLoupeAt(core::DevicePixel pixel) const;
     void readAimSurroundings();
+    /// Tells assistive tools the colour under the hot spot, as the aim moves.
+    void announceAim();
     void attachSnapshot(int screen, QWidget &window) const;
     std::optional<core::DevicePixel> pointerPixel() const;
     void takeKeyboard();
