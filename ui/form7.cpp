@@ -715,7 +715,6 @@ void Form7::painted(const core::PictureBox &box)
 void Form7::indicatorDrawn(const core::Indicator &)
 {
     Picture6->update();
-    describeCurrentSlot();
 }
 
 } // namespace tintwell::ui

@@ -141,6 +141,7 @@ private:
     void rangeChanged(const core::ScrollBar &slider) override;
     void painted(const core::PictureBox &box) override;
     void indicatorDrawn(const core::Indicator &indicator) override;
+    void currentSlotChanged(int slot) override;
 
     // The keyboard and screen reader's way to the picture boxes (form7access.cpp).
 
@@ -157,7 +158,7 @@ private:
     palette::Cell cursorCell(const PictureBox &palette);
     /// A swatch's colour, or the current slot, as a screen reader says it.
     void describeColour(PictureBox &box);
-    void describeCurrentSlot();
+    void describeCurrentSlot(int slot);
 
     QLineEdit *fieldView(const core::TextBox &field) const;
     core::TextBox &fieldModel(const QObject *view);

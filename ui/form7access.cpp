@@ -41,8 +41,8 @@ QColor outlineFor(const QColor &cell)
 
 Qt::KeyboardModifiers chordOf(const QKeyEvent &key)
 {
-    return key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier
-                              | Qt::MetaModifier);
+    return key.modifiers()
+            & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
 bool isEnter(const QKeyEvent &key)
@@ -61,25 +61,27 @@ bool isRightClickKey(const QKeyEvent &key)
 
 void Form7::setUpKeyboardAccess()
 {
-    // The design's stops keep their order; the indicator comes first, where the slots are, the
-    // palettes after the channel rows above them, and the pipette beside "Always on Top".
+    // Reached by Tab only: a click on them keeps the focus where it was, as before.
+    for (PictureBox *stop : { Picture6, Picture2, Picture3, Image1 })
+        stop->setFocusPolicy(Qt::TabFocus);
+    // The design's stops keep their order, and the window still opens on the red slider; the
+    // palettes come after the channel rows above them, the pipette beside "Always on Top", and
+    // the slot indicator closes the round, just before the red slider beside it.
     QWidget *previous = nullptr;
     for (QWidget *stop : std::initializer_list<QWidget *> {
-                 Picture6, HScroll1, HScroll2, HScroll3, Text1, Text2, Text3, Text4, Text5, Text6,
-                 Picture2, Picture3, Check1, Image1, Command3, Command1, Command2 }) {
+                 HScroll1, HScroll2, HScroll3, Text1, Text2, Text3, Text4, Text5, Text6, Picture2,
+                 Picture3, Check1, Image1, Command3, Command1, Command2, Picture6 }) {
         if (previous)
             setTabOrder(previous, stop);
         previous = stop;
     }
-    // Reached by Tab only: a click on them keeps the focus where it was, as before.
-    for (PictureBox *stop : { Picture6, Picture2, Picture3, Image1 })
-        stop->setFocusPolicy(Qt::TabFocus);
 
     Image1->setAccessibleRole(QAccessible::Button);
     Image1->setActivationAction(QAccessibleActionInterface::pressAction());
     Image1->setFocusFrame(true);
-    Image1->setAccessibleDescription(QStringLiteral("Opens the screen picker. Shortcut: %1")
-                                             .arg(kPickerShortcut.toString(QKeySequence::NativeText)));
+    Image1->setAccessibleDescription(
+            QStringLiteral("Opens the screen picker. Shortcut: %1")
+                    .arg(kPickerShortcut.toString(QKeySequence::NativeText)));
     connect(Image1, &PictureBox::activated, this, [this] { openPickerFromKeyboard(); });
     auto *pickerKey = new QShortcut(kPickerShortcut, this);
     connect(pickerKey, &QShortcut::activated, this, [this] { openPickerFromKeyboard(); });
@@ -194,9 +196,9 @@ void Form7::showCellCursor(PictureBox &palette)
     const palette::Cell cell = cursorCell(palette);
     const QColor color = cellColor(cell);
     // The coloured inside of the cell, between its grid lines.
-    palette.setCursorCell(QRect(cell.x + 1, cell.y + 1, palette::kCellPitchX - 1,
-                                palette::kCellPitchY - 1),
-                          outlineFor(color));
+    palette.setCursorCell(
+            QRect(cell.x + 1, cell.y + 1, palette::kCellPitchX - 1, palette::kCellPitchY - 1),
+            outlineFor(color));
     const QString description = QStringLiteral("Row %1, column %2: %3")
                                         .arg(cursor.row() + 1)
                                         .arg(cursor.column() + 1)
@@ -212,9 +214,14 @@ void Form7::describeColour(PictureBox &box)
         box.setAccessibleDescription(description);
 }
 
-void Form7::describeCurrentSlot()
+void Form7::currentSlotChanged(int slot)
 {
-    const bool foreground = m_editor.CurrentSlot() == 1;
+    describeCurrentSlot(slot);
+}
+
+void Form7::describeCurrentSlot(int slot)
+{
+    const bool foreground = slot == 1;
     Picture6->setAccessibleName(foreground ? QStringLiteral("Current slot: foreground")
                                            : QStringLiteral("Current slot: background"));
     Picture6->setChecked(foreground);

@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         Keys, CellCursorTest,
         testing::Values(
                 CursorCase { "StartsOnTheFirstCell", [](CellCursor &) {}, 0, 0 },
-                CursorCase { "LeftAtTheStartStays", [](CellCursor &c) { c.moveBy(-1, 0); }, 0,
-                             0 },
+                CursorCase { "LeftAtTheStartStays", [](CellCursor &c) { c.moveBy(-1, 0); }, 0, 0 },
                 CursorCase { "UpAtTheTopStays", [](CellCursor &c) { c.moveBy(0, -1); }, 0, 0 },
                 CursorCase { "RightAndDown",
                              [](CellCursor &c) {
