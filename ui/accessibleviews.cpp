@@ -22,8 +22,10 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         if (box()->isCheckable()) {
+            // A toggle button is checked, and pressed, while it is on.
             state.checkable = true;
             state.checked = box()->isChecked();
+            state.pressed = box()->isChecked();
         }
         return state;
     }

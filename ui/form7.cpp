@@ -543,6 +543,8 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
         const auto *focus = static_cast<QFocusEvent *>(event);
+        if (watched == Picture6)
+            update(indicatorFocusFrame());
         const bool isField =
                 std::find(m_fieldViews.begin(), m_fieldViews.end(), watched) != m_fieldViews.end();
         if (isField && movesFocusWithinWindow(focus)) {

@@ -96,6 +96,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    /// The focus frame round the slot indicator, which is too small to hold one inside.
+    void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -159,6 +161,8 @@ private:
     /// A swatch's colour, or the current slot, as a screen reader says it.
     void describeColour(PictureBox &box);
     void describeCurrentSlot(int slot);
+    /// Where the indicator's focus frame is drawn, on the window round the indicator.
+    QRect indicatorFocusFrame() const;
 
     QLineEdit *fieldView(const core::TextBox &field) const;
     core::TextBox &fieldModel(const QObject *view);

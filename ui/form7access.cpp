@@ -13,9 +13,12 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <initializer_list>
 
@@ -82,14 +85,19 @@ void Form7::setUpKeyboardAccess()
     Image1->setAccessibleDescription(
             QStringLiteral("Opens the screen picker. Shortcut: %1")
                     .arg(kPickerShortcut.toString(QKeySequence::NativeText)));
-    connect(Image1, &PictureBox::activated, this, [this] { openPickerFromKeyboard(); });
+    // Queued: an assistive tool's press waits for its answer, which must not wait for the
+    // picker to close.
+    connect(
+            Image1, &PictureBox::activated, this, [this] { openPickerFromKeyboard(); },
+            Qt::QueuedConnection);
     auto *pickerKey = new QShortcut(kPickerShortcut, this);
     connect(pickerKey, &QShortcut::activated, this, [this] { openPickerFromKeyboard(); });
 
     Picture6->setAccessibleRole(QAccessible::Button);
     Picture6->setCheckable(true);
     Picture6->setActivationAction(QAccessibleActionInterface::toggleAction());
-    Picture6->setFocusFrame(true);
+    Picture6->setAccessibleDescription(
+            QStringLiteral("Space switches between the background and the foreground colour"));
     connect(Picture6, &PictureBox::activated, this, [this] { m_editor.Picture6_Click(); });
 
     for (PictureBox *swatch : { Picture1, Picture4 }) {
@@ -170,6 +178,25 @@ bool Form7::accessKey(QObject *watched, const QKeyEvent &key)
     }
     showCellCursor(palette);
     return true;
+}
+
+QRect Form7::indicatorFocusFrame() const
+{
+    // Two pixels out: the current-colour box above and the swatch to the left stay clear.
+    return Picture6->geometry().adjusted(-2, -2, 2, 2);
+}
+
+void Form7::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!Picture6->hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = indicatorFocusFrame();
+    frame.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 void Form7::openPickerFromKeyboard()

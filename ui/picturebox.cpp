@@ -115,6 +115,7 @@ void PictureBox::setChecked(bool checked)
     m_checked = checked;
     QAccessible::State changed;
     changed.checked = true;
+    changed.pressed = true;
     QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
 }
