@@ -3,6 +3,7 @@
 #include "ui/accessibleviews.h"
 #include "ui/desktopsnapshot.h"
 #include "ui/devicepointer.h"
+#include "ui/keyboardgrab.h"
 #include "ui/loupe.h"
 #include "ui/mousecodes.h"
 #include "ui/pickercursor.h"
@@ -173,6 +174,8 @@ Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter 
         preparePickerWindow(*window, m_snapshots[i].get());
         m_otherScreens.push_back(std::move(window));
     }
+    if (onWaylandDesktop() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        m_keyboardSink = std::make_unique<KeyboardSink>(*this);
     m_aim = pointerPixel();
     m_loupe = m_aim ? placeLoupeAt(*m_aim) : std::nullopt;
     readAimSurroundings();
@@ -350,7 +353,7 @@ void Form1::tryKeyboardGrab()
     // few seconds at most, since a platform without grabs (Wayland) never grants it.
     constexpr int kTries = 60;
     constexpr int kPauseMs = 50;
-    if (windowHandle()->setKeyboardGrabEnabled(true) || ++m_keyboardGrabTries >= kTries)
+    if (grabX11Keyboard(*windowHandle()) || ++m_keyboardGrabTries >= kTries)
         return;
     QTimer::singleShot(kPauseMs, this, [this] {
         if (isVisible())
@@ -371,6 +374,8 @@ void Form1::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     for (const auto &window : m_otherScreens)
         window->show();
+    if (m_keyboardSink)
+        m_keyboardSink->show();
     // The keyboard is asked for right after the windows are mapped, not at the first paint: a
     // key pressed as the picker appears would otherwise go to the main window, which the picker
     // blocks, and be lost. The request follows the map on Qt's connection, so a window the
@@ -515,10 +520,12 @@ void Form1::pick(core::DevicePixel pixel)
 
 void Form1::done(int result)
 {
-    if (windowHandle())
-        windowHandle()->setKeyboardGrabEnabled(false);
+    if (m_keyboardGrabStarted)
+        releaseX11Keyboard();
     for (const auto &window : m_otherScreens)
         window->hide();
+    if (m_keyboardSink)
+        m_keyboardSink->hide();
     QDialog::done(result);
     Form_Unload();
 }

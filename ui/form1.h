@@ -102,6 +102,7 @@ private:
     ScreenSnapshots m_snapshots;
     core::ScreenLayout m_layout;
     std::vector<std::unique_ptr<PickerScreenWindow>> m_otherScreens;
+    std::unique_ptr<QWidget> m_keyboardSink; ///< on XWayland, see keyboardgrab.h
     HexFieldWriter m_writeHexField;
     const clip::ClipSettings &m_clip;
     bool &m_showLoupe;

@@ -3,6 +3,7 @@ target_sources(tintwell_ui PRIVATE
     modalowner.cpp modalowner.h
     form5.cpp form5.h
     form1.cpp form1.h
+    keyboardgrab.cpp keyboardgrab.h
     devicepointer.cpp devicepointer.h
     loupe.cpp loupe.h
     pickercursor.cpp pickercursor.h
