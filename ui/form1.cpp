@@ -175,7 +175,11 @@ Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter 
         m_otherScreens.push_back(std::move(window));
     }
     if (onWaylandDesktop() && QGuiApplication::platformName() == QLatin1String("xcb"))
-        m_keyboardSink = std::make_unique<KeyboardSink>(*this);
+        m_keyboardSink = std::make_unique<KeyboardSink>(*this, [this] {
+            raise();
+            for (const auto &window : m_otherScreens)
+                window->raise();
+        });
     m_aim = pointerPixel();
     m_loupe = m_aim ? placeLoupeAt(*m_aim) : std::nullopt;
     readAimSurroundings();

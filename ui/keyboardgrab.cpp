@@ -12,6 +12,8 @@
 #    include <memory>
 #endif
 
+#include <utility>
+
 namespace tintwell::ui {
 
 #ifdef TINTWELL_HAVE_XCB
@@ -61,11 +63,20 @@ void releaseX11Keyboard() { }
 
 #endif
 
-KeyboardSink::KeyboardSink(QWidget &target)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_target(&target)
+KeyboardSink::KeyboardSink(QWidget &target, std::function<void()> focused)
+    : QWidget(&target, Qt::Window | Qt::FramelessWindowHint),
+      m_target(&target),
+      m_focused(std::move(focused))
 {
     setObjectName(QStringLiteral("Form1KeyboardSink"));
     setFixedSize(1, 1);
+}
+
+bool KeyboardSink::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_focused)
+        m_focused();
+    return QWidget::event(event);
 }
 
 void KeyboardSink::keyPressEvent(QKeyEvent *event)

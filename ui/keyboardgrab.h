@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPointer>
+
 #include <QWidget>
+#include <functional>
 
 class QWindow;
 
@@ -21,18 +23,23 @@ void releaseX11Keyboard();
 /// the picker's windows must be there to lie exactly over their screens. This one-pixel window
 /// is managed: the compositor focuses it as it maps, under the picker that covers every screen,
 /// so the keys reach XWayland, where the picker's grab takes them. A key that reaches the sink
-/// itself (no grab) is handed to `target`.
+/// itself (no grab) is handed to `target`, the picker, whose window it belongs to, so that the
+/// picker's modality does not block it.
 class KeyboardSink : public QWidget
 {
 public:
-    explicit KeyboardSink(QWidget &target);
+    /// `focused` runs each time the compositor has given the sink the keyboard: the window
+    /// manager raises the window it focuses, and the picker must go back on top.
+    KeyboardSink(QWidget &target, std::function<void()> focused);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     QPointer<QWidget> m_target;
+    std::function<void()> m_focused;
 };
 
 } // namespace tintwell::ui
