@@ -174,7 +174,10 @@ Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter 
         preparePickerWindow(*window, m_snapshots[i].get());
         m_otherScreens.push_back(std::move(window));
     }
-    if (onWaylandDesktop() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    // Needed only where none of the program's windows has the keyboard (the picker of the command
+    // line): the compositor moves the pointer along when it gives the keyboard to another output.
+    if (onWaylandDesktop() && QGuiApplication::platformName() == QLatin1String("xcb")
+        && QGuiApplication::applicationState() != Qt::ApplicationActive)
         m_keyboardSink = std::make_unique<KeyboardSink>(*this, [this] {
             raise();
             for (const auto &window : m_otherScreens)

@@ -34,6 +34,11 @@ class PortalPickerCase(swaytestcase.SwayTestCase):
         cls.session.paint(first.name, RED)
         cls.session.paint(second.name, BLUE)
         cls.first, cls.second = first, second
+        # swaybg paints a moment after it starts: a picker opened before would freeze an output
+        # still black.
+        cls.session.wait_for(lambda: [cls.session.screenshot(o.name).pixel(0, 0)
+                                      for o in (first, second)] == [RED, BLUE], 20,
+                             what="both outputs painted")
 
     def start(self):
         program = self.start_program(ini={"Properties": {"BackPal": "123456", "CScale": "hex"}},
@@ -123,7 +128,9 @@ class PortalPickerOnXWayland(PortalPickerCase):
     def test_the_first_key_reaches_the_picker(self):
         """The picker holds the keyboard from the moment it shows: the keys come straight after
         the click that opened it, with nothing given the focus and the pointer left on the
-        pipette, so the keys pick the pipette's own pixels: what a click there picks."""
+        pipette, so the keys pick the pixels around the pipette: what a click there picks. (A
+        click in the picker within the double-click distance of the one that opened it would be
+        the rest of a double click, so the clicks go six pixels away.)"""
         program = self.start()
         x, y = L.centre("Image1")
 
@@ -136,9 +143,9 @@ class PortalPickerOnXWayland(PortalPickerCase):
             program.window.click(*L.centre("Command1"))
             return self.session.wait_for(lambda: self.session.clipboard(), 5, what="a clip")
 
-        beside, below = clicked(1, 0), clicked(0, 2)
-        for keys, expected in ((["Escape"], below), (["Right", "Return"], beside),
-                               (["l", "Down", "l", "Down", "space"], below)):
+        beside, below = clicked(6, 0), clicked(0, 6)
+        for keys, expected in ((["Escape"], below), (["Right"] * 6 + ["Return"], beside),
+                               (["l", "Down", "Down", "l"] + ["Down"] * 4 + ["space"], below)):
             with self.subTest(keys=keys):
                 self.session.set_clipboard("")
                 program.window.click(x, y)
