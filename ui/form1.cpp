@@ -319,9 +319,8 @@ std::optional<QColor> Form1::aimColor() const
 
 void Form1::announceAim()
 {
-    // Words only for a listener: the loupe is not held up while nobody asks.
-    if (!QAccessible::isActive())
-        return;
+    // A line of text and an event that Qt drops at once while no assistive tool listens: next
+    // to the loupe's repaint for the same move, nothing.
     const std::optional<QColor> color = aimColor();
     if (!color)
         return;

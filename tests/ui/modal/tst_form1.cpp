@@ -5,6 +5,7 @@
 #include "ui/loupe.h"
 #include "ui/pickercursor.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -113,6 +114,7 @@ private slots:
     void keysPickAndMoveByDevicePixels_data();
     void keysPickAndMoveByDevicePixels();
     void twoScreensOfDifferentScale();
+    void theColourUnderTheTipIsToldAsItMoves();
     void loupeMagnifiesTheSnapshotAndLTogglesIt();
     void loupeTextFollowsTheClipFormat_data();
     void loupeTextFollowsTheClipFormat();
@@ -323,6 +325,28 @@ void TestForm1::keysPickAndMoveByDevicePixels()
     for (std::size_t i = 0; i < 3; ++i)
         QCOMPARE(writes[i].second, expected[i]);
     QCOMPARE(picker.result(), int(QDialog::Accepted));
+}
+
+void TestForm1::theColourUnderTheTipIsToldAsItMoves()
+{
+    ModalHost host;
+    PickerOptions options;
+    Form1 picker(
+            host.owner(), snapshotsOf(nullptr, devicePixelGrid()), [](int, const std::string &) {},
+            options.clip, options.showLoupe);
+    picker.resize(8, 8);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    // The events that carry it to a screen reader need a real accessibility bus: the desktop
+    // test listens there.
+    moveTo(picker, QPointF(3.5, 2)); // device pixel (7, 4): red 7, green 4, blue 7
+    QTest::keyClick(&picker, Qt::Key_Right);
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(&picker);
+    QCOMPARE(node->text(QAccessible::Name), u"Screen colour picker"_s);
+    QCOMPARE(node->text(QAccessible::Value), u"#080407, red 8, green 4, blue 7"_s);
+    QCOMPARE(node->text(QAccessible::Description), u"#080407, red 8, green 4, blue 7"_s);
+    QVERIFY(node->valueInterface());
+    QCOMPARE(node->valueInterface()->currentValue().toInt(), 0x080407);
 }
 
 namespace {
