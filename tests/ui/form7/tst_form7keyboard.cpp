@@ -4,12 +4,16 @@
 
 #include "tests/ui/form7/form7fixture.h"
 
+#include "ui/form1.h"
 #include "ui/picturebox.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
+
+#include <functional>
 
 using tintwell::ui::Form7;
 using tintwell::ui::PictureBox;
@@ -57,6 +61,17 @@ void press(const char *keys, Qt::KeyboardModifiers modifiers = {})
     }
 }
 
+/// Runs `action` on the modal window once it is open (the key that opens it waits for it).
+void whenModalOpens(std::function<void(QWidget &)> action, int triesLeft = 200)
+{
+    QTimer::singleShot(10, qApp, [action = std::move(action), triesLeft] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            action(*modal);
+        else if (triesLeft > 0)
+            whenModalOpens(action, triesLeft - 1);
+    });
+}
+
 QImage grabbed(QWidget *widget)
 {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -83,6 +98,46 @@ private slots:
         // Shift+Tab from there reaches the indicator beside it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), fixture.control("Picture6"));
+    }
+
+    void thePickerOpensFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+P in a field")
+                << u"Text4"_s << int(Qt::Key_P) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+P on a slider")
+                << u"HScroll2"_s << int(Qt::Key_P) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+P on a palette")
+                << u"Picture3"_s << int(Qt::Key_P) << int(Qt::ControlModifier);
+        QTest::newRow("Space on the pipette") << u"Image1"_s << int(Qt::Key_Space) << 0;
+        QTest::newRow("Enter on the pipette") << u"Image1"_s << int(Qt::Key_Return) << 0;
+    }
+
+    void thePickerOpensFromTheKeyboard()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Form7Fixture fixture;
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        tabTo(fixture, focus.toLatin1().constData());
+        const QString fieldBefore = fixture.control<QLineEdit>("Text4")->text();
+        bool opened = false;
+        whenModalOpens([&](QWidget &modal) {
+            opened = qobject_cast<tintwell::ui::Form1 *>(&modal) != nullptr;
+            QTest::keyClick(&modal, Qt::Key_Escape);
+        });
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(opened);
+        // Escape closed the picker alone, and the keyboard goes on from the pipette (the
+        // window's focus, which it has again once it is active).
+        QTRY_COMPARE(fixture.form->focusWidget(), fixture.control("Image1"));
+        QVERIFY(fixture.form->isVisible());
+        QCOMPARE(fixture.control<QLineEdit>("Text4")->text(), fieldBefore);
     }
 
     void paletteKeys_data()
