@@ -399,7 +399,8 @@ void Form1::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (m_aim)
+        // A key still held from the one that opened the picker repeats here: it picks nothing.
+        if (m_aim && !event->isAutoRepeat())
             pick(*m_aim);
         break;
     case Qt::Key_L:

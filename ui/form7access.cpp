@@ -91,6 +91,7 @@ void Form7::setUpKeyboardAccess()
             Image1, &PictureBox::activated, this, [this] { openPickerFromKeyboard(); },
             Qt::QueuedConnection);
     auto *pickerKey = new QShortcut(kPickerShortcut, this);
+    pickerKey->setAutoRepeat(false);
     connect(pickerKey, &QShortcut::activated, this, [this] { openPickerFromKeyboard(); });
 
     Picture6->setAccessibleRole(QAccessible::Button);
@@ -130,7 +131,7 @@ bool Form7::accessKey(QObject *watched, const QKeyEvent &key)
     const bool plain = chord == Qt::NoModifier;
     const bool opensPicker = watched == Image1 && (key.key() == Qt::Key_Space || isEnter(key));
     const bool switchesSlot = watched == Picture6 && key.key() == Qt::Key_Space;
-    if (plain && (opensPicker || switchesSlot)) {
+    if (plain && (opensPicker || switchesSlot) && !key.isAutoRepeat()) {
         static_cast<PictureBox *>(watched)->activate();
         return true;
     }

@@ -115,6 +115,7 @@ private slots:
     void keysPickAndMoveByDevicePixels();
     void twoScreensOfDifferentScale();
     void theColourUnderTheTipIsToldAsItMoves();
+    void aKeyHeldFromTheOpeningPicksNothing();
     void loupeMagnifiesTheSnapshotAndLTogglesIt();
     void loupeTextFollowsTheClipFormat_data();
     void loupeTextFollowsTheClipFormat();
@@ -347,6 +348,30 @@ void TestForm1::theColourUnderTheTipIsToldAsItMoves()
     QCOMPARE(node->text(QAccessible::Description), u"#080407, red 8, green 4, blue 7"_s);
     QVERIFY(node->valueInterface());
     QCOMPARE(node->valueInterface()->currentValue().toInt(), 0x080407);
+}
+
+void TestForm1::aKeyHeldFromTheOpeningPicksNothing()
+{
+    ModalHost host;
+    PickerOptions options;
+    Writes writes;
+    Form1 picker(
+            host.owner(), snapshotsOf(nullptr, devicePixelGrid()),
+            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
+            options.clip, options.showLoupe);
+    picker.resize(8, 8);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    moveTo(picker, QPointF(3.5, 2));
+    // Space or Enter on the pipette opened it and is still down: its repeats come here.
+    for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter }) {
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(&picker, &repeat);
+    }
+    QVERIFY(picker.isVisible());
+    QVERIFY(writes.empty());
+    QTest::keyClick(&picker, Qt::Key_Space);
+    QCOMPARE(writes.size(), std::size_t(3));
 }
 
 namespace {
