@@ -175,6 +175,7 @@ void Editor::SwapObject()
         Picture6.fillBox(3, 3, 7, 7, kPackedWhite);
     }
     m_CurrentSlot = static_cast<std::uint8_t>(slot);
+    m_observers.currentSlotChanged(slot);
     // Red and green are loaded without storing, so that the fields, which still hold channels
     // of the old slot, never overwrite the new slot; blue is loaded with storing on. When blue
     // is equal nothing is stored at all, and the slot keeps its values just the same.

@@ -30,6 +30,8 @@ public:
     virtual void indicatorDrawn(const Indicator &) { }
     /// The three channel values were written into a slot of SlotColors.
     virtual void slotStored(int /*slot*/) { }
+    /// CurrentSlot took a new value (a switch), before the fields are loaded from that slot.
+    virtual void currentSlotChanged(int /*slot*/) { }
     /// A change handler starts, or ends. Handlers run inside the assignment that raises them,
     /// so these nest: a trace can show the depth of the cascade.
     virtual void handlerStarted() { }

@@ -51,6 +51,12 @@ void ObserverList::indicatorDrawn(const Indicator &indicator)
         observer->indicatorDrawn(indicator);
 }
 
+void ObserverList::currentSlotChanged(int slot)
+{
+    for (EditorObserver *observer : m_observers)
+        observer->currentSlotChanged(slot);
+}
+
 void ObserverList::slotStored(int slot)
 {
     for (EditorObserver *observer : m_observers)

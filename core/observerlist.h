@@ -20,6 +20,7 @@ public:
     void painted(const PictureBox &box) override;
     void indicatorDrawn(const Indicator &indicator) override;
     void slotStored(int slot) override;
+    void currentSlotChanged(int slot) override;
     void handlerStarted() override;
     void handlerEnded() override;
 

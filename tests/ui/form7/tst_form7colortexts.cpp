@@ -90,8 +90,9 @@ private slots:
             QCOMPARE(fixture.control("Picture4")->toolTip(), u"Foreground colour\n"_s + contrast);
             // The indicator's own tooltip stays its first line.
             QCOMPARE(fixture.control("Picture6")->toolTip(), u"SwapObject\n"_s + contrast);
+            // After what the control shows: its colour, or the indicator's key.
             for (const char *name : kContrastShown)
-                QCOMPARE(accessibleDescription(fixture.control(name)), contrast);
+                QVERIFY(accessibleDescription(fixture.control(name)).endsWith(u". "_s + contrast));
         };
         expectContrast(u"Contrast 7.83:1: AA pass, AAA pass; large text AA pass, AAA pass"_s);
 

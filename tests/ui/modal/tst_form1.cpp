@@ -7,6 +7,7 @@
 #include "ui/loupe.h"
 #include "ui/pickercursor.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QScreen>
 #include <QtTest>
@@ -113,6 +114,8 @@ private slots:
     void keysPickAndMoveByDevicePixels_data();
     void keysPickAndMoveByDevicePixels();
     void twoScreensOfDifferentScale();
+    void theColourUnderTheTipIsToldAsItMoves();
+    void aKeyHeldFromTheOpeningPicksNothing();
     void loupeMagnifiesTheSnapshotAndLTogglesIt();
     void loupeTextFollowsTheClipFormat_data();
     void loupeTextFollowsTheClipFormat();
@@ -367,6 +370,52 @@ void TestForm1::keysPickAndMoveByDevicePixels()
     for (std::size_t i = 0; i < 3; ++i)
         QCOMPARE(writes[i].second, expected[i]);
     QCOMPARE(picker.result(), int(QDialog::Accepted));
+}
+
+void TestForm1::theColourUnderTheTipIsToldAsItMoves()
+{
+    ModalHost host;
+    PickerOptions options;
+    Form1 picker(
+            host.owner(), snapshotsOf(nullptr, devicePixelGrid()), [](int, const std::string &) {},
+            options.clip, options.showLoupe);
+    picker.resize(8, 8);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    // The events that carry it to a screen reader need a real accessibility bus: the desktop
+    // test listens there.
+    moveTo(picker, QPointF(3.5, 2)); // device pixel (7, 4): red 7, green 4, blue 7
+    QTest::keyClick(&picker, Qt::Key_Right);
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(&picker);
+    QCOMPARE(node->text(QAccessible::Name), u"Screen colour picker"_s);
+    QCOMPARE(node->text(QAccessible::Value), u"#080407, red 8, green 4, blue 7"_s);
+    QCOMPARE(node->text(QAccessible::Description), u"#080407, red 8, green 4, blue 7"_s);
+    QVERIFY(node->valueInterface());
+    QCOMPARE(node->valueInterface()->currentValue().toInt(), 0x080407);
+}
+
+void TestForm1::aKeyHeldFromTheOpeningPicksNothing()
+{
+    ModalHost host;
+    PickerOptions options;
+    Writes writes;
+    Form1 picker(
+            host.owner(), snapshotsOf(nullptr, devicePixelGrid()),
+            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
+            options.clip, options.showLoupe);
+    picker.resize(8, 8);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    moveTo(picker, QPointF(3.5, 2));
+    // Space or Enter on the pipette opened it and is still down: its repeats come here.
+    for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter }) {
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(&picker, &repeat);
+    }
+    QVERIFY(picker.isVisible());
+    QVERIFY(writes.empty());
+    QTest::keyClick(&picker, Qt::Key_Space);
+    QCOMPARE(writes.size(), std::size_t(3));
 }
 
 namespace {
