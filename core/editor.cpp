@@ -124,7 +124,7 @@ void Editor::setUp(const Rgb &background, const Rgb &foreground)
         bar->setSmallChange(1);
         bar->setLargeChange(10);
     }
-    m_SuppressStore = 0;
+    m_SuppressStore = kFlagFalse;
     // A hand-edited settings file may hold any slot number. Slot 1 ends current for any number
     // but 0; it is made current before the fill, so the foreground is stored into it like the
     // background into slot 0, rather than lost to a fill that stores nowhere.
@@ -153,7 +153,7 @@ void Editor::ApplyColor()
     target.setBackColor(packedColor(channelValueOf(Text1.Text()), channelValueOf(Text2.Text()),
                                     channelValueOf(Text3.Text())));
     Picture7.setBackColor(target.BackColor());
-    if (m_SuppressStore != 0)
+    if (m_SuppressStore != kFlagFalse)
         return;
     for (int channel = 0; channel < ChannelCount; ++channel)
         m_SlotColors.at(slot).at(channel) = channelValueOf(decimalField(channel).Text());
@@ -179,10 +179,10 @@ void Editor::SwapObject()
     // Red and green are loaded without storing, so that the fields, which still hold channels
     // of the old slot, never overwrite the new slot; blue is loaded with storing on. When blue
     // is equal nothing is stored at all, and the slot keeps its values just the same.
-    m_SuppressStore = -1;
+    m_SuppressStore = kFlagTrue;
     Text1.setText(integerText(m_SlotColors.at(slot).at(0)));
     Text2.setText(integerText(m_SlotColors.at(slot).at(1)));
-    m_SuppressStore = 0;
+    m_SuppressStore = kFlagFalse;
     Text3.setText(integerText(m_SlotColors.at(slot).at(2)));
 
     // The cascade paints only when a field changes. When all three fields already held the new

@@ -12,6 +12,7 @@
 // test follows all of it through an EditorObserver.
 
 #include "core/editorobserver.h"
+#include "core/flag16.h"
 #include "core/indicator.h"
 #include "core/observerlist.h"
 #include "core/picturebox.h"
@@ -123,7 +124,7 @@ private:
     std::array<ScrollBar *, ChannelCount> m_sliders;
     std::array<Rgb, SlotCount> m_SlotColors {};
     std::uint8_t m_CurrentSlot = 0;
-    std::int16_t m_SuppressStore = 0;
+    std::int16_t m_SuppressStore = kFlagFalse;
 };
 
 } // namespace tintwell::core

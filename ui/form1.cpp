@@ -564,7 +564,7 @@ PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings
     const bool copied = desktop.nothingCopied.isEmpty();
     Form1 picker(owner, std::move(desktop.screens), std::move(writeHexField), clip, showLoupe,
                  std::move(desktop.notice), copied, contrastWith);
-    picker.setOnTop(-1);
+    picker.setOnTop(core::kFlagTrue);
     const bool picked = picker.exec() == QDialog::Accepted;
     if (!copied)
         return { PickerOutcome::Unavailable, desktop.nothingCopied };

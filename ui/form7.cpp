@@ -494,10 +494,10 @@ void Form7::Check1_Click()
 {
     switch (check1Value()) {
     case 0:
-        setOnTop(0);
+        setOnTop(core::kFlagFalse);
         break;
     case 1:
-        setOnTop(-1);
+        setOnTop(core::kFlagTrue);
         break;
     default: // grayed: the choice is left as it is
         break;
