@@ -55,7 +55,7 @@ public:
           std::optional<core::Rgb> contrastWith = {});
     ~Form1() override;
 
-    /// The topmost property: -1 keeps the picker above every other window.
+    /// The topmost property: core::kFlagTrue keeps the picker above every other window.
     std::int16_t OnTop() const { return m_OnTop.get(); }
     void setOnTop(std::int16_t settop);
 
