@@ -149,7 +149,7 @@ void Editor::ApplyColor()
     if (m_CurrentSlot > 1)
         return;
     const int slot = m_CurrentSlot;
-    PictureBox &target = swatch(slot);
+    Swatch &target = swatch(slot);
     target.setBackColor(packedColor(channelValueOf(Text1.Text()), channelValueOf(Text2.Text()),
                                     channelValueOf(Text3.Text())));
     Picture7.setBackColor(target.BackColor());
@@ -191,7 +191,7 @@ void Editor::SwapObject()
     const std::uint32_t shown =
             packedColor(channelValueOf(Text1.Text()), channelValueOf(Text2.Text()),
                         channelValueOf(Text3.Text()));
-    PictureBox &target = swatch(slot);
+    Swatch &target = swatch(slot);
     if (target.BackColor() != shown || Picture7.BackColor() != shown) {
         target.setBackColor(shown);
         Picture7.setBackColor(shown);

@@ -3,7 +3,7 @@
 namespace tintwell::core {
 
 class Indicator;
-class PictureBox;
+class Swatch;
 class ScrollBar;
 class TextBox;
 
@@ -25,7 +25,7 @@ public:
     /// A slider's bounds or steps changed.
     virtual void rangeChanged(const ScrollBar &) { }
     /// A picture box was painted with its back colour, which may be the colour it already had.
-    virtual void painted(const PictureBox &) { }
+    virtual void painted(const Swatch &) { }
     /// A box was drawn on the slot indicator.
     virtual void indicatorDrawn(const Indicator &) { }
     /// The three channel values were written into a slot of SlotColors.

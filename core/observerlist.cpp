@@ -39,7 +39,7 @@ void ObserverList::rangeChanged(const ScrollBar &bar)
         observer->rangeChanged(bar);
 }
 
-void ObserverList::painted(const PictureBox &box)
+void ObserverList::painted(const Swatch &box)
 {
     for (EditorObserver *observer : m_observers)
         observer->painted(box);

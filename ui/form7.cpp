@@ -786,7 +786,7 @@ void Form7::rangeChanged(const core::ScrollBar &slider)
     view->setValue(slider.Value());
 }
 
-void Form7::painted(const core::PictureBox &box)
+void Form7::painted(const core::Swatch &box)
 {
     PictureBox *view = box.id() == core::ControlId::Picture1 ? Picture1
             : box.id() == core::ControlId::Picture4          ? Picture4

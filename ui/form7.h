@@ -152,7 +152,7 @@ private:
     void selectionChanged(const core::TextBox &field) override;
     void valueChanged(const core::ScrollBar &slider) override;
     void rangeChanged(const core::ScrollBar &slider) override;
-    void painted(const core::PictureBox &box) override;
+    void painted(const core::Swatch &box) override;
     void indicatorDrawn(const core::Indicator &indicator) override;
     void currentSlotChanged(int slot) override;
 
