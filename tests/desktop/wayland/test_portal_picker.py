@@ -16,15 +16,12 @@ import time
 import swaysession
 import swaytestcase
 from form7layout import Form7Layout as L
+from pickerwindows import covering_windows, hex_of
 from window import Window
 
 RED, BLUE, GREEN = (200, 10, 20), (10, 30, 220), (20, 180, 40)
 NOTICE = "The desktop did not share the screen: only X11 windows can be picked"
 PORTAL_SHOT = "/tmp/out.png"  # where the wlroots portal writes every screenshot
-
-
-def hex_of(colour):
-    return "%02X%02X%02X" % colour
 
 
 class PortalPickerCase(swaytestcase.SwayTestCase):
@@ -50,19 +47,11 @@ class PortalPickerCase(swaytestcase.SwayTestCase):
 
     def picker_windows(self, program):
         """The program's X11 windows that cover an output exactly, once one covers each."""
-        ids = self.session.run("xdotool", "search", "--onlyvisible", "--pid",
-                               program.process.pid, check=False).split()
-        covering = {}
-        for wid in ids:
-            window = Window(self.session, wid)
-            info = self.session.run("xwininfo", "-id", wid, check=False)
-            if "IsViewable" not in info:
-                continue
-            rect = window.geometry(info)
-            for output in self.session.outputs:
-                if rect == output.logical:
-                    covering[output.name] = window
-        return covering if len(covering) == len(self.session.outputs) else None
+        by_rect = {output.logical: output.name for output in self.session.outputs}
+        found = covering_windows(self.session, program.process.pid, by_rect)
+        if len(found) != len(self.session.outputs):
+            return None
+        return {by_rect[rect]: window for rect, window in found.items()}
 
     def picker_ready(self, program):
         """Whether the picker is up and takes keys: on X11 it holds the keyboard itself."""
