@@ -22,13 +22,10 @@ using tintwell::ui::Form1;
 using tintwell::ui::Form7;
 using tintwell::ui::Loupe;
 using tintwell::ui::test::Form7Fixture;
+using tintwell::ui::test::kTwoSlots;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Background 16, 32, 48 (current), foreground 192, 176, 160: 7.83:1 apart.
-const QStringList kTwoSlots { u"[Properties]"_s, u"BackPal=102030"_s, u"ForePal=C0B0A0"_s,
-                              u"StartPal=0"_s };
 
 const char *const kContrastShown[] = { "Picture1", "Picture4", "Picture6" };
 
@@ -127,11 +124,7 @@ private slots:
         QFETCH(QString, copied);
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        {
-            QFile dat(fixture.datPath());
-            QVERIFY(dat.open(QIODevice::WriteOnly));
-            dat.write("[\r\n,\r\n,\r\n]\r\n");
-        }
+        fixture.writeDat("[\r\n,\r\n,\r\n]\r\n");
         if (!fixture.openActive())
             QSKIP(Form7Fixture::cannotActivate);
         QGuiApplication::clipboard()->setText(u"before"_s);

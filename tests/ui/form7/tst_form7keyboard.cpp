@@ -18,15 +18,10 @@
 using tintwell::ui::Form7;
 using tintwell::ui::PictureBox;
 using tintwell::ui::test::Form7Fixture;
+using tintwell::ui::test::kTwoSlots;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Background 16, 32, 48 in slot 0 (current), foreground 192, 176, 160 in slot 1, user cell 3
-// holding 18, 171, 52.
-const QStringList kTwoSlots { u"[Properties]"_s,   u"TopMost=0"_s,  u"BackPal=102030"_s,
-                              u"ForePal=C0B0A0"_s, u"StartPal=0"_s, u"[UserPalette]"_s,
-                              u"003=12AB34"_s };
 
 QStringList decimalTexts(const Form7Fixture &fixture)
 {
