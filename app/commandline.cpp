@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "clip/cliptext.h"
 #include "core/colortext.h"
+#include "core/flag16.h"
 #include "core/hextext.h"
 #include "keeper/handoff.h"
 #include "persist/programfiles.h"
@@ -87,7 +88,7 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     bool showLoupe = settings.Loupe != 0;
 
     // No main window to step out of the topmost band.
-    std::int16_t WasOnTop = 0;
+    std::int16_t WasOnTop = core::kFlagFalse;
     const ui::ModalOwner noWindow { nullptr, [] { return std::int16_t(0); }, [](std::int16_t) {},
                                     [] { return QRectF(); }, WasOnTop };
     // The loupe compares with the stored slot that the window would not edit first.

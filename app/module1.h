@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clip/clipsettings.h"
+#include "core/flag16.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,8 @@ struct Module1
     std::string IniPath; ///< AppPath + "twl.ini"
     std::string DatPath; ///< AppPath + "twl.dat"
     clip::ClipSettings clip; ///< ClipScale and ClipFormat
-    std::int16_t WasOnTop = 0; ///< -1 when the main window left the topmost band for a modal
+    std::int16_t WasOnTop = core::kFlagFalse; ///< true while the main window is out of the
+                                              ///< topmost band for a modal window
 };
 
 } // namespace tintwell::app

@@ -124,7 +124,7 @@ void Editor::setUp(const Rgb &background, const Rgb &foreground)
         bar->setSmallChange(1);
         bar->setLargeChange(10);
     }
-    m_SuppressStore = 0;
+    m_SuppressStore = kFlagFalse;
     // A hand-edited settings file may hold any slot number. Slot 1 ends current for any number
     // but 0; it is made current before the fill, so the foreground is stored into it like the
     // background into slot 0, rather than lost to a fill that stores nowhere.
@@ -149,11 +149,11 @@ void Editor::ApplyColor()
     if (m_CurrentSlot > 1)
         return;
     const int slot = m_CurrentSlot;
-    PictureBox &target = swatch(slot);
+    Swatch &target = swatch(slot);
     target.setBackColor(packedColor(channelValueOf(Text1.Text()), channelValueOf(Text2.Text()),
                                     channelValueOf(Text3.Text())));
     Picture7.setBackColor(target.BackColor());
-    if (m_SuppressStore != 0)
+    if (m_SuppressStore != kFlagFalse)
         return;
     for (int channel = 0; channel < ChannelCount; ++channel)
         m_SlotColors.at(slot).at(channel) = channelValueOf(decimalField(channel).Text());
@@ -175,13 +175,14 @@ void Editor::SwapObject()
         Picture6.fillBox(3, 3, 7, 7, kPackedWhite);
     }
     m_CurrentSlot = static_cast<std::uint8_t>(slot);
+    m_observers.currentSlotChanged(slot);
     // Red and green are loaded without storing, so that the fields, which still hold channels
     // of the old slot, never overwrite the new slot; blue is loaded with storing on. When blue
     // is equal nothing is stored at all, and the slot keeps its values just the same.
-    m_SuppressStore = -1;
+    m_SuppressStore = kFlagTrue;
     Text1.setText(integerText(m_SlotColors.at(slot).at(0)));
     Text2.setText(integerText(m_SlotColors.at(slot).at(1)));
-    m_SuppressStore = 0;
+    m_SuppressStore = kFlagFalse;
     Text3.setText(integerText(m_SlotColors.at(slot).at(2)));
 
     // The cascade paints only when a field changes. When all three fields already held the new
@@ -190,7 +191,7 @@ void Editor::SwapObject()
     const std::uint32_t shown =
             packedColor(channelValueOf(Text1.Text()), channelValueOf(Text2.Text()),
                         channelValueOf(Text3.Text()));
-    PictureBox &target = swatch(slot);
+    Swatch &target = swatch(slot);
     if (target.BackColor() != shown || Picture7.BackColor() != shown) {
         target.setBackColor(shown);
         Picture7.setBackColor(shown);

@@ -12,11 +12,12 @@
 // test follows all of it through an EditorObserver.
 
 #include "core/editorobserver.h"
+#include "core/flag16.h"
 #include "core/indicator.h"
 #include "core/observerlist.h"
-#include "core/picturebox.h"
 #include "core/rgb.h"
 #include "core/scrollbar.h"
+#include "core/swatch.h"
 #include "core/textbox.h"
 
 #include <array>
@@ -47,9 +48,9 @@ public:
     TextBox Text1, Text2, Text3; ///< decimal fields
     TextBox Text4, Text5, Text6; ///< hexadecimal fields
     ScrollBar HScroll1, HScroll2, HScroll3;
-    PictureBox Picture1; ///< swatch of slot 0, the background colour
-    PictureBox Picture4; ///< swatch of slot 1, the foreground colour
-    PictureBox Picture7; ///< the current colour
+    Swatch Picture1; ///< swatch of slot 0, the background colour
+    Swatch Picture4; ///< swatch of slot 1, the foreground colour
+    Swatch Picture7; ///< the current colour
     Indicator Picture6; ///< which slot is current; a click switches
 
     /// The colour of each slot, (slot, channel), each channel 0 to 255. Only ApplyColor
@@ -66,11 +67,11 @@ public:
     TextBox &hexField(int channel) { return *m_hexFields.at(channel); }
     ScrollBar &slider(int channel) { return *m_sliders.at(channel); }
     /// Picture1 for slot 0, Picture4 for slot 1.
-    PictureBox &swatch(int slot) { return slot == 0 ? Picture1 : Picture4; }
+    Swatch &swatch(int slot) { return slot == 0 ? Picture1 : Picture4; }
     const TextBox &decimalField(int channel) const { return *m_decimalFields.at(channel); }
     const TextBox &hexField(int channel) const { return *m_hexFields.at(channel); }
     const ScrollBar &slider(int channel) const { return *m_sliders.at(channel); }
-    const PictureBox &swatch(int slot) const { return slot == 0 ? Picture1 : Picture4; }
+    const Swatch &swatch(int slot) const { return slot == 0 ? Picture1 : Picture4; }
 
     /// Takes the slot number the settings hold: 0 or 1, or anything up to 255 from a
     /// hand-edited file. The main window loads it before setUp.
@@ -123,7 +124,7 @@ private:
     std::array<ScrollBar *, ChannelCount> m_sliders;
     std::array<Rgb, SlotCount> m_SlotColors {};
     std::uint8_t m_CurrentSlot = 0;
-    std::int16_t m_SuppressStore = 0;
+    std::int16_t m_SuppressStore = kFlagFalse;
 };
 
 } // namespace tintwell::core

@@ -3,7 +3,7 @@
 namespace tintwell::core {
 
 class Indicator;
-class PictureBox;
+class Swatch;
 class ScrollBar;
 class TextBox;
 
@@ -25,11 +25,13 @@ public:
     /// A slider's bounds or steps changed.
     virtual void rangeChanged(const ScrollBar &) { }
     /// A picture box was painted with its back colour, which may be the colour it already had.
-    virtual void painted(const PictureBox &) { }
+    virtual void painted(const Swatch &) { }
     /// A box was drawn on the slot indicator.
     virtual void indicatorDrawn(const Indicator &) { }
     /// The three channel values were written into a slot of SlotColors.
     virtual void slotStored(int /*slot*/) { }
+    /// CurrentSlot took a new value (a switch), before the fields are loaded from that slot.
+    virtual void currentSlotChanged(int /*slot*/) { }
     /// A change handler starts, or ends. Handlers run inside the assignment that raises them,
     /// so these nest: a trace can show the depth of the cascade.
     virtual void handlerStarted() { }

@@ -39,7 +39,7 @@ void ObserverList::rangeChanged(const ScrollBar &bar)
         observer->rangeChanged(bar);
 }
 
-void ObserverList::painted(const PictureBox &box)
+void ObserverList::painted(const Swatch &box)
 {
     for (EditorObserver *observer : m_observers)
         observer->painted(box);
@@ -49,6 +49,12 @@ void ObserverList::indicatorDrawn(const Indicator &indicator)
 {
     for (EditorObserver *observer : m_observers)
         observer->indicatorDrawn(indicator);
+}
+
+void ObserverList::currentSlotChanged(int slot)
+{
+    for (EditorObserver *observer : m_observers)
+        observer->currentSlotChanged(slot);
 }
 
 void ObserverList::slotStored(int slot)

@@ -17,9 +17,10 @@ public:
     void selectionChanged(const TextBox &box) override;
     void valueChanged(const ScrollBar &bar) override;
     void rangeChanged(const ScrollBar &bar) override;
-    void painted(const PictureBox &box) override;
+    void painted(const Swatch &box) override;
     void indicatorDrawn(const Indicator &indicator) override;
     void slotStored(int slot) override;
+    void currentSlotChanged(int slot) override;
     void handlerStarted() override;
     void handlerEnded() override;
 

@@ -89,6 +89,10 @@ public:
     /// button 2 with any other Shift switches the slot. Other buttons do nothing.
     void Picture3_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
 
+    /// Stores the colour of the decimal fields into user cell 0 to 35 and redraws the row: what
+    /// Shift with the right button does on that cell.
+    void storeUserCell(int cell);
+
     /// The cell whose inside holds (X, Y), all four bounds strict, so a point on a grid line
     /// hits nothing.
     std::optional<int> commonCellAt(float X, float Y) const;
@@ -114,7 +118,6 @@ private:
     using CommonTable = std::array<std::int16_t, kCommonCellCount>;
     using UserTable = std::array<std::int16_t, kUserCellCount>;
 
-    void storeUserCell(int cell);
     void notifyDrawn(const Surface &surface) const;
 
     core::Editor &m_editor;

@@ -7,8 +7,10 @@
 # on: a headless sway with XWayland, a screenshot tool, a session bus, PipeWire and the desktop
 # portal (its wlroots back end takes the screenshots, its GTK back end answers whether a program
 # may take them, without which the portal offers no screenshots); and an Xorg with the dummy video
-# driver, the picker benchmark's desktop of two monitors (Xvfb gives Qt one screen only); and
-# strace, with which the file tests fail a save's system calls or kill it at one of them.
+# driver, the picker benchmark's desktop of two monitors (Xvfb gives Qt one screen only); strace,
+# with which the file tests fail a save's system calls or kill it at one of them; and the
+# accessibility bus (AT-SPI) with the client library screen readers use, to read the windows as
+# a screen reader does.
 set -euo pipefail
 
 packages=(
@@ -37,7 +39,7 @@ if [ "${1:-}" = "--tests" ]; then
     packages+=(g++-mingw-w64-x86-64-posix wine64 locales weston qt6-wayland
         sway swaybg grim xwayland wayland-utils wlr-randr dbus-user-session libglib2.0-bin
         pipewire wireplumber xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk wtype
-        xserver-xorg-video-dummy strace)
+        xserver-xorg-video-dummy strace at-spi2-core python3-pyatspi)
 fi
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include "desktop/desktopsnapshot.h"
 #include "desktop/devicepointer.h"
+#include "ui/accessibleviews.h"
+#include "ui/keyboardgrab.h"
 #include "ui/loupe.h"
 #include "ui/mousecodes.h"
 #include "ui/pickercursor.h"
@@ -9,7 +11,9 @@
 #include "core/hextext.h"
 #include "core/packedcolor.h"
 
+#include <QAccessible>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,9 +41,10 @@ Qt::WindowFlags pickerFlags()
 #else
     // A Wayland compositor places the X11 windows it manages itself (sway centres them on one
     // output); the picker's windows must lie exactly over their screens, so there they are
-    // left unmanaged, as menus are.
+    // left unmanaged, as menus are. Such a window gets the keyboard there only when it is not
+    // typed as a utility window or a menu, so it is an ordinary one.
     if (desktop::currentDesktop() == desktop::Desktop::XWayland)
-        return Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+        return Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     return Qt::Tool | Qt::FramelessWindowHint;
 #endif
 }
@@ -52,7 +57,9 @@ Qt::WindowFlags otherScreenFlags()
     // Natively on Wayland each window fills its own screen instead.
     if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
         return pickerFlags();
-    return pickerFlags() | Qt::BypassWindowManagerHint;
+    // A utility window, which the compositor does not give the keyboard: it stays with the
+    // picker's first window.
+    return (pickerFlags() & ~Qt::WindowType_Mask) | Qt::Tool | Qt::BypassWindowManagerHint;
 #endif
 }
 
@@ -112,7 +119,7 @@ public:
         : QWidget(&picker, otherScreenFlags()), m_picker(picker), m_screen(screen), m_OnTop(*this)
     {
         setObjectName(QStringLiteral("Form1Screen%1").arg(screen));
-        setAccessibleName(QStringLiteral("ColorPicker"));
+        setAccessibleName(QStringLiteral("Screen colour picker, screen %1").arg(screen + 1));
     }
 
     ui::OnTop &onTop() { return m_OnTop; }
@@ -169,7 +176,8 @@ Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter 
       m_OnTop(*this)
 {
     setObjectName(QStringLiteral("Form1"));
-    setAccessibleName(QStringLiteral("ColorPicker"));
+    installAccessibleViews();
+    setAccessibleName(QStringLiteral("Screen colour picker"));
     setAccessibleDescription(m_notice);
     setWindowTitle(m_notice);
     preparePickerWindow(*this, m_snapshots.empty() ? nullptr : m_snapshots.front().get());
@@ -179,6 +187,15 @@ Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter 
         preparePickerWindow(*window, m_snapshots[i].get());
         m_otherScreens.push_back(std::move(window));
     }
+    // Needed only where none of the program's windows has the keyboard (the picker of the command
+    // line): the compositor moves the pointer along when it gives the keyboard to another output.
+    if (desktop::currentDesktop() == desktop::Desktop::XWayland
+        && QGuiApplication::applicationState() != Qt::ApplicationActive)
+        m_keyboardSink = std::make_unique<KeyboardSink>(*this, [this] {
+            raise();
+            for (const auto &window : m_otherScreens)
+                window->raise();
+        });
     m_aim = pointerPixel();
     m_loupe = m_aim ? placeLoupeAt(*m_aim) : std::nullopt;
     readAimSurroundings();
@@ -301,6 +318,28 @@ void Form1::readAimSurroundings()
     m_aimInSurroundings = centre - covered.topLeft();
 }
 
+std::optional<QColor> Form1::aimColor() const
+{
+    if (m_aimSurroundings.isNull() || !m_aimSurroundings.rect().contains(m_aimInSurroundings))
+        return std::nullopt;
+    return QColor(m_aimSurroundings.pixel(m_aimInSurroundings));
+}
+
+void Form1::announceAim()
+{
+    // A line of text and an event that Qt drops at once while no assistive tool listens: next
+    // to the loupe's repaint for the same move, nothing.
+    const std::optional<QColor> color = aimColor();
+    if (!color)
+        return;
+    QString description = colourWords(*color);
+    if (!m_notice.isEmpty())
+        description += QStringLiteral(". ") + m_notice;
+    setAccessibleDescription(description);
+    QAccessibleValueChangeEvent event(this, static_cast<int>(color->rgb() & 0xFFFFFFu));
+    QAccessible::updateAccessibility(&event);
+}
+
 void Form1::takeKeyboard()
 {
     // The picker is used without a mouse from the start: every key comes here, whichever
@@ -328,7 +367,7 @@ void Form1::tryKeyboardGrab()
     // few seconds at most, since a platform without grabs (Wayland) never grants it.
     constexpr int kTries = 60;
     constexpr int kPauseMs = 50;
-    if (windowHandle()->setKeyboardGrabEnabled(true) || ++m_keyboardGrabTries >= kTries)
+    if (grabX11Keyboard(*windowHandle()) || ++m_keyboardGrabTries >= kTries)
         return;
     QTimer::singleShot(kPauseMs, this, [this] {
         if (isVisible())
@@ -349,6 +388,8 @@ void Form1::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     for (const auto &window : m_otherScreens)
         window->show();
+    if (m_keyboardSink)
+        m_keyboardSink->show();
     // The keyboard is asked for right after the windows are mapped, not at the first paint: a
     // key pressed as the picker appears would otherwise go to the main window, which the picker
     // blocks, and be lost. The request follows the map on Qt's connection, so a window the
@@ -366,7 +407,8 @@ void Form1::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (m_aim && m_canPick)
+        // A key still held from the one that opened the picker repeats here: it picks nothing.
+        if (m_aim && m_canPick && !event->isAutoRepeat())
             pick(*m_aim);
         break;
     case Qt::Key_L:
@@ -439,6 +481,7 @@ void Form1::setAim(core::DevicePixel pixel)
     m_aim = pixel;
     m_loupe = placeLoupeAt(pixel);
     readAimSurroundings();
+    announceAim();
     if (m_showLoupe && m_loupe)
         screenWindow(pixel.screen)->update(*m_loupe);
 }
@@ -492,10 +535,12 @@ void Form1::pick(core::DevicePixel pixel)
 
 void Form1::done(int result)
 {
-    if (windowHandle())
-        windowHandle()->setKeyboardGrabEnabled(false);
+    if (m_keyboardGrabStarted)
+        releaseX11Keyboard();
     for (const auto &window : m_otherScreens)
         window->hide();
+    if (m_keyboardSink)
+        m_keyboardSink->hide();
     QDialog::done(result);
     Form_Unload();
 }
@@ -519,7 +564,7 @@ PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings
     const bool copied = desktop.nothingCopied.isEmpty();
     Form1 picker(owner, std::move(desktop.screens), std::move(writeHexField), clip, showLoupe,
                  std::move(desktop.notice), copied, contrastWith);
-    picker.setOnTop(-1);
+    picker.setOnTop(core::kFlagTrue);
     const bool picked = picker.exec() == QDialog::Accepted;
     if (!copied)
         return { PickerOutcome::Unavailable, desktop.nothingCopied };

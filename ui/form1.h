@@ -7,6 +7,7 @@
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <array>
@@ -54,7 +55,7 @@ public:
           std::optional<core::Rgb> contrastWith = {});
     ~Form1() override;
 
-    /// The topmost property: -1 keeps the picker above every other window.
+    /// The topmost property: core::kFlagTrue keeps the picker above every other window.
     std::int16_t OnTop() const { return m_OnTop.get(); }
     void setOnTop(std::int16_t settop);
 
@@ -63,6 +64,8 @@ public:
 
     /// The device pixel under the hot spot, the one Enter picks and the loupe magnifies.
     std::optional<core::DevicePixel> aim() const { return m_aim; }
+    /// The colour of that pixel, as the loupe shows it.
+    std::optional<QColor> aimColor() const;
     /// Where the loupe is, in the logical pixels of the window of the aim's screen; none while
     /// hidden.
     std::optional<QRect> loupeRect() const;
@@ -94,6 +97,8 @@ private:
     void pick(core::DevicePixel pixel);
     std::optional<QRect> placeLoupeAt(core::DevicePixel pixel) const;
     void readAimSurroundings();
+    /// Tells assistive tools the colour under the hot spot, as the aim moves.
+    void announceAim();
     void attachSnapshot(int screen, QWidget &window) const;
     std::optional<core::DevicePixel> pointerPixel() const;
     void takeKeyboard();
@@ -104,6 +109,7 @@ private:
     ScreenSnapshots m_snapshots;
     core::ScreenLayout m_layout;
     std::vector<std::unique_ptr<PickerScreenWindow>> m_otherScreens;
+    std::unique_ptr<QWidget> m_keyboardSink; ///< on XWayland, see keyboardgrab.h
     HexFieldWriter m_writeHexField;
     const clip::ClipSettings &m_clip;
     bool &m_showLoupe;

@@ -1,7 +1,9 @@
 # The main window, the views of its controls, the always-on-top property and its pictures.
 target_sources(tintwell_ui PRIVATE
+    accessibleviews.cpp accessibleviews.h
     builtinpictures.cpp builtinpictures.h
     form7.cpp form7.h form7context.h
+    form7access.cpp
     ontop.cpp ontop.h
     mousecodes.cpp mousecodes.h
     picturebox.cpp picturebox.h

@@ -1,5 +1,6 @@
 #include "ui/form7.h"
 
+#include "ui/accessibleviews.h"
 #include "ui/builtinpictures.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
@@ -61,6 +62,8 @@ core::Rgb rgbOf(std::uint32_t packed)
 const QString kPicture1Tip = QStringLiteral("Background colour");
 const QString kPicture4Tip = QStringLiteral("Foreground colour");
 const QString kPicture6Tip = QStringLiteral("SwapObject");
+const QString kPicture6Help =
+        QStringLiteral("Space switches between the background and the foreground colour");
 
 // The editor counts carets in characters, QLineEdit in UTF-16 units: they differ only past a
 // character outside the Basic Multilingual Plane, which a paste can bring.
@@ -108,7 +111,9 @@ Form7::Form7(Form7Context context, QWidget *parent)
     connectControls();
     m_editor.addObserver(*this);
     m_palettes.setDrawListener([this](const palette::Surface &surface) {
-        (&surface == &m_palettes.Picture2() ? Picture2 : Picture3)->update();
+        PictureBox *palette = &surface == &m_palettes.Picture2() ? Picture2 : Picture3;
+        palette->update();
+        showCellCursor(*palette);
     });
     Form_Load();
 }
@@ -169,7 +174,7 @@ void Form7::createControls()
             edit->setAccessibleName(channels[channel]);
         } else {
             place(edit, fieldNames[field], 300, 4 + 20 * channel, 29, 18);
-            edit->setAccessibleName(channels[channel] + QStringLiteral(" hexadecimal"));
+            edit->setAccessibleName(channels[channel] + QStringLiteral(", hexadecimal"));
         }
         m_fieldViews[field] = edit;
     }
@@ -204,14 +209,14 @@ void Form7::createControls()
 
     Picture2 = new PictureBox(PictureBox::Border::None, this);
     place(Picture2, "Picture2", 4, 68, 325, 71);
-    Picture2->setAccessibleName(QStringLiteral("CommonPalette"));
+    Picture2->setAccessibleName(QStringLiteral("Web-safe colours"));
     Picture2->setImage(PictureBox::packedImage(m_palettes.Picture2().pixels().data(),
                                                m_palettes.Picture2().width(),
                                                m_palettes.Picture2().height()));
 
     Picture3 = new PictureBox(PictureBox::Border::None, this);
     place(Picture3, "Picture3", 4, 140, 325, 17);
-    Picture3->setAccessibleName(QStringLiteral("UserPalette"));
+    Picture3->setAccessibleName(QStringLiteral("Your colours"));
     Picture3->setImage(PictureBox::packedImage(m_palettes.Picture3().pixels().data(),
                                                m_palettes.Picture3().width(),
                                                m_palettes.Picture3().height()));
@@ -223,30 +228,22 @@ void Form7::createControls()
 
     Picture6 = new PictureBox(PictureBox::Border::None, this);
     place(Picture6, "Picture6", 64, 49, 11, 11);
-    Picture6->setAccessibleName(QStringLiteral("SwapObject"));
+    Picture6->setAccessibleName(QStringLiteral("Current slot: background"));
     Picture6->setImage(PictureBox::packedImage(m_editor.Picture6.pixels().data(),
                                                core::Indicator::Size, core::Indicator::Size));
 
     Picture7 = new PictureBox(PictureBox::Border::FlatSingle, this);
     place(Picture7, "Picture7", 64, 36, 11, 11);
-    Picture7->setAccessibleName(QStringLiteral("CurrentColor"));
+    Picture7->setAccessibleName(QStringLiteral("Current colour"));
     Picture7->setBackColor(colorOf(m_editor.Picture7.BackColor()));
 
     Image1 = new PictureBox(PictureBox::Border::None, this);
     place(Image1, "Image1", 108, 168, 16, 16);
-    Image1->setAccessibleName(QStringLiteral("ColorPicker"));
+    Image1->setAccessibleName(QStringLiteral("Pick a colour from the screen"));
     Image1->setBackColor(palette().color(QPalette::Window));
     Image1->setImage(pickerPicture());
 
-    // Only controls that take keys are focus stops; the picture boxes answer the mouse alone.
-    QWidget *previous = nullptr;
-    for (QWidget *stop : std::initializer_list<QWidget *> {
-                 HScroll1, HScroll2, HScroll3, Text1, Text2, Text3, Text4, Text5, Text6, Check1,
-                 Command3, Command1, Command2 }) {
-        if (previous)
-            setTabOrder(previous, stop);
-        previous = stop;
-    }
+    setUpKeyboardAccess();
 }
 
 void Form7::connectControls()
@@ -497,10 +494,10 @@ void Form7::Check1_Click()
 {
     switch (check1Value()) {
     case 0:
-        setOnTop(0);
+        setOnTop(core::kFlagFalse);
         break;
     case 1:
-        setOnTop(-1);
+        setOnTop(core::kFlagTrue);
         break;
     default: // grayed: the choice is left as it is
         break;
@@ -547,7 +544,12 @@ void Form7::showContrast()
     } };
     for (const auto &[box, tip] : shown) {
         box->setToolTip(*tip + QLatin1Char('\n') + contrast);
-        box->setAccessibleDescription(contrast);
+        // What the control shows (a swatch its colour, the indicator its key), then the
+        // contrast.
+        const QString shows = box == Picture6 ? kPicture6Help : colourWords(box->backColor());
+        const QString description = shows + QStringLiteral(". ") + contrast;
+        if (box->accessibleDescription() != description)
+            box->setAccessibleDescription(description);
     }
 }
 
@@ -614,7 +616,7 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
         return previewKey(static_cast<QKeyEvent *>(event));
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (previewKey(key))
+        if (previewKey(key) || accessKey(watched, *key))
             return true;
         auto *slider = qobject_cast<QScrollBar *>(watched);
         return slider && stepSlider(*slider, *key);
@@ -622,6 +624,8 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
         const auto *focus = static_cast<QFocusEvent *>(event);
+        if (watched == Picture6)
+            update(indicatorFocusFrame());
         const bool isField =
                 std::find(m_fieldViews.begin(), m_fieldViews.end(), watched) != m_fieldViews.end();
         if (isField && movesFocusWithinWindow(focus)) {
@@ -782,13 +786,15 @@ void Form7::rangeChanged(const core::ScrollBar &slider)
     view->setValue(slider.Value());
 }
 
-void Form7::painted(const core::PictureBox &box)
+void Form7::painted(const core::Swatch &box)
 {
     PictureBox *view = box.id() == core::ControlId::Picture1 ? Picture1
             : box.id() == core::ControlId::Picture4          ? Picture4
                                                              : Picture7;
     view->setBackColor(colorOf(box.BackColor()));
-    if (view != Picture7)
+    if (view == Picture7)
+        describeColour(*view);
+    else
         showContrast();
 }
 

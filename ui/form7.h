@@ -25,6 +25,7 @@
 #include "core/colortext.h"
 #include "core/editor.h"
 #include "core/editorobserver.h"
+#include "palette/cellcursor.h"
 #include "palette/palettes.h"
 #include "persist/clipformatfile.h"
 #include "persist/settings.h"
@@ -97,6 +98,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    /// The focus frame round the slot indicator, which is too small to hold one inside.
+    void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -149,8 +152,28 @@ private:
     void selectionChanged(const core::TextBox &field) override;
     void valueChanged(const core::ScrollBar &slider) override;
     void rangeChanged(const core::ScrollBar &slider) override;
-    void painted(const core::PictureBox &box) override;
+    void painted(const core::Swatch &box) override;
     void indicatorDrawn(const core::Indicator &indicator) override;
+    void currentSlotChanged(int slot) override;
+
+    // The keyboard and screen reader's way to the picture boxes (form7access.cpp).
+
+    /// The focus chain: the design's stops, with the indicator, both palettes and the pipette
+    /// where a user looks for them.
+    void setUpKeyboardAccess();
+    /// A key on one of the picture boxes that take the focus. Returns true when it acted.
+    bool accessKey(QObject *watched, const QKeyEvent &key);
+    /// The picker opened by a key: the focus comes back to the pipette as it closes.
+    void openPickerFromKeyboard();
+    /// The cell cursor of a palette moved, or the palette was redrawn under it.
+    void showCellCursor(PictureBox &palette);
+    palette::CellCursor &cellCursor(const PictureBox &palette);
+    palette::Cell cursorCell(const PictureBox &palette);
+    /// A swatch's colour, or the current slot, as a screen reader says it.
+    void describeColour(PictureBox &box);
+    void describeCurrentSlot(int slot);
+    /// Where the indicator's focus frame is drawn, on the window round the indicator.
+    QRect indicatorFocusFrame() const;
 
     QLineEdit *fieldView(const core::TextBox &field) const;
     core::TextBox &fieldModel(const QObject *view);
@@ -173,6 +196,8 @@ private:
     QObject *m_selectOnRelease = nullptr; ///< a field just focused by a click
     bool m_awaitingFrame = false;
     QSize m_placedFrameSize;
+    palette::CellCursor m_commonCursor { palette::kCommonCellCount, palette::kCellsPerRow };
+    palette::CellCursor m_userCursor { palette::kUserCellCount, palette::kCellsPerRow };
 
     PictureBox *Picture1 = nullptr;
     QLabel *Label1 = nullptr;

@@ -14,7 +14,7 @@ struct Form7Context
     std::string IniPath; ///< the settings file, read by Form_Load and written by Form_Unload
     std::string DatPath; ///< the clip format file, read and written right after the settings
     clip::ClipSettings &clip; ///< ClipScale and ClipFormat, shared with the Configuration dialog
-    std::int16_t &WasOnTop; ///< -1 while a modal window is open over a window that was topmost
+    std::int16_t &WasOnTop; ///< kFlagTrue while a modal window is open over a topmost one
 };
 
 } // namespace tintwell::ui

@@ -4,19 +4,19 @@ namespace tintwell::ui {
 
 void ModalOwner::leaveTopmostBand() const
 {
-    if (OnTop() == -1) {
-        WasOnTop = -1;
-        setOnTop(0);
+    if (OnTop() == core::kFlagTrue) {
+        WasOnTop = core::kFlagTrue;
+        setOnTop(core::kFlagFalse);
     } else {
-        WasOnTop = 0;
+        WasOnTop = core::kFlagFalse;
     }
 }
 
 void ModalOwner::restoreTopmostBand() const
 {
     // WasOnTop is left as it is: the next opening overwrites it.
-    if (WasOnTop == -1)
-        setOnTop(-1);
+    if (WasOnTop == core::kFlagTrue)
+        setOnTop(core::kFlagTrue);
 }
 
 } // namespace tintwell::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/flag16.h"
+
 #include <QRectF>
 
 #include <cstdint>
@@ -17,7 +19,7 @@ struct ModalOwner
 {
     QWidget *window = nullptr; ///< parent of the modal window (modality, icon, stacking)
     std::function<std::int16_t()> OnTop; ///< reads the main window's OnTop
-    std::function<void(std::int16_t)> setOnTop; ///< sets it: -1 enters the topmost band
+    std::function<void(std::int16_t)> setOnTop; ///< sets it: core::kFlagTrue enters the band
     std::function<QRectF()> frameTwips; ///< the main window's Left, Top, Width, Height (twips)
     std::int16_t &WasOnTop;
 

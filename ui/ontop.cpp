@@ -1,5 +1,7 @@
 #include "ui/ontop.h"
 
+#include "core/flag16.h"
+
 #include <QWidget>
 #include <QWindow>
 
@@ -9,7 +11,7 @@ OnTop::OnTop(QWidget &window) : m_window(window) { }
 
 void OnTop::set(std::int16_t settop)
 {
-    applyTopmost(m_window, settop == -1);
+    applyTopmost(m_window, settop == core::kFlagTrue);
     m_OnTopState = settop;
 }
 

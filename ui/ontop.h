@@ -9,9 +9,9 @@ namespace tintwell::ui {
 /// The OnTop property of a top-level window: the window's place in the desktop's always-on-top
 /// band. Both the main window and the screen picker hold one.
 ///
-/// set(-1) enters the band, any other value leaves it; the value is then stored as given, so
-/// get() returns what was last set even when the window system ignored the request. The window
-/// is neither moved, resized nor hidden and shown again: on X11 only _NET_WM_STATE_ABOVE
+/// set(core::kFlagTrue) enters the band, any other value leaves it; the value is then stored as
+/// given, so get() returns what was last set even when the window system ignored the request. The
+/// window is neither moved, resized nor hidden and shown again: on X11 only _NET_WM_STATE_ABOVE
 /// changes.
 class OnTop
 {

@@ -1,11 +1,14 @@
 #include "ui/picturebox.h"
 
+#include "ui/accessibleviews.h"
 #include "ui/mousecodes.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
 #include <bit>
@@ -57,6 +60,7 @@ PictureBox::PictureBox(Border border, QWidget *parent)
     : QWidget(parent), m_border(border), m_backColor(palette().color(QPalette::Base))
 {
     LatestPress::watch();
+    installAccessibleViews();
     // Everything is painted, so nothing of the parent needs to show through first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -86,6 +90,34 @@ int PictureBox::borderWidth() const
         return 1;
     }
     return 0;
+}
+
+void PictureBox::setFocusFrame(bool shown)
+{
+    m_focusFrame = shown;
+    update();
+}
+
+void PictureBox::setCursorCell(const QRect &inside, const QColor &outline)
+{
+    if (inside == m_cursorCell && outline == m_cursorOutline)
+        return;
+    m_cursorCell = inside;
+    m_cursorOutline = outline;
+    if (hasFocus())
+        update();
+}
+
+void PictureBox::setChecked(bool checked)
+{
+    if (checked == m_checked)
+        return;
+    m_checked = checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.pressed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 QImage PictureBox::packedImage(const std::uint32_t *pixels, int width, int height)
@@ -119,6 +151,22 @@ void PictureBox::paintEvent(QPaintEvent *)
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         break;
+    }
+    if (!hasFocus())
+        return;
+    if (!m_cursorCell.isEmpty()) {
+        // Two rings inside the cell, so the cell's own colour still shows in the middle and the
+        // grid lines stay where they are.
+        painter.setPen(m_cursorOutline);
+        const QRect cell = m_cursorCell.translated(inset, inset);
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        painter.drawRect(cell.adjusted(1, 1, -2, -2));
+    }
+    if (m_focusFrame) {
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
     }
 }
 

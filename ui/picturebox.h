@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -17,6 +19,12 @@ namespace tintwell::ui {
 /// inside the border in pixels, as floats. A left press released over the box is a click. A
 /// double click is one press and one click, as the handlers expect: its second press reports
 /// nothing.
+///
+/// A box the keyboard can reach shows that it has the focus: the style's focus frame around the
+/// whole box, or the outline of one cell (a palette's cell cursor). Either is drawn only while
+/// the box has the focus, so its picture is exactly its model's at any other time. Its role in
+/// the accessibility tree is set with setAccessibleRole; a press or toggle there, like Space on
+/// the box, is reported as activated().
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -41,6 +49,29 @@ public:
     /// The width of the border on each side, in pixels.
     int borderWidth() const;
 
+    /// Draws the style's focus frame around the box while it has the focus.
+    void setFocusFrame(bool shown);
+    /// The cell whose inside is outlined while the box has the focus, in pixels of the inside,
+    /// and the outline's colour; an empty rectangle outlines nothing.
+    void setCursorCell(const QRect &inside, const QColor &outline);
+    QRect cursorCell() const { return m_cursorCell; }
+
+    QAccessible::Role accessibleRole() const { return m_accessibleRole; }
+    /// A button or a palette says so; the default is a plain picture.
+    void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+    /// A toggle: the accessibility tree shows it as checkable, checked or not.
+    void setCheckable(bool checkable) { m_checkable = checkable; }
+    bool isCheckable() const { return m_checkable; }
+    bool isChecked() const { return m_checked; }
+    void setChecked(bool checked);
+    /// The name of the action activated() stands for (QAccessibleActionInterface's press or
+    /// toggle), or empty for a box without one.
+    QString activationAction() const { return m_activationAction; }
+    void setActivationAction(const QString &action) { m_activationAction = action; }
+
+    /// What a press of the box's action does: reported as activated().
+    void activate() { emit activated(); }
+
     /// An image over a model's persistent pixels, packed as red + 256 x green + 65536 x blue,
     /// row by row. It shares them, so it shows every later drawing once the box is updated.
     static QImage packedImage(const std::uint32_t *pixels, int width, int height);
@@ -48,6 +79,8 @@ public:
 signals:
     void mouseDown(int Button, int Shift, float X, float Y);
     void clicked();
+    /// The box's action, from the keyboard or an assistive tool.
+    void activated();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -60,6 +93,13 @@ private:
     QColor m_backColor;
     QImage m_image;
     bool m_leftPressed = false;
+    bool m_focusFrame = false;
+    QRect m_cursorCell;
+    QColor m_cursorOutline;
+    QAccessible::Role m_accessibleRole = QAccessible::Graphic;
+    bool m_checkable = false;
+    bool m_checked = false;
+    QString m_activationAction;
 };
 
 } // namespace tintwell::ui

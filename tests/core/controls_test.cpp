@@ -1,7 +1,7 @@
 #include "core/indicator.h"
 #include "core/observerlist.h"
-#include "core/picturebox.h"
 #include "core/scrollbar.h"
+#include "core/swatch.h"
 #include "core/textbox.h"
 #include "core/utf8text.h"
 #include "tests/core/tracerecorder.h"
@@ -196,10 +196,10 @@ TEST(ScrollBar, KeepsItsValueWithinTheBounds)
     EXPECT_EQ(changes, 1);
 }
 
-TEST(PictureBox, EveryPaintIsReported)
+TEST(Swatch, EveryPaintIsReported)
 {
     TraceRecorder trace;
-    PictureBox box(ControlId::Picture7, &trace);
+    Swatch box(ControlId::Picture7, &trace);
     EXPECT_EQ(box.BackColor(), kPackedButtonFace);
     box.setBackColor(packedColor(1, 2, 3));
     box.setBackColor(packedColor(1, 2, 3));
@@ -265,7 +265,7 @@ TEST(ObserverList, HandsOnInOrderAndForgetsRemovedObservers)
     list.add(first);
     list.add(second);
     list.add(first); // added once only
-    PictureBox box(ControlId::Picture1, &list);
+    Swatch box(ControlId::Picture1, &list);
     box.setBackColor(0);
     list.remove(first);
     box.setBackColor(0);

@@ -3,8 +3,8 @@
 #include "core/editorobserver.h"
 #include "core/indicator.h"
 #include "core/packedcolor.h"
-#include "core/picturebox.h"
 #include "core/scrollbar.h"
+#include "core/swatch.h"
 #include "core/textbox.h"
 
 #include <string>
@@ -40,7 +40,7 @@ public:
     {
         entries.push_back(std::string(bar.name()) + ".range");
     }
-    void painted(const PictureBox &box) override
+    void painted(const Swatch &box) override
     {
         const std::uint32_t c = box.BackColor();
         entries.push_back(std::string(box.name()) + "=(" + std::to_string(redOf(c)) + ","

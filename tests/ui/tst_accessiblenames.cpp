@@ -1,8 +1,8 @@
 // Every control of the three windows has an object name and an accessible name, so that tests
-// find it and a screen reader can say it: its caption where it has one, else the start of its
-// tooltip. Each window is compared with a table of what it must publish, so a control that
-// loses its name, changes it, or drops out of the accessibility tree fails. The test prints the
-// list of (window, control, role, name) it checked.
+// find it and a screen reader can say it: its caption where it has one, else words that say what
+// it is (never the identifiers of a tooltip). Each window is compared with a table of what it
+// must publish, so a control that loses its name, changes it, or drops out of the accessibility
+// tree fails. The test prints the list of (window, control, role, name) it checked.
 
 #include "ui/form1.h"
 #include "ui/form5.h"
@@ -60,7 +60,7 @@ const WindowTable mainWindowTable {
     "Form7",
     "Tintwell 1.04",
     {
-            { "Picture1", QAccessible::Client, "Background colour" },
+            { "Picture1", QAccessible::Graphic, "Background colour" },
             { "Label1", QAccessible::StaticText, "R" },
             { "Label2", QAccessible::StaticText, "G" },
             { "Label3", QAccessible::StaticText, "B" },
@@ -70,19 +70,19 @@ const WindowTable mainWindowTable {
             { "Text1", QAccessible::EditableText, "Red" },
             { "Text2", QAccessible::EditableText, "Green" },
             { "Text3", QAccessible::EditableText, "Blue" },
-            { "Text4", QAccessible::EditableText, "Red hexadecimal" },
-            { "Text5", QAccessible::EditableText, "Green hexadecimal" },
-            { "Text6", QAccessible::EditableText, "Blue hexadecimal" },
+            { "Text4", QAccessible::EditableText, "Red, hexadecimal" },
+            { "Text5", QAccessible::EditableText, "Green, hexadecimal" },
+            { "Text6", QAccessible::EditableText, "Blue, hexadecimal" },
             { "Check1", QAccessible::CheckBox, "Always on Top" },
             { "Command3", QAccessible::Button, "Configuration" },
             { "Command1", QAccessible::Button, "Clip" },
             { "Command2", QAccessible::Button, "Close" },
-            { "Picture2", QAccessible::Client, "CommonPalette" },
-            { "Picture3", QAccessible::Client, "UserPalette" },
-            { "Picture4", QAccessible::Client, "Foreground colour" },
-            { "Picture6", QAccessible::Client, "SwapObject" },
-            { "Picture7", QAccessible::Client, "CurrentColor" },
-            { "Image1", QAccessible::Client, "ColorPicker" },
+            { "Picture2", QAccessible::ColorChooser, "Web-safe colours" },
+            { "Picture3", QAccessible::ColorChooser, "Your colours" },
+            { "Picture4", QAccessible::Graphic, "Foreground colour" },
+            { "Picture6", QAccessible::Button, "Current slot: background" },
+            { "Picture7", QAccessible::Graphic, "Current colour" },
+            { "Image1", QAccessible::Button, "Pick a colour from the screen" },
     }
 };
 
@@ -108,7 +108,7 @@ const WindowTable configurationTable {
 };
 
 // The picker is the frozen screen alone: the window is its one named part.
-const WindowTable pickerTable { "Form1", "ColorPicker", {} };
+const WindowTable pickerTable { "Form1", "Screen colour picker", {} };
 
 QString roleName(QAccessible::Role role)
 {
@@ -181,13 +181,10 @@ private:
             published.insert(control.widget->objectName(), control);
             QVERIFY2(!names.contains(control.name), qPrintable(who + u" repeats a name"_qs));
             names.insert(control.name);
-            // The name is what a user sees on the control, or the start of its tooltip.
+            // The name is what a user sees on the control.
             const QString shown = caption(control.widget);
-            const QString tip = control.widget->toolTip();
             if (!shown.isEmpty())
                 QCOMPARE(control.name, shown);
-            else if (!tip.isEmpty())
-                QVERIFY2(tip.startsWith(control.name), qPrintable(who + u": "_qs + tip));
         }
 
         QSet<QString> expectedNames;

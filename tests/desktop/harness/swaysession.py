@@ -9,9 +9,10 @@ clipboard, ...): X11 programs run on its XWayland, native Wayland programs on it
 
 The portal's wlroots back end writes every screenshot to /tmp/out.png, a path shared by all
 sessions on the machine: tests that take portal screenshots hold the ctest resource lock
-`desktop_portal_shot`, so that no two of them run at once, and their sessions also hold a lock
-file of the machine's (TINTWELL_PORTAL_SHOT_LOCK names it), so that two test runs side by side
-(two build folders, a run by hand beside CI's) do not read each other's desktop either.
+`desktop_portal_shot`, so that no two of them run at once, and every session with the portal
+(a test's or a benchmark's) holds a lock file of the machine's (TINTWELL_PORTAL_SHOT_LOCK names
+another), so that two runs side by side (two build folders, a benchmark beside the tests) do not
+read each other's desktop either.
 """
 
 import fcntl
@@ -115,8 +116,8 @@ class SwaySession(XSession):
         missing = missing_tools()
         if missing:
             raise SwayUnavailable("not installed: " + ", ".join(missing))
-        lock_path = os.environ.get("TINTWELL_PORTAL_SHOT_LOCK")
-        if lock_path and self.with_portal:
+        lock_path = os.environ.get("TINTWELL_PORTAL_SHOT_LOCK", "/tmp/tintwell-portal-shot.lock")
+        if self.with_portal:
             # Read-only, so that a file another user made first still serves.
             self._shot_lock = os.open(lock_path, os.O_RDONLY | os.O_CREAT, 0o644)
             fcntl.flock(self._shot_lock, fcntl.LOCK_EX)  # ctest's timeout bounds the wait

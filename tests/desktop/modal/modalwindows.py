@@ -1,9 +1,8 @@
 """The two modal windows of the main window, found and driven as a user would, and a board of
 known colours for the picker to pick from."""
 
-import re
-
 from form7layout import Form7Layout as L
+from pickerwindows import client_list, covering_windows
 from window import Window
 
 # Client pixels of the Configuration dialog's controls (the frame's children sit 4 pixels in
@@ -30,17 +29,9 @@ def picker_windows(session, program):
     Read from the window manager's client list: one xprop and an xwininfo per managed window
     cost a fraction of an xdotool search over every window of the display, and this runs in a
     tight loop around every pick."""
-    clients = session.run("xprop", "-root", "_NET_CLIENT_LIST", check=False)
-    windows = []
-    for hex_id in re.findall(r"0x[0-9a-fA-F]+", clients.partition("#")[2]):
-        info = session.run("xwininfo", "-id", hex_id, check=False)  # empty when gone meanwhile
-        if "IsViewable" not in info:
-            continue
-        window = Window(session, int(hex_id, 16))  # decimal, as xdotool names windows
-        if window.geometry(info) == (0, 0, session.width, session.height) and \
-                window.pid() == program.process.pid:
-            windows.append(window)
-    return windows
+    screen = (0, 0, session.width, session.height)
+    found = covering_windows(session, program.process.pid, [screen], client_list(session))
+    return [found[screen]] if screen in found else []
 
 
 def open_picker(session, program, scale=1, clicks=1):

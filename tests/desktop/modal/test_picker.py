@@ -8,15 +8,12 @@ pointer, not a neighbour."""
 import desktoptestcase
 from form7layout import Form7Layout as L
 from modalwindows import ColourBoard, open_picker, wait_picker_closed
+from pickerwindows import hex_of
 from screenshot import near
 
 ABOVE = "_NET_WM_STATE_ABOVE"
 COLOURS = [(0, 0, 0), (255, 0, 0), (255, 128, 0), (0, 1, 0), (255, 255, 255)]
 START_COLOUR = "123456"
-
-
-def hex_of(colour):
-    return "%02X%02X%02X" % colour
 
 
 def pointer(session):

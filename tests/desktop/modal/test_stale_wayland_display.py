@@ -10,16 +10,13 @@ from pathlib import Path
 
 import desktoptestcase
 from modalwindows import ColourBoard
+from pickerwindows import hex_of
 from window import Window
 from xsession import patient
 
 BACKGROUND = (40, 90, 160)
 SQUARE = (255, 128, 0)
 NOTICE = "The desktop did not share the screen"  # what the picker's title says on a Wayland one
-
-
-def hex_of(colour):
-    return "%02X%02X%02X" % colour
 
 
 class StaleWaylandDisplay(desktoptestcase.DesktopTestCase):

@@ -18,15 +18,12 @@ import time
 import swaysession
 import swaytestcase
 from form7layout import Form7Layout as L
+from pickerwindows import covering_windows, hex_of
 from window import Window
 
 RED, BLUE, GREEN = (200, 10, 20), (10, 30, 220), (20, 180, 40)
 NOTICE = "The desktop did not share the screen: only X11 windows can be picked"
 PORTAL_SHOT = "/tmp/out.png"  # where the wlroots portal writes every screenshot
-
-
-def hex_of(colour):
-    return "%02X%02X%02X" % colour
 
 
 class PortalPickerCase(swaytestcase.SwayTestCase):
@@ -40,6 +37,11 @@ class PortalPickerCase(swaytestcase.SwayTestCase):
         cls.session.paint(first.name, RED)
         cls.session.paint(second.name, BLUE)
         cls.first, cls.second = first, second
+        # swaybg paints a moment after it starts: a picker opened before would freeze an output
+        # still black.
+        cls.session.wait_for(lambda: [cls.session.screenshot(o.name).pixel(0, 0)
+                                      for o in (first, second)] == [RED, BLUE], 20,
+                             what="both outputs painted")
 
     def start(self):
         program = self.start_program(ini={"Properties": {"BackPal": "123456", "CScale": "hex"}},
@@ -50,19 +52,11 @@ class PortalPickerCase(swaytestcase.SwayTestCase):
 
     def picker_windows(self, program):
         """The program's X11 windows that cover an output exactly, once one covers each."""
-        ids = self.session.run("xdotool", "search", "--onlyvisible", "--pid",
-                               program.process.pid, check=False).split()
-        covering = {}
-        for wid in ids:
-            window = Window(self.session, wid)
-            info = self.session.run("xwininfo", "-id", wid, check=False)
-            if "IsViewable" not in info:
-                continue
-            rect = window.geometry(info)
-            for output in self.session.outputs:
-                if rect == output.logical:
-                    covering[output.name] = window
-        return covering if len(covering) == len(self.session.outputs) else None
+        by_rect = {output.logical: output.name for output in self.session.outputs}
+        found = covering_windows(self.session, program.process.pid, by_rect)
+        if len(found) != len(self.session.outputs):
+            return None
+        return {by_rect[rect]: window for rect, window in found.items()}
 
     def picker_ready(self, program):
         """Whether the picker is up and takes keys: on X11 it holds the keyboard itself."""
@@ -126,6 +120,79 @@ class PortalPickerOnXWayland(PortalPickerCase):
                 program.window.key(*keys, "Return")
                 self.wait_picker_closed(program)
                 self.clip(program, hex_of(colour))
+
+    def test_the_first_key_reaches_the_picker(self):
+        """The picker holds the keyboard from the moment it shows: the keys come straight after
+        the click that opened it, with nothing given the focus and the pointer left on the
+        pipette, so the keys pick the pixels around the pipette: what a click there picks. (A
+        click in the picker within the double-click distance of the one that opened it would be
+        the rest of a double click, so the clicks go six pixels away.)"""
+        program = self.start()
+        x, y = L.centre("Image1")
+
+        def clicked(dx, dy):
+            program.window.click(x, y)
+            self.session.wait_for(lambda: self.picker_windows(program), 20,
+                                  what="the picker over every output")
+            self.session.xdotool("mousemove_relative", "--", dx, dy, "click", "1")
+            self.wait_picker_closed(program)
+            program.window.click(*L.centre("Command1"))
+            return self.session.wait_for(lambda: self.session.clipboard(), 5, what="a clip")
+
+        beside, below = clicked(6, 0), clicked(0, 6)
+        for keys, expected in ((["Escape"], below), (["Right"] * 6 + ["Return"], beside),
+                               (["l", "Down", "Down", "l"] + ["Down"] * 4 + ["space"], below)):
+            with self.subTest(keys=keys):
+                self.session.set_clipboard("")
+                program.window.click(x, y)
+                self.session.wait_for(lambda: self.picker_windows(program), 20,
+                                      what="the picker over every output")
+                # Through the compositor's seat, as a keyboard types: keys of xdotool would reach
+                # an X11 grab even without the compositor's focus.
+                self.session.wayland_keys(*keys)
+                self.wait_picker_closed(program)
+                self.clip(program, expected)
+
+    def test_the_command_line_picker_takes_the_keyboard_from_a_wayland_window(self):
+        """`tintwell --pick` started while a native Wayland window has the keyboard (the main
+        window of another copy, run on Wayland): the compositor gives the picker's X11 window
+        the keyboard as it shows, so the first key typed is the picker's."""
+        native = self.new_program()
+        native.process = self.session.spawn([native.executable], log="native.log",
+                                            env={"QT_QPA_PLATFORM": "wayland"})
+        self.session.wait_for(lambda: self.focused_pid() == native.process.pid, 20,
+                              what="the native window to take the keyboard")
+        # On the output that has the keyboard, beside the native window: the compositor moves
+        # the pointer along when the keyboard moves to another output.
+        (point, colour), _ = self.points()
+        for keys, expected in ((["Escape"], 1), (["Return"], 0)):
+            with self.subTest(keys=keys):
+                self.move_pointer(point)
+                picker = PickCommand(self)
+                picker.wait_shown()
+                self.session.wayland_keys(*keys)
+                status, printed = picker.result()
+                self.assertEqual(status, expected, printed)
+                if expected == 0:
+                    self.assertEqual(printed, hex_of(colour))
+                self.session.wait_for(lambda: self.focused_pid() == native.process.pid, 20,
+                                      what="the keyboard back on the native window")
+
+    def focused_pid(self):
+        """The process whose window has the compositor's keyboard focus."""
+        def walk(node):
+            if node.get("focused"):
+                return node.get("pid")
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                found = walk(child)
+                if found:
+                    return found
+            return None
+        try:
+            return walk(json.loads(self.session.run("swaymsg", "-t", "get_tree", "-r",
+                                                    check=False)))
+        except json.JSONDecodeError:
+            return None
 
     def test_pick_on_the_command_line(self):
         for point, colour in self.points():

@@ -17,6 +17,7 @@ import sys
 
 import desktoptestcase
 from form7layout import Form7Layout as L
+from pickerwindows import covering_windows, hex_of
 from screenshot import near
 from window import Window
 from xorgsession import XorgDummySession, missing_server
@@ -29,10 +30,6 @@ RED, BLUE = (200, 10, 20), (10, 30, 220)
 EDGE = {"DUMMY0": RED, "DUMMY1": BLUE}
 INSIDE = {"DUMMY0": BLUE, "DUMMY1": RED}
 WINDOW_COLOURS = {"DUMMY0": (0, 1, 0), "DUMMY1": (255, 128, 0)}  # a plain window on each
-
-
-def hex_of(colour):
-    return "%02X%02X%02X" % colour
 
 
 def background_bitmap(session):
@@ -123,15 +120,8 @@ class TwoMonitorCase(desktoptestcase.DesktopTestCase):
         covers. The window manager manages only the primary monitor's one, the others are left
         unmanaged (not in its client list): all are found by the program's pid."""
         by_rect = {monitor.rect: monitor.name for monitor in self.session.monitors}
-        covering = {}
-        for wid in self.session.run("xdotool", "search", "--onlyvisible", "--pid",
-                                    program.process.pid, check=False).split():
-            info = self.session.run("xwininfo", "-id", wid, check=False)  # empty when gone
-            if "IsViewable" in info:
-                window = Window(self.session, wid)
-                if window.geometry(info) in by_rect:
-                    covering[by_rect[window.geometry(info)]] = window
-        return covering
+        found = covering_windows(self.session, program.process.pid, by_rect)
+        return {by_rect[rect]: window for rect, window in found.items()}
 
     def wait_picker_shown(self, program):
         """Waits for a picker window on each monitor, the primary one active; returns them by

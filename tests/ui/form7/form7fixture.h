@@ -13,6 +13,16 @@
 
 namespace tintwell::ui::test {
 
+/// Settings of two slots the tests read back: background 16, 32, 48 in slot 0 (current),
+/// foreground 192, 176, 160 in slot 1 (7.83:1 apart), user cell 3 holding 18, 171, 52, and a
+/// window that is not topmost unless a test says so.
+inline const QStringList kTwoSlots {
+    QStringLiteral("[Properties]"),   QStringLiteral("TopMost=0"),
+    QStringLiteral("BackPal=102030"), QStringLiteral("ForePal=C0B0A0"),
+    QStringLiteral("StartPal=0"),     QStringLiteral("[UserPalette]"),
+    QStringLiteral("003=12AB34")
+};
+
 /// A main window over its own program folder in a temporary directory: write the files it
 /// should find, open it, drive it, close it, read what it saved.
 struct Form7Fixture
@@ -31,6 +41,14 @@ struct Form7Fixture
         QFile file(iniPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    }
+
+    /// Writes the clip format file as it stands: four lines, or any bytes a test needs.
+    void writeDat(const QByteArray &bytes) const
+    {
+        QFile file(datPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 
     QString readIni() const

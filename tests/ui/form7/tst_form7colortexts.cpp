@@ -22,13 +22,10 @@ using tintwell::ui::Form1;
 using tintwell::ui::Form7;
 using tintwell::ui::Loupe;
 using tintwell::ui::test::Form7Fixture;
+using tintwell::ui::test::kTwoSlots;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Background 16, 32, 48 (current), foreground 192, 176, 160: 7.83:1 apart.
-const QStringList kTwoSlots { u"[Properties]"_s, u"BackPal=102030"_s, u"ForePal=C0B0A0"_s,
-                              u"StartPal=0"_s };
 
 const char *const kContrastShown[] = { "Picture1", "Picture4", "Picture6" };
 
@@ -90,8 +87,9 @@ private slots:
             QCOMPARE(fixture.control("Picture4")->toolTip(), u"Foreground colour\n"_s + contrast);
             // The indicator's own tooltip stays its first line.
             QCOMPARE(fixture.control("Picture6")->toolTip(), u"SwapObject\n"_s + contrast);
+            // After what the control shows: its colour, or the indicator's key.
             for (const char *name : kContrastShown)
-                QCOMPARE(accessibleDescription(fixture.control(name)), contrast);
+                QVERIFY(accessibleDescription(fixture.control(name)).endsWith(u". "_s + contrast));
         };
         expectContrast(u"Contrast 7.83:1: AA pass, AAA pass; large text AA pass, AAA pass"_s);
 
@@ -126,11 +124,7 @@ private slots:
         QFETCH(QString, copied);
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        {
-            QFile dat(fixture.datPath());
-            QVERIFY(dat.open(QIODevice::WriteOnly));
-            dat.write("[\r\n,\r\n,\r\n]\r\n");
-        }
+        fixture.writeDat("[\r\n,\r\n,\r\n]\r\n");
         if (!fixture.openActive())
             QSKIP(Form7Fixture::cannotActivate);
         QGuiApplication::clipboard()->setText(u"before"_s);

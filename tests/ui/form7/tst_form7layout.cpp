@@ -173,10 +173,14 @@ private slots:
             if (widget->focusPolicy() & Qt::TabFocus)
                 stops << widget->objectName();
         } while (widget != &form);
+        // The design's stops in their order, with the palettes and the pipette where they lie
+        // on the window. The window still starts on the red slider; the slot indicator is the
+        // stop before it, the last of the round.
         const QStringList expected { u"HScroll1"_s, u"HScroll2"_s, u"HScroll3"_s, u"Text1"_s,
                                      u"Text2"_s,    u"Text3"_s,    u"Text4"_s,    u"Text5"_s,
-                                     u"Text6"_s,    u"Check1"_s,   u"Command3"_s, u"Command1"_s,
-                                     u"Command2"_s };
+                                     u"Text6"_s,    u"Picture2"_s, u"Picture3"_s, u"Check1"_s,
+                                     u"Image1"_s,   u"Command3"_s, u"Command1"_s, u"Command2"_s,
+                                     u"Picture6"_s };
         QCOMPARE(stops, expected);
     }
 
@@ -195,7 +199,7 @@ private slots:
             QVERIFY2(!names.contains(accessible), qPrintable(accessible));
             names.insert(accessible);
         }
-        QCOMPARE(fixture.control("Text5")->accessibleName(), QStringLiteral("Green hexadecimal"));
+        QCOMPARE(fixture.control("Text5")->accessibleName(), QStringLiteral("Green, hexadecimal"));
     }
 
     void picturesAreOurSixteenColourArt()

@@ -20,15 +20,11 @@
 using tintwell::ui::Form7;
 using tintwell::ui::PictureBox;
 using tintwell::ui::test::Form7Fixture;
+using tintwell::ui::test::kTwoSlots;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Background 16, 32, 48 in slot 0 (current), foreground 192, 176, 160 in slot 1, user cell 3
-// holding 18, 171, 52, and a window that is not topmost unless a test says so.
-const QStringList kTwoSlots { u"[Properties]"_s,   u"TopMost=0"_s,  u"BackPal=102030"_s,
-                              u"ForePal=C0B0A0"_s, u"StartPal=0"_s, u"[UserPalette]"_s,
-                              u"003=12AB34"_s };
 const QStringList kBackground { u"16"_s, u"32"_s, u"48"_s };
 const QStringList kForeground { u"192"_s, u"176"_s, u"160"_s };
 
@@ -515,11 +511,7 @@ private slots:
         const QByteArray written = "\xB0\r\n\r\n\r\n\xA4\r\n";
         Form7Fixture fixture;
         fixture.writeIni(kTwoSlots);
-        {
-            QFile dat(fixture.datPath());
-            QVERIFY(dat.open(QIODevice::WriteOnly));
-            dat.write(written);
-        }
+        fixture.writeDat(written);
         if (!fixture.openActive())
             QSKIP(Form7Fixture::cannotActivate);
         Form7 &form = *fixture.form;
@@ -548,11 +540,7 @@ private slots:
         QStringList ini = kTwoSlots;
         ini.insert(1, u"CScale=DEC"_s);
         fixture.writeIni(ini);
-        {
-            QFile dat(fixture.datPath());
-            QVERIFY(dat.open(QIODevice::WriteOnly));
-            dat.write("\r\n, \r\n, \r\n\r\n");
-        }
+        fixture.writeDat("\r\n, \r\n, \r\n\r\n");
         if (!fixture.openActive())
             QSKIP(Form7Fixture::cannotActivate);
         QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);

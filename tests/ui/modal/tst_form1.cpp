@@ -7,10 +7,12 @@
 #include "ui/loupe.h"
 #include "ui/pickercursor.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QScreen>
 #include <QtTest>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -93,6 +95,28 @@ struct PickerOptions
     bool showLoupe = true;
 };
 
+/// A picker over a stand-in main window, with the settings of a test and its writes into the
+/// hexadecimal fields recorded.
+struct PickerFixture
+{
+    ModalHost host;
+    PickerOptions options;
+    Writes writes;
+    std::unique_ptr<Form1> picker;
+
+    Form1 &open(tintwell::desktop::ScreenSnapshots snapshots, QString notice = {},
+                bool canPick = true)
+    {
+        picker = std::make_unique<Form1>(
+                host.owner(), std::move(snapshots),
+                [this](int channel, const std::string &text) {
+                    writes.emplace_back(channel, text);
+                },
+                options.clip, options.showLoupe, std::move(notice), canPick);
+        return *picker;
+    }
+};
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -113,6 +137,8 @@ private slots:
     void keysPickAndMoveByDevicePixels_data();
     void keysPickAndMoveByDevicePixels();
     void twoScreensOfDifferentScale();
+    void theColourUnderTheTipIsToldAsItMoves();
+    void aKeyHeldFromTheOpeningPicksNothing();
     void loupeMagnifiesTheSnapshotAndLTogglesIt();
     void loupeTextFollowsTheClipFormat_data();
     void loupeTextFollowsTheClipFormat();
@@ -165,14 +191,9 @@ void TestForm1::leftClickWritesTheHexFields()
 {
     QFETCH(int, stripe);
     QFETCH(QStringList, fields);
-    ModalHost host;
-    PickerOptions options;
+    PickerFixture fixture;
     QScreen *screen = QGuiApplication::primaryScreen();
-    Writes writes;
-    Form1 picker(
-            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
-            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
-            options.clip, options.showLoupe);
+    Form1 &picker = fixture.open(snapshotsOf(screen, stripedSnapshot(screen, 20)));
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(stripe * 20 + 10, 30));
@@ -180,7 +201,7 @@ void TestForm1::leftClickWritesTheHexFields()
     const Writes expected { { 0, fields[0].toStdString() },
                             { 1, fields[1].toStdString() },
                             { 2, fields[2].toStdString() } };
-    QVERIFY(writes == expected);
+    QVERIFY(fixture.writes == expected);
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Accepted));
     QVERIFY(!picker.holdsSnapshot());
@@ -204,21 +225,16 @@ void TestForm1::pickIsTheDevicePixelUnderTheTip()
     QFETCH(QPoint, device);
     const QImage snapshot = devicePixelGrid();
 
-    ModalHost host;
-    PickerOptions options;
-    Writes writes;
-    Form1 picker(
-            host.owner(), snapshotsOf(nullptr, snapshot),
-            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
-            options.clip, options.showLoupe);
+    PickerFixture fixture;
+    Form1 &picker = fixture.open(snapshotsOf(nullptr, snapshot));
     picker.resize(8, 8);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     pressAt(picker, logical, Qt::LeftButton);
     const auto expected = gridDigits(device);
-    QCOMPARE(writes.size(), std::size_t(3));
+    QCOMPARE(fixture.writes.size(), std::size_t(3));
     for (std::size_t i = 0; i < 3; ++i)
-        QCOMPARE(writes[i].second, expected[i]);
+        QCOMPARE(fixture.writes[i].second, expected[i]);
 }
 
 void TestForm1::otherButtonsCloseWithoutPicking_data()
@@ -232,18 +248,13 @@ void TestForm1::otherButtonsCloseWithoutPicking_data()
 void TestForm1::otherButtonsCloseWithoutPicking()
 {
     QFETCH(Qt::MouseButton, button);
-    ModalHost host;
-    PickerOptions options;
+    PickerFixture fixture;
     QScreen *screen = QGuiApplication::primaryScreen();
-    Writes writes;
-    Form1 picker(
-            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
-            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
-            options.clip, options.showLoupe);
+    Form1 &picker = fixture.open(snapshotsOf(screen, stripedSnapshot(screen, 20)));
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     pressAt(picker, QPointF(30, 30), button);
-    QVERIFY(writes.empty());
+    QVERIFY(fixture.writes.empty());
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Rejected));
     QVERIFY(!picker.holdsSnapshot());
@@ -251,14 +262,9 @@ void TestForm1::otherButtonsCloseWithoutPicking()
 
 void TestForm1::escapeClosesOtherKeysDoNot()
 {
-    ModalHost host;
-    PickerOptions options;
+    PickerFixture fixture;
     QScreen *screen = QGuiApplication::primaryScreen();
-    Writes writes;
-    Form1 picker(
-            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
-            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
-            options.clip, options.showLoupe);
+    Form1 &picker = fixture.open(snapshotsOf(screen, stripedSnapshot(screen, 20)));
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     for (Qt::Key key : { Qt::Key_A, Qt::Key_F4, Qt::Key_Tab, Qt::Key_Backspace }) {
@@ -268,7 +274,7 @@ void TestForm1::escapeClosesOtherKeysDoNot()
     QVERIFY(picker.holdsSnapshot());
     QTest::keyClick(&picker, Qt::Key_Escape);
     QVERIFY(!picker.isVisible());
-    QVERIFY(writes.empty());
+    QVERIFY(fixture.writes.empty());
     QVERIFY(!picker.holdsSnapshot());
 }
 
@@ -277,18 +283,13 @@ void TestForm1::nothingCopiedRefusesEveryPick()
     // Where nothing of the screen could be copied the black the picker shows is not the screen:
     // Enter and Space pick nothing, a left click closes without a pick, and the loupe names no
     // colour, only the notice.
-    ModalHost host;
-    PickerOptions options;
+    PickerFixture fixture;
     QScreen *screen = QGuiApplication::primaryScreen();
     QImage black(screen->geometry().size() * screen->devicePixelRatio(), QImage::Format_RGB32);
     black.fill(Qt::black);
     black.setDevicePixelRatio(screen->devicePixelRatio());
     const QString notice = tintwell::desktop::nothingCopiedNotice();
-    Writes writes;
-    Form1 picker(
-            host.owner(), snapshotsOf(screen, black),
-            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
-            options.clip, options.showLoupe, notice, false);
+    Form1 &picker = fixture.open(snapshotsOf(screen, black), notice, false);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     moveTo(picker, QPointF(40, 30));
@@ -313,7 +314,7 @@ void TestForm1::nothingCopiedRefusesEveryPick()
     pressAt(picker, QPointF(40, 30), Qt::LeftButton);
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Rejected));
-    QVERIFY(writes.empty());
+    QVERIFY(fixture.writes.empty());
 }
 
 void TestForm1::keysPickAndMoveByDevicePixels_data()
@@ -343,13 +344,8 @@ void TestForm1::keysPickAndMoveByDevicePixels()
 {
     QFETCH(QList<int>, keys);
     QFETCH(QPoint, device);
-    ModalHost host;
-    PickerOptions options;
-    Writes writes;
-    Form1 picker(
-            host.owner(), snapshotsOf(nullptr, devicePixelGrid()),
-            [&writes](int channel, const std::string &text) { writes.emplace_back(channel, text); },
-            options.clip, options.showLoupe);
+    PickerFixture fixture;
+    Form1 &picker = fixture.open(snapshotsOf(nullptr, devicePixelGrid()));
     picker.resize(8, 8);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
@@ -360,13 +356,51 @@ void TestForm1::keysPickAndMoveByDevicePixels()
                         key < 0 ? Qt::ShiftModifier : Qt::NoModifier);
         if (std::abs(key) != Qt::Key_Return && std::abs(key) != Qt::Key_Enter
             && std::abs(key) != Qt::Key_Space)
-            QVERIFY(writes.empty());
+            QVERIFY(fixture.writes.empty());
     }
-    QCOMPARE(writes.size(), std::size_t(3));
+    QCOMPARE(fixture.writes.size(), std::size_t(3));
     const auto expected = gridDigits(device);
     for (std::size_t i = 0; i < 3; ++i)
-        QCOMPARE(writes[i].second, expected[i]);
+        QCOMPARE(fixture.writes[i].second, expected[i]);
     QCOMPARE(picker.result(), int(QDialog::Accepted));
+}
+
+void TestForm1::theColourUnderTheTipIsToldAsItMoves()
+{
+    PickerFixture fixture;
+    Form1 &picker = fixture.open(snapshotsOf(nullptr, devicePixelGrid()));
+    picker.resize(8, 8);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    // The events that carry it to a screen reader need a real accessibility bus: the desktop
+    // test listens there.
+    moveTo(picker, QPointF(3.5, 2)); // device pixel (7, 4): red 7, green 4, blue 7
+    QTest::keyClick(&picker, Qt::Key_Right);
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(&picker);
+    QCOMPARE(node->text(QAccessible::Name), u"Screen colour picker"_s);
+    QCOMPARE(node->text(QAccessible::Value), u"#080407, red 8, green 4, blue 7"_s);
+    QCOMPARE(node->text(QAccessible::Description), u"#080407, red 8, green 4, blue 7"_s);
+    QVERIFY(node->valueInterface());
+    QCOMPARE(node->valueInterface()->currentValue().toInt(), 0x080407);
+}
+
+void TestForm1::aKeyHeldFromTheOpeningPicksNothing()
+{
+    PickerFixture fixture;
+    Form1 &picker = fixture.open(snapshotsOf(nullptr, devicePixelGrid()));
+    picker.resize(8, 8);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    moveTo(picker, QPointF(3.5, 2));
+    // Space or Enter on the pipette opened it and is still down: its repeats come here.
+    for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter }) {
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(&picker, &repeat);
+    }
+    QVERIFY(picker.isVisible());
+    QVERIFY(fixture.writes.empty());
+    QTest::keyClick(&picker, Qt::Key_Space);
+    QCOMPARE(fixture.writes.size(), std::size_t(3));
 }
 
 namespace {
@@ -374,25 +408,15 @@ namespace {
 /// A picker over two screens: one of 16 x 16 pixels at scale 1, and right of it one of 16 x 16
 /// device pixels at scale 2; every pixel has its own colour: red = x, green = y, blue = the
 /// screen.
-struct TwoScreenPicker
+struct TwoScreenPicker : PickerFixture
 {
-    ModalHost host;
-    PickerOptions options;
-    Writes writes;
-    std::unique_ptr<Form1> picker;
-
     TwoScreenPicker()
     {
         tintwell::desktop::ScreenSnapshots snapshots;
         snapshots.push_back(tintwell::desktop::snapshotFromImage(nullptr, screenImage(0, 1.0)));
         snapshots.push_back(
                 tintwell::desktop::snapshotFromImage(nullptr, screenImage(1, 2.0), QPoint(16, 0)));
-        picker = std::make_unique<Form1>(
-                host.owner(), std::move(snapshots),
-                [this](int channel, const std::string &text) {
-                    writes.emplace_back(channel, text);
-                },
-                options.clip, options.showLoupe);
+        open(std::move(snapshots));
         picker->resize(16, 16);
         picker->screenWindow(1)->resize(8, 8);
         picker->show();
@@ -458,15 +482,12 @@ void TestForm1::twoScreensOfDifferentScale()
 
 void TestForm1::loupeMagnifiesTheSnapshotAndLTogglesIt()
 {
-    ModalHost host;
-    PickerOptions options;
-    options.clip.ClipScale = "dec";
-    options.clip.ClipFormat = { "rgb(", ", ", ", ", ")" };
+    PickerFixture fixture;
+    fixture.options.clip.ClipScale = "dec";
+    fixture.options.clip.ClipFormat = { "rgb(", ", ", ", ", ")" };
     QScreen *screen = QGuiApplication::primaryScreen();
     QImage snapshot = stripedSnapshot(screen, 20);
-    Form1 picker(
-            host.owner(), snapshotsOf(screen, snapshot), [](int, const std::string &) {},
-            options.clip, options.showLoupe);
+    Form1 &picker = fixture.open(snapshotsOf(screen, snapshot));
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     // On the orange stripe, its left neighbour red.
@@ -491,18 +512,18 @@ void TestForm1::loupeMagnifiesTheSnapshotAndLTogglesIt()
     const QPoint newCentre = picker.loupeRect()->topLeft() - loupe->topLeft() + centreCell;
     QCOMPARE(shownAt(newCentre - QPoint(4 * Loupe::kCell, 0)), stripes[1]);
     QCOMPARE(shownAt(newCentre - QPoint(2 * Loupe::kCell, 0)), stripes[2]);
-    QCOMPARE(Loupe::clipText(snapshot.pixel(QPoint(40, 30) * ratio), options.clip),
+    QCOMPARE(Loupe::clipText(snapshot.pixel(QPoint(40, 30) * ratio), fixture.options.clip),
              std::string("rgb(255, 128, 0)"));
 
     // L hides it, and the snapshot shows where it was; L again brings it back.
     const QRect last = *picker.loupeRect();
     QTest::keyClick(&picker, Qt::Key_L);
-    QVERIFY(!options.showLoupe);
+    QVERIFY(!fixture.options.showLoupe);
     QVERIFY(!picker.loupeRect());
     QCOMPARE(shownAt(last.center()),
              snapshot.pixelColor((QPointF(last.center()) * ratio).toPoint()));
     QTest::keyClick(&picker, Qt::Key_L);
-    QVERIFY(options.showLoupe);
+    QVERIFY(fixture.options.showLoupe);
     QVERIFY(picker.loupeRect() == last);
     QVERIFY(picker.isVisible());
 }
@@ -538,12 +559,9 @@ void TestForm1::loupeTextFollowsTheClipFormat()
 
 void TestForm1::coversTheScreenBorderlessAndTopmost()
 {
-    ModalHost host;
-    PickerOptions options;
+    PickerFixture fixture;
     QScreen *screen = QGuiApplication::primaryScreen();
-    Form1 picker(
-            host.owner(), snapshotsOf(screen, stripedSnapshot(screen, 20)),
-            [](int, const std::string &) {}, options.clip, options.showLoupe);
+    Form1 &picker = fixture.open(snapshotsOf(screen, stripedSnapshot(screen, 20)));
     picker.setOnTop(-1);
     QCOMPARE(picker.OnTop(), std::int16_t(-1));
     picker.show();

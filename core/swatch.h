@@ -9,13 +9,14 @@ namespace tintwell::core {
 
 class EditorObserver;
 
-/// A swatch: a picture box that shows nothing but its back colour (a packed colour).
-class PictureBox
+/// The model of a picture box that shows nothing but its back colour (a packed colour): the two
+/// swatches and the current colour box. Its view is ui::PictureBox.
+class Swatch
 {
 public:
-    explicit PictureBox(ControlId id, EditorObserver *observer = nullptr);
-    PictureBox(const PictureBox &) = delete;
-    PictureBox &operator=(const PictureBox &) = delete;
+    explicit Swatch(ControlId id, EditorObserver *observer = nullptr);
+    Swatch(const Swatch &) = delete;
+    Swatch &operator=(const Swatch &) = delete;
 
     ControlId id() const { return m_id; }
     std::string_view name() const { return controlName(m_id); }
