@@ -157,8 +157,11 @@ bool attachBuffer(const WaylandClient &client, wl_proxy *shm, Frame &frame)
     if (fd < 0)
         return false;
     void *pixels = MAP_FAILED;
+    // Mapped in whole at once: the picker reads every page of it, and a fault for each page as
+    // it is read costs more than one call that maps them all.
     if (ftruncate(fd, static_cast<off_t>(frame.size)) == 0)
-        pixels = mmap(nullptr, frame.size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        pixels =
+                mmap(nullptr, frame.size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (pixels == MAP_FAILED) {
         close(fd);
         return false;
