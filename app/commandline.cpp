@@ -6,6 +6,7 @@
 #include "core/colortext.h"
 #include "core/flag16.h"
 #include "core/hextext.h"
+#include "desktop/currentdesktop.h"
 #include "keeper/handoff.h"
 #include "persist/programfiles.h"
 #include "ui/form1.h"
@@ -24,6 +25,12 @@ namespace tintwell::app {
 
 namespace {
 
+void printError(const std::string &what)
+{
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(kProgramName.size()), kProgramName.data(),
+                 what.c_str());
+}
+
 /// Writes the colour's line and makes sure it left the program: a full disk or a closed pipe
 /// shows only at the flush or the close.
 int printColour(const std::string &line)
@@ -35,16 +42,9 @@ int printColour(const std::string &line)
     const bool closed = std::fclose(stdout) == 0;
     if (written && flushed && closed)
         return kDone;
-    std::fprintf(stderr, "%.*s: cannot write the colour: %s\n",
-                 static_cast<int>(kProgramName.size()), kProgramName.data(),
-                 std::strerror(failure != 0 ? failure : errno));
+    printError(std::string("cannot write the colour: ")
+               + std::strerror(failure != 0 ? failure : errno));
     return kCannotWork;
-}
-
-void printError(const char *what)
-{
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(kProgramName.size()), kProgramName.data(),
-                 what);
 }
 
 /// Puts the text on the clipboard and has it outlive the program, as "&Clip" does: on X11
@@ -68,7 +68,7 @@ bool copyToClipboard(const std::string &text)
         break;
     }
     // Native Wayland: no keeper serves the text once the program has ended.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
         printError("on Wayland the colour stays on the clipboard only if a clipboard manager "
                    "takes it");
     return true;
@@ -104,8 +104,7 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
             otherSlot);
     if (outcome.kind == ui::PickerOutcome::Unavailable) {
         // Never a colour that was not seen.
-        std::fprintf(stderr, "%.*s: cannot pick: %s\n", static_cast<int>(kProgramName.size()),
-                     kProgramName.data(), outcome.reason.toLocal8Bit().constData());
+        printError("cannot pick: " + outcome.reason.toStdString());
         return kCannotWork;
     }
     if (outcome.kind == ui::PickerOutcome::Cancelled)

@@ -133,15 +133,10 @@ std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInpu
                                       const clip::ClipSettings &clip,
                                       const std::vector<SettingWrite> &asLoaded)
 {
-    const auto unchanged = [&asLoaded](const SettingWrite &write) {
-        return std::ranges::any_of(asLoaded, [&write](const SettingWrite &loaded) {
-            return loaded.section == write.section && loaded.key == write.key
-                    && loaded.value == write.value;
-        });
-    };
     SettingsFile file(iniPath);
     for (const SettingWrite &write : settingsWrites(input, clip)) {
-        if (!unchanged(write) || !file.HasSetting(write.section, write.key))
+        const bool unchanged = std::ranges::find(asLoaded, write) != asLoaded.end();
+        if (!unchanged || !file.HasSetting(write.section, write.key))
             file.WriteSetting(write.section, write.key, write.value);
     }
     return file.save();
@@ -150,10 +145,8 @@ std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInpu
 std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
                                       const clip::ClipSettings &clip)
 {
-    SettingsFile file(iniPath);
-    for (const SettingWrite &write : settingsWrites(input, clip))
-        file.WriteSetting(write.section, write.key, write.value);
-    return file.save();
+    // Measured against nothing, every key counts as changed.
+    return saveSettings(iniPath, input, clip, {});
 }
 
 } // namespace tintwell::persist

@@ -80,6 +80,8 @@ struct SettingWrite
     std::string_view section;
     std::string key;
     std::string value;
+
+    friend bool operator==(const SettingWrite &, const SettingWrite &) = default;
 };
 
 /// The writes a save makes, in their order: the 44 keys, less a position no number can hold.
