@@ -132,16 +132,16 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const QFontMetrics metrics(font);
     // No colour is named for a centre the snapshot does not show.
     const bool seen = snapshot.rect().contains(centre);
+    const bool compared = seen && contrastWith;
     const QString lines[kTextLines] = {
         seen ? QString::fromStdString(clipText(colour, clip)) : QString(),
         seen ? QString::fromStdString(core::hexColorText(rgbOf(colour))) : QString(),
-        seen && contrastWith ? QString::fromStdString(contrastText(colour, *contrastWith))
-                             : QString(),
+        compared ? QString::fromStdString(contrastText(colour, *contrastWith)) : QString(),
     };
     for (int i = 0; i < kTextLines; ++i) {
         QRect line(text.left() + kTextPadding, text.top() + kTextPadding / 2 + i * kLineHeight,
                    text.width() - 2 * kTextPadding, kLineHeight);
-        if (i == kTextLines - 1 && contrastWith) {
+        if (i == kTextLines - 1 && compared) {
             // The colour compared with, as a small framed swatch before its ratio.
             const QRect swatch = contrastSwatch();
             painter.fillRect(swatch, kTextColour);
