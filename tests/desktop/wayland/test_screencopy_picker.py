@@ -78,6 +78,14 @@ class ScreencopyPickerOnATurnedOutput(portal.PortalPickerCase):
                                   "#%02x%02x%02x" % portal.GREEN,
                                   options=("-buttons", "", "-xrm", "*borderWidth: 0"))
         session.swaymsg("focus", "output", cls.first.name)
+        # Both halves painted before any picker copies the output (under load the windows map
+        # well before they draw).
+        session.wait_for(lambda: cls.halves_shown(session), 20, what="the turned output's halves")
+
+    @classmethod
+    def halves_shown(cls, session):
+        shot = session.screenshot(cls.second.name)
+        return (shot.pixel(480, 80), shot.pixel(480, 1200)) == (cls.UPPER, portal.GREEN)
 
     def test_the_turned_output_is_picked_as_it_shows(self):
         x = self.second.x + 240
