@@ -2,6 +2,7 @@
 
 #include "core/portalshotmap.h"
 #include "desktop/currentdesktop.h"
+#include "desktop/parallelrows.h"
 #include "desktop/screenarea.h"
 #include "desktop/screengrabx11.h"
 #include "desktop/waylandoutputs.h"
@@ -41,13 +42,20 @@ QImage cut(const QImage &shot, const core::ShotSampling &sampling, qreal ratio)
 {
     QImage image(static_cast<int>(sampling.columns.size()), static_cast<int>(sampling.rows.size()),
                  QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *from = reinterpret_cast<const QRgb *>(
-                shot.constScanLine(sampling.rows[static_cast<std::size_t>(y)]));
-        auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            to[x] = from[sampling.columns[static_cast<std::size_t>(x)]] | 0xFF000000;
-    }
+    // Neither image is shared yet, so no row access below copies either.
+    const uchar *shotBits = shot.constBits();
+    uchar *bits = image.bits();
+    const qsizetype shotStride = shot.bytesPerLine(), stride = image.bytesPerLine();
+    const int width = image.width();
+    forRowsInParallel(image.height(), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(
+                    shotBits + shotStride * sampling.rows[static_cast<std::size_t>(y)]);
+            auto *to = reinterpret_cast<QRgb *>(bits + stride * y);
+            for (int x = 0; x < width; ++x)
+                to[x] = from[sampling.columns[static_cast<std::size_t>(x)]] | 0xFF000000;
+        }
+    });
     image.setDevicePixelRatio(ratio);
     return image;
 }

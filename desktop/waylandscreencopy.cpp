@@ -1,5 +1,25 @@
 #include "desktop/waylandscreencopy.h"
 
+#include "desktop/parallelrows.h"
+
+namespace tintwell::desktop {
+
+void makeOpaque(QImage &image)
+{
+    uchar *bits = image.bits(); // detaches a shared image once, not once for each row
+    const qsizetype stride = image.bytesPerLine();
+    const int width = image.width();
+    forRowsInParallel(image.height(), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(bits + stride * y);
+            for (int x = 0; x < width; ++x)
+                row[x] |= 0xFF000000;
+        }
+    });
+}
+
+} // namespace tintwell::desktop
+
 #ifdef TINTWELL_HAVE_WAYLAND_CLIENT
 
 #    include "desktop/waylandconnection.h"
@@ -11,6 +31,8 @@
 
 #    include <algorithm>
 #    include <cstdint>
+#    include <memory>
+#    include <thread>
 
 namespace tintwell::desktop {
 
@@ -225,9 +247,11 @@ QImage pictureOf(Frame &frame)
             static_cast<uchar *>(mapping->pixels), static_cast<int>(frame.width),
             static_cast<int>(frame.height), static_cast<qsizetype>(frame.stride), format,
             [](void *info) {
-                auto *ending = static_cast<Mapping *>(info);
-                munmap(ending->pixels, ending->size);
-                delete ending;
+                // Giving back the pages of a 4K output takes milliseconds, which the picker
+                // opening or closing need not wait for.
+                std::thread([ending = std::unique_ptr<Mapping>(static_cast<Mapping *>(info))] {
+                    munmap(ending->pixels, ending->size);
+                }).detach();
             },
             mapping);
     if (format != QImage::Format_RGB32)
@@ -246,15 +270,6 @@ void release(const WaylandClient &client, Frame &frame)
 }
 
 } // namespace
-
-void makeOpaque(QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            row[x] |= 0xFF000000;
-    }
-}
 
 ScreenCopy copyWaylandOutputs(std::chrono::milliseconds timeout)
 {
@@ -344,15 +359,6 @@ ScreenCopy copyWaylandOutputs(std::chrono::milliseconds timeout)
 #else
 
 namespace tintwell::desktop {
-
-void makeOpaque(QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            row[x] |= 0xFF000000;
-    }
-}
 
 ScreenCopy copyWaylandOutputs(std::chrono::milliseconds)
 {

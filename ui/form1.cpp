@@ -142,6 +142,10 @@ protected:
     {
         m_picker.pointerMoved(m_screen, event->scenePosition());
     }
+    void enterEvent(QEnterEvent *event) override
+    {
+        m_picker.pointerMoved(m_screen, event->scenePosition());
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
         m_picker.Form_MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()),
@@ -452,6 +456,13 @@ void Form1::mouseDoubleClickEvent(QMouseEvent *event)
 
 void Form1::mouseMoveEvent(QMouseEvent *event)
 {
+    pointerMoved(0, event->scenePosition());
+}
+
+void Form1::enterEvent(QEnterEvent *event)
+{
+    // A pointer that comes over in one step (a tablet, a remote desktop) may send no motion
+    // after entering: where it entered is where it aims.
     pointerMoved(0, event->scenePosition());
 }
 

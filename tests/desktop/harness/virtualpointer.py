@@ -13,7 +13,9 @@ DISPLAY_ID = 1
 SYNC, GET_REGISTRY = 0, 1
 BIND = 0
 CREATE_VIRTUAL_POINTER = 0
-MOTION_ABSOLUTE, FRAME = 1, 4
+MOTION_ABSOLUTE, BUTTON, FRAME = 1, 2, 4
+BTN_LEFT = 0x110
+RELEASED, PRESSED = 0, 1
 
 
 def _string(text):
@@ -54,6 +56,15 @@ class VirtualPointer:
         stamp = int(time.monotonic() * 1000) & 0xFFFFFFFF
         self._send(self.pointer, MOTION_ABSOLUTE, struct.pack("=IIIII", stamp, x, y, width, height))
         self._send(self.pointer, FRAME, b"")
+        self._roundtrip()
+
+    def click(self, button=BTN_LEFT):
+        """Presses and releases a button (Linux input code) where the pointer is, as a mouse or
+        a tablet does, and waits until the compositor has handled both."""
+        for state in (PRESSED, RELEASED):
+            stamp = int(time.monotonic() * 1000) & 0xFFFFFFFF
+            self._send(self.pointer, BUTTON, struct.pack("=III", stamp, button, state))
+            self._send(self.pointer, FRAME, b"")
         self._roundtrip()
 
     def close(self):

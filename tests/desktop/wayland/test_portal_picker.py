@@ -19,6 +19,7 @@ import swaysession
 import swaytestcase
 from form7layout import Form7Layout as L
 from pickerwindows import covering_windows, hex_of
+from virtualpointer import VirtualPointer
 from window import Window
 
 RED, BLUE, GREEN = (200, 10, 20), (10, 30, 220), (20, 180, 40)
@@ -426,6 +427,37 @@ class PortalPickerOnWayland(PortalPickerCase):
         self.assertNotRegex(printed, r"(?m)^[0-9A-F]{6}$")
         self.assertIn("tintwell: cannot pick: the desktop did not share the screen (no desktop "
                       "portal answers on the session bus)", printed)
+
+
+class PortalPickerAfterOneMotion(PortalPickerCase):
+    """A pointer that reaches the other output in a single motion (a tablet, a remote desktop:
+    one absolute move): the first thing the picker's window there may hear of it is the pointer
+    entering, with its place and no motion after it. The aim follows it all the same, so a click
+    there, or Enter, picks that output's colour; from either output to the other, through the
+    compositor's own pointer (the session has none otherwise). On XWayland: natively sway tells
+    a full-screen window of no pointer that a single motion brought over it (nor of its first
+    press), so there is nothing for the picker to follow."""
+
+    def setUp(self):
+        super().setUp()
+        self.pointer = VirtualPointer(self.session)
+        self.addCleanup(self.pointer.close)
+
+    def test_one_motion_onto_the_other_output_aims_there(self):
+        on_first = (self.first.x + 300, self.first.y + 500)
+        on_second = (self.second.x + 500, self.second.y + 400)
+        for start, target, colour in ((on_first, on_second, BLUE), (on_second, on_first, RED)):
+            for pick in ("click", "Return"):
+                with self.subTest(target=target, pick=pick):
+                    self.pointer.move(*start)
+                    picker = PickCommand(self)
+                    picker.wait_shown()
+                    self.pointer.move(*target)
+                    if pick == "click":
+                        self.pointer.click()
+                    else:
+                        self.session.wayland_keys(pick)
+                    self.assertEqual(picker.result(), (0, hex_of(colour)))
 
 
 class PortalPickerOnALargeDesktop(PortalPickerCase):

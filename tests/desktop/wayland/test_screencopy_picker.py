@@ -46,6 +46,11 @@ class ScreencopyPickerOnALargeDesktop(portal.PortalPickerOnALargeDesktop):
     SCREENCOPY = "1"
 
 
+class ScreencopyPickerAfterOneMotion(portal.PortalPickerAfterOneMotion):
+    PORTAL = False
+    SCREENCOPY = "1"
+
+
 class ScreencopyPickerOnATurnedOutput(portal.PortalPickerCase):
     """The output of scale 2 turned a quarter (transform 90): the compositor copies it in the
     buffer's own orientation, which the picker turns back. A window of its own colour fills the
