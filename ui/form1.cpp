@@ -663,7 +663,8 @@ void ScreenPicker::prepare()
 
 namespace {
 
-/// Runs a task once, when the event loop runs out of work after the first paint of a window.
+/// Runs a task once, when the event loop runs out of work after the first paint of a window,
+/// or a moment after that paint in a loop that never waits (one driven by processEvents).
 class AfterFirstFrame : public QObject
 {
 public:
@@ -671,33 +672,42 @@ public:
         : QObject(&window), m_window(window), m_task(std::move(task))
     {
         m_window.installEventFilter(this);
+        m_moment.setSingleShot(true);
+        connect(&m_moment, &QTimer::timeout, this, &AfterFirstFrame::run);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &m_window && event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
+        if (watched == &m_window && event->type() == QEvent::Paint) {
             m_window.removeEventFilter(this);
-            // Qt flushes what it drew as the loop is about to wait.
+            // Qt sends what it drew as the loop is about to wait, before this is told.
             if (auto *dispatcher = QAbstractEventDispatcher::instance())
                 m_idle = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                                 [this] {
-                                     disconnect(m_idle);
-                                     QTimer::singleShot(0, this, [this] {
-                                         m_task();
-                                         deleteLater();
-                                     });
-                                 });
+                                 [this] { QTimer::singleShot(0, this, &AfterFirstFrame::run); });
+            constexpr int kMomentMs = 50;
+            m_moment.start(kMomentMs);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void run()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        disconnect(m_idle);
+        m_moment.stop();
+        m_task();
+        deleteLater();
+    }
+
     QWidget &m_window;
     std::function<void()> m_task;
     QMetaObject::Connection m_idle;
-    bool m_painted = false;
+    QTimer m_moment;
+    bool m_done = false;
 };
 
 } // namespace
