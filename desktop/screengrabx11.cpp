@@ -63,7 +63,8 @@ struct QtServer
         server.connection = x11->connection();
         server.root = static_cast<xcb_window_t>(RootWindow(display, number));
         server.depth = 24;
-        server.rootRect = QRect(0, 0, DisplayWidth(display, number), DisplayHeight(display, number));
+        server.rootRect =
+                QRect(0, 0, DisplayWidth(display, number), DisplayHeight(display, number));
         return server;
     }
 
@@ -308,8 +309,7 @@ private:
             const int height = std::min(rows, image.height() - top);
             xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, target, m_image->draw,
                           static_cast<std::uint16_t>(image.width()),
-                          static_cast<std::uint16_t>(height),
-                          static_cast<std::int16_t>(device.x()),
+                          static_cast<std::uint16_t>(height), static_cast<std::int16_t>(device.x()),
                           static_cast<std::int16_t>(device.y() + top), 0, 24,
                           static_cast<std::uint32_t>(line * static_cast<std::size_t>(height)),
                           image.constScanLine(top));

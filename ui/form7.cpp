@@ -118,11 +118,10 @@ Form7::Form7(Form7Context context, QWidget *parent)
     Form_Load();
     // The colour arrives as the three hexadecimal fields, written like any other assignment, so
     // the editing cascade takes it from there.
-    m_picker = std::make_unique<ScreenPicker>(
-            modalOwner(), m_context.clip, m_showLoupe,
-            [this](int channel, const std::string &text) {
-                m_editor.hexField(channel).setText(text);
-            });
+    m_picker = std::make_unique<ScreenPicker>(modalOwner(), m_context.clip, m_showLoupe,
+                                              [this](int channel, const std::string &text) {
+                                                  m_editor.hexField(channel).setText(text);
+                                              });
     m_picker->prepareWhenIdle();
 }
 

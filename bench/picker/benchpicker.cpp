@@ -14,9 +14,9 @@
 //             into a new pixmap that becomes an override-redirect window's background, mapped,
 //             its first frame detected as the picker's is.
 // Medians are printed with the targets: picker <= 3 x raw grab + 30 ms; picker <= 1.5 x the Xlib
-// floor on one monitor; the first pick within 10 % of the median of the later ones. The root window holds a
-// pattern in which no two nearby pixels are alike, so a screen's picker window passes only when
-// it shows that screen's part of the snapshot.
+// floor on one monitor; the first pick within 10 % of the median of the later ones. The root window
+// holds a pattern in which no two nearby pixels are alike, so a screen's picker window passes only
+// when it shows that screen's part of the snapshot.
 //
 //   bench_picker [--runs N] [--screenshots FOLDER]   every desktop; FOLDER receives the desktop
 //                                                    with the picker open and the loupe on each
@@ -252,10 +252,9 @@ public:
         std::vector<Pixmap> pixmaps;
         const auto start = Clock::now();
         for (const auto &screen : m_screens) {
-            const Pixmap pixmap = XCreatePixmap(m_display, m_root,
-                                                static_cast<unsigned>(screen.area.width()),
-                                                static_cast<unsigned>(screen.area.height()),
-                                                m_depth);
+            const Pixmap pixmap =
+                    XCreatePixmap(m_display, m_root, static_cast<unsigned>(screen.area.width()),
+                                  static_cast<unsigned>(screen.area.height()), m_depth);
             XCopyArea(m_display, m_root, pixmap, m_gc, screen.area.x(), screen.area.y(),
                       static_cast<unsigned>(screen.area.width()),
                       static_cast<unsigned>(screen.area.height()), 0, 0);
@@ -673,9 +672,8 @@ int measure(char *program, const Measurement &asked)
             rootUnreadableTold = true;
         }
         if (floorPicker) {
-            const double floor = floorPicker->open([&watch](QPoint native) {
-                return watch.before(native);
-            });
+            const double floor =
+                    floorPicker->open([&watch](QPoint native) { return watch.before(native); });
             results += "xlib " + std::to_string(floor) + "\n";
             settle(30); // the main window is drawn again where the floor's windows were
             watch.readScreenBefore();
