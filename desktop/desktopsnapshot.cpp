@@ -136,11 +136,14 @@ ScreenSnapshots x11WindowsOf(const std::vector<QScreen *> &screens, bool *copied
 /// Every screen, each at its own scale. On a plain X11 desktop the copies stay on the server,
 /// which copies its own pixels in a moment and draws them into the picker without a pixel
 /// travelling to the program and back; elsewhere they are Qt's grab, in memory.
-ScreenSnapshots grabScreens(const std::vector<QScreen *> &screens, bool onX11Server)
+ScreenSnapshots grabScreens(const std::vector<QScreen *> &screens, bool onX11Server,
+                            ServerScreenImages *kept)
 {
     ScreenSnapshots snapshots;
     for (QScreen *screen : screens) {
-        std::unique_ptr<ScreenSnapshot> onServer = onX11Server ? grabOnX11Server(*screen) : nullptr;
+        std::unique_ptr<ScreenSnapshot> onServer = !onX11Server ? nullptr
+                : kept                                          ? kept->grab(*screen)
+                                                                : grabOnX11Server(*screen);
         snapshots.push_back(onServer ? std::move(onServer)
                                      : snapshotFromImage(screen, grabScreen(screen)));
     }
@@ -159,13 +162,13 @@ QString nothingCopiedNotice()
     return QStringLiteral("The desktop did not share the screen: nothing can be picked");
 }
 
-DesktopSnapshot snapshotDesktop()
+DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
 {
     DesktopSnapshot desktop;
     const Desktop kind = currentDesktop();
     const std::vector<QScreen *> screens = screensInOrder();
     if (kind == Desktop::X11 || kind == Desktop::Other) {
-        desktop.screens = grabScreens(screens, kind == Desktop::X11);
+        desktop.screens = grabScreens(screens, kind == Desktop::X11, kept);
         return desktop;
     }
     // The compositor's own copy of its outputs first, where it offers one; the portal otherwise.

@@ -11,6 +11,8 @@
 
 namespace tintwell::desktop {
 
+class ServerScreenImages;
+
 /// The still copy the picker opens over: every screen, the primary one first, and what the
 /// user should be told about it.
 struct DesktopSnapshot
@@ -38,7 +40,8 @@ QString nothingCopiedNotice();
 /// that copy fails, the picture comes from the desktop portal. Either is cut into one snapshot
 /// per screen at that screen's own device pixels; when the portal gives none, and everywhere
 /// else, each screen is grabbed (on XWayland only X11 windows show there, which the notice says).
-/// Off Wayland no D-Bus call is made and no Wayland connection opened at all.
-DesktopSnapshot snapshotDesktop();
+/// Off Wayland no D-Bus call is made and no Wayland connection opened at all. On a plain X server
+/// the screens are copied into the pixmaps `kept` holds, where it is given.
+DesktopSnapshot snapshotDesktop(ServerScreenImages *kept = nullptr);
 
 } // namespace tintwell::desktop

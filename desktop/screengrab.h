@@ -49,6 +49,9 @@ public:
     /// that the server fills every exposure of it with the frozen screen itself, at once, before
     /// the program is told: the first frame is there as the window maps.
     virtual void attach(const QWindow & /*window*/) const { }
+    /// Called as `window` hides, before the snapshot goes: the window, kept for the next
+    /// opening, no longer holds on to the snapshot.
+    virtual void detach(const QWindow & /*window*/) const { }
     /// Draws `region` (logical pixels of the window) of the snapshot, and over it the overlay
     /// where it meets `overlayArea`. `device` is what the window paints on (its widget), and
     /// `window` its native window, if it has one yet.

@@ -1,28 +1,88 @@
 #include "desktop/screengrabx11.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
 #ifdef TINTWELL_HAVE_X11
+#    include "desktop/currentdesktop.h"
 #    include "desktop/screenarea.h"
-#    include "desktop/x11connection.h"
 
 #    include <X11/Xlib.h>
+#    include <xcb/xcb.h>
 
 #    include <X11/Xutil.h>
 #endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace tintwell::desktop {
 
+std::chrono::milliseconds ServerScreenImages::idleSpell()
+{
+    bool ok = false;
+    const int milliseconds = qEnvironmentVariableIntValue("TINTWELL_PICKER_KEEP_MS", &ok);
+    return std::chrono::milliseconds(ok && milliseconds >= 0 ? milliseconds : 30000);
+}
+
 #ifdef TINTWELL_HAVE_X11
 
 namespace {
+
+/// Qt's connection to the X server and what its setup says of the default screen, which the
+/// requests here need: every value is known to the program, none is asked of the server.
+struct QtServer
+{
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = 0;
+    std::uint8_t depth = 0;
+    QRect rootRect;
+
+    /// None where the screens are not on a plain X server whose pixels this code can read: a
+    /// true-colour visual of 8 bits a channel, 32 bits a pixel, least significant byte first.
+    static std::optional<QtServer> get()
+    {
+        if (currentDesktop() != Desktop::X11 || !qGuiApp)
+            return std::nullopt;
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        Display *display = x11 ? x11->display() : nullptr;
+        if (!display || !x11->connection())
+            return std::nullopt;
+        const int number = DefaultScreen(display);
+        const Visual *visual = DefaultVisual(display, number);
+        if (DefaultDepth(display, number) != 24 || visual->red_mask != 0xFF0000
+            || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF
+            || ImageByteOrder(display) != LSBFirst || !fourBytesAPixel(display))
+            return std::nullopt;
+        QtServer server;
+        server.connection = x11->connection();
+        server.root = static_cast<xcb_window_t>(RootWindow(display, number));
+        server.depth = 24;
+        server.rootRect =
+                QRect(0, 0, DisplayWidth(display, number), DisplayHeight(display, number));
+        return server;
+    }
+
+private:
+    static bool fourBytesAPixel(Display *display)
+    {
+        int count = 0;
+        XPixmapFormatValues *formats = XListPixmapFormats(display, &count); // from the setup
+        bool found = false;
+        for (int i = 0; i < count; ++i)
+            found = found
+                    || (formats[i].depth == 24 && formats[i].bits_per_pixel == 32
+                        && formats[i].scanline_pad == 32);
+        if (formats)
+            XFree(formats);
+        return found;
+    }
+};
 
 /// Device pixels covering a rectangle of logical pixels.
 QRect toDevice(QRect logical, qreal ratio)
@@ -34,38 +94,85 @@ QRect toDevice(QRect logical, qreal ratio)
     return { left, top, right - left, bottom - top };
 }
 
+} // namespace
+
+/// One pixmap of a screen's device size on the server, and the two ways of drawing with it:
+/// from the root window with the windows on it, and into a window as its children clip it.
+struct ServerScreenImages::Image
+{
+    Image(const QtServer &server, QRect nativeArea)
+        : connection(server.connection), root(server.root), area(nativeArea)
+    {
+        pixmap = xcb_generate_id(connection);
+        xcb_create_pixmap(connection, server.depth, pixmap, root,
+                          static_cast<std::uint16_t>(area.width()),
+                          static_cast<std::uint16_t>(area.height()));
+        // The windows on the root, not just the root; no exposure events for a copy.
+        const std::uint32_t fromRoot[] = { XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS, 0 };
+        copyFromRoot = xcb_generate_id(connection);
+        xcb_create_gc(connection, copyFromRoot, pixmap,
+                      XCB_GC_SUBWINDOW_MODE | XCB_GC_GRAPHICS_EXPOSURES, fromRoot);
+        const std::uint32_t plain[] = { 0, XCB_SUBWINDOW_MODE_CLIP_BY_CHILDREN, 0 };
+        draw = xcb_generate_id(connection);
+        xcb_create_gc(connection, draw, pixmap,
+                      XCB_GC_FOREGROUND | XCB_GC_SUBWINDOW_MODE | XCB_GC_GRAPHICS_EXPOSURES, plain);
+    }
+
+    ~Image()
+    {
+        xcb_free_gc(connection, draw);
+        xcb_free_gc(connection, copyFromRoot);
+        xcb_free_pixmap(connection, pixmap);
+        xcb_flush(connection); // free the screen's copy on the server now
+    }
+
+    Image(const Image &) = delete;
+    Image &operator=(const Image &) = delete;
+
+    /// Writes every pixel once: the server's memory for it is touched now, not at a copy.
+    void touch() const
+    {
+        const xcb_rectangle_t all { 0, 0, static_cast<std::uint16_t>(area.width()),
+                                    static_cast<std::uint16_t>(area.height()) };
+        xcb_poly_fill_rectangle(connection, pixmap, draw, 1, &all);
+    }
+
+    /// Queues the copy of the screen's part of the root window. It is sent with Qt's next
+    /// flush, ahead of every request Qt makes after it, the picker's map among them.
+    void copyScreen() const
+    {
+        xcb_copy_area(connection, root, pixmap, copyFromRoot, static_cast<std::int16_t>(area.x()),
+                      static_cast<std::int16_t>(area.y()), 0, 0,
+                      static_cast<std::uint16_t>(area.width()),
+                      static_cast<std::uint16_t>(area.height()));
+    }
+
+    std::size_t bytes() const
+    {
+        return static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
+    }
+
+    xcb_connection_t *connection;
+    xcb_window_t root;
+    QRect area; ///< of the root window, device pixels
+    xcb_pixmap_t pixmap = 0;
+    xcb_gcontext_t copyFromRoot = 0;
+    xcb_gcontext_t draw = 0;
+};
+
+namespace {
+
+using Image = ServerScreenImages::Image;
+
 class ServerSnapshot : public ScreenSnapshot
 {
 public:
-    /// Copies `area` of the root window (device pixels).
-    static std::unique_ptr<ServerSnapshot> grab(const QScreen &screen, Display *display, QRect area)
+    ServerSnapshot(const QScreen &screen, std::shared_ptr<const Image> image)
+        : ScreenSnapshot(const_cast<QScreen *>(&screen), screen.devicePixelRatio(),
+                         image->area.size()),
+          m_image(std::move(image))
     {
-        const int number = DefaultScreen(display);
-        const Window root = RootWindow(display, number);
-        auto snapshot = std::unique_ptr<ServerSnapshot>(new ServerSnapshot(screen, display, area));
-        snapshot->m_pixmap = XCreatePixmap(display, root, static_cast<unsigned>(area.width()),
-                                           static_cast<unsigned>(area.height()),
-                                           static_cast<unsigned>(DefaultDepth(display, number)));
-        XGCValues values {};
-        values.subwindow_mode = IncludeInferiors; // the windows on the root, not just the root
-        values.graphics_exposures = False;
-        snapshot->m_copyFromRoot = XCreateGC(display, snapshot->m_pixmap,
-                                             GCSubwindowMode | GCGraphicsExposures, &values);
-        values.subwindow_mode = ClipByChildren;
-        snapshot->m_gc = XCreateGC(display, snapshot->m_pixmap,
-                                   GCSubwindowMode | GCGraphicsExposures, &values);
-        XCopyArea(display, root, snapshot->m_pixmap, snapshot->m_copyFromRoot, area.x(), area.y(),
-                  static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), 0, 0);
-        XSync(display, False); // the copy is taken now, before the picker is shown
-        return snapshot;
-    }
-
-    ~ServerSnapshot() override
-    {
-        XFreeGC(m_display, m_gc);
-        XFreeGC(m_display, m_copyFromRoot);
-        XFreePixmap(m_display, m_pixmap);
-        XFlush(m_display); // the connection stays open: free the screen's copy on the server now
+        m_image->copyScreen();
     }
 
     QRgb pixel(QPoint device) const override
@@ -82,18 +189,28 @@ public:
         covered = area & QRect(QPoint(0, 0), size());
         if (covered.isEmpty())
             return {};
-        XImage *read = XGetImage(m_display, m_pixmap, covered.x(), covered.y(),
-                                 static_cast<unsigned>(covered.width()),
-                                 static_cast<unsigned>(covered.height()), AllPlanes, ZPixmap);
-        if (!read)
+        // Answered after the copy, which went out before this on the same connection.
+        xcb_connection_t *connection = m_image->connection;
+        const xcb_get_image_cookie_t cookie = xcb_get_image(
+                connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_image->pixmap,
+                static_cast<std::int16_t>(covered.x()), static_cast<std::int16_t>(covered.y()),
+                static_cast<std::uint16_t>(covered.width()),
+                static_cast<std::uint16_t>(covered.height()), ~0u);
+        const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+                xcb_get_image_reply(connection, cookie, nullptr), &std::free);
+        const auto bytes = static_cast<std::size_t>(covered.width()) * 4;
+        if (!reply
+            || xcb_get_image_data_length(reply.get())
+                    < static_cast<int>(bytes * static_cast<std::size_t>(covered.height())))
             return {};
+        const std::uint8_t *data = xcb_get_image_data(reply.get());
         QImage image(covered.size(), QImage::Format_RGB32);
         for (int y = 0; y < covered.height(); ++y) {
+            std::memcpy(image.scanLine(y), data + static_cast<std::size_t>(y) * bytes, bytes);
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
             for (int x = 0; x < covered.width(); ++x)
-                line[x] = static_cast<QRgb>(XGetPixel(read, x, y)) | 0xFF000000;
+                line[x] |= 0xFF000000;
         }
-        XDestroyImage(read);
         return image;
     }
 
@@ -101,9 +218,19 @@ public:
 
     void attach(const QWindow &window) const override
     {
-        m_background = static_cast<Window>(window.winId());
-        XSetWindowBackgroundPixmap(m_display, m_background, m_pixmap);
-        XFlush(m_display);
+        m_background = static_cast<xcb_window_t>(window.winId());
+        m_overlayShown = QRegion();
+        setBackground(m_background, m_image->pixmap);
+    }
+
+    void detach(const QWindow &window) const override
+    {
+        // A pixmap that is still a window's background stays in the server's memory after it
+        // is freed; the window is hidden, so it may show nothing.
+        const auto handle = static_cast<xcb_window_t>(window.winId());
+        setBackground(handle, XCB_BACK_PIXMAP_NONE);
+        if (handle == m_background)
+            m_background = 0;
     }
 
     void paint(QPaintDevice & /*device*/, const QWindow *window, const QRegion &region,
@@ -111,7 +238,8 @@ public:
     {
         if (!window)
             return;
-        const auto target = static_cast<Window>(window->winId());
+        xcb_connection_t *connection = m_image->connection;
+        const auto target = static_cast<xcb_window_t>(window->winId());
         const bool drawsOverlay = overlay && region.intersects(overlayArea);
         const auto onSnapshot = [this](QRect rect) {
             return toDevice(rect, ratio()) & QRect(QPoint(0, 0), size());
@@ -124,35 +252,42 @@ public:
                     (m_overlayShown & region) - (drawsOverlay ? QRegion(overlayArea) : QRegion());
             for (const QRect &rect : stale) {
                 const QRect device = onSnapshot(rect);
-                XClearArea(m_display, target, device.x(), device.y(),
-                           static_cast<unsigned>(device.width()),
-                           static_cast<unsigned>(device.height()), False);
+                xcb_clear_area(connection, 0, target, static_cast<std::int16_t>(device.x()),
+                               static_cast<std::int16_t>(device.y()),
+                               static_cast<std::uint16_t>(device.width()),
+                               static_cast<std::uint16_t>(device.height()));
             }
             m_overlayShown -= stale;
         } else {
             for (const QRect &rect : region) {
                 const QRect device = onSnapshot(rect);
-                XCopyArea(m_display, m_pixmap, target, m_gc, device.x(), device.y(),
-                          static_cast<unsigned>(device.width()),
-                          static_cast<unsigned>(device.height()), device.x(), device.y());
+                xcb_copy_area(connection, m_image->pixmap, target, m_image->draw,
+                              static_cast<std::int16_t>(device.x()),
+                              static_cast<std::int16_t>(device.y()),
+                              static_cast<std::int16_t>(device.x()),
+                              static_cast<std::int16_t>(device.y()),
+                              static_cast<std::uint16_t>(device.width()),
+                              static_cast<std::uint16_t>(device.height()));
             }
         }
         if (drawsOverlay) {
             putOverlay(target, overlayArea, overlay);
             m_overlayShown += overlayArea;
         }
-        XFlush(m_display);
+        xcb_flush(connection);
     }
 
 private:
-    ServerSnapshot(const QScreen &screen, Display *display, QRect area)
-        : ScreenSnapshot(const_cast<QScreen *>(&screen), screen.devicePixelRatio(), area.size()),
-          m_display(display)
+    void setBackground(xcb_window_t window, xcb_pixmap_t pixmap) const
     {
+        const std::uint32_t value[] = { pixmap };
+        xcb_change_window_attributes(m_image->connection, window, XCB_CW_BACK_PIXMAP, value);
+        xcb_flush(m_image->connection);
     }
 
-    /// Draws the overlay into an image of its own and puts that into the window.
-    void putOverlay(Window target, QRect area, const Overlay &overlay) const
+    /// Draws the overlay into an image of its own and puts that into the window, in strips
+    /// that each fit into one request.
+    void putOverlay(xcb_window_t target, QRect area, const Overlay &overlay) const
     {
         const QRect device = toDevice(area, ratio());
         // The overlay covers all of its area.
@@ -163,46 +298,117 @@ private:
             painter.translate(-area.topLeft());
             overlay(painter);
         }
-        const int number = DefaultScreen(m_display);
-        XImage *put = XCreateImage(
-                m_display, DefaultVisual(m_display, number), 24, ZPixmap, 0,
-                reinterpret_cast<char *>(image.bits()), static_cast<unsigned>(image.width()),
-                static_cast<unsigned>(image.height()), 32, static_cast<int>(image.bytesPerLine()));
-        if (!put)
-            return;
-        put->byte_order = LSBFirst; // as QImage keeps a 32-bit pixel on this machine
-        XPutImage(m_display, target, m_gc, put, 0, 0, device.x(), device.y(),
-                  static_cast<unsigned>(device.width()), static_cast<unsigned>(device.height()));
-        put->data = nullptr; // the QImage's
-        XDestroyImage(put);
+        xcb_connection_t *connection = m_image->connection;
+        const auto line = static_cast<std::size_t>(image.bytesPerLine());
+        constexpr std::size_t kRequestHeader = 24;
+        const std::size_t room =
+                static_cast<std::size_t>(xcb_get_maximum_request_length(connection)) * 4
+                - kRequestHeader;
+        const int rows = std::max(1, static_cast<int>(room / line));
+        for (int top = 0; top < image.height(); top += rows) {
+            const int height = std::min(rows, image.height() - top);
+            xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, target, m_image->draw,
+                          static_cast<std::uint16_t>(image.width()),
+                          static_cast<std::uint16_t>(height), static_cast<std::int16_t>(device.x()),
+                          static_cast<std::int16_t>(device.y() + top), 0, 24,
+                          static_cast<std::uint32_t>(line * static_cast<std::size_t>(height)),
+                          image.constScanLine(top));
+        }
     }
 
-    Display *m_display; ///< the picker's connection, open for the rest of the run
-    Pixmap m_pixmap = 0;
-    GC m_copyFromRoot = nullptr;
-    GC m_gc = nullptr;
-    mutable Window m_background = 0; ///< the window whose background the snapshot is
+    std::shared_ptr<const Image> m_image;
+    mutable xcb_window_t m_background = 0; ///< the window whose background the snapshot is
     mutable QRegion m_overlayShown; ///< where it shows an overlay (logical pixels)
 };
+
+/// The screen's rectangle of the root window, where the server can keep a copy of it.
+std::optional<QRect> keptArea(const QtServer &server, const QScreen &screen)
+{
+    // On X11, Qt puts a screen's logical origin at its origin in device pixels.
+    const QRect area = nativeRectOf(screen);
+    if (area.isEmpty() || !server.rootRect.contains(area))
+        return std::nullopt;
+    return area;
+}
 
 } // namespace
 
 std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &screen)
 {
-    Display *display = x11Connection();
-    if (!display)
+    const std::optional<QtServer> server = QtServer::get();
+    const std::optional<QRect> area = server ? keptArea(*server, screen) : std::nullopt;
+    if (!area)
         return nullptr;
-    const int number = DefaultScreen(display);
-    Visual *visual = DefaultVisual(display, number);
-    // On X11, Qt puts a screen's logical origin at its origin in device pixels.
-    const QRect area = nativeRectOf(screen);
-    const QRect root(0, 0, DisplayWidth(display, number), DisplayHeight(display, number));
-    // Pixels are read back by the masks of a true-colour visual of 8 bits per channel.
-    if (DefaultDepth(display, number) != 24 || visual->red_mask != 0xFF0000
-        || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF || area.isEmpty()
-        || !root.contains(area))
+    return std::make_unique<ServerSnapshot>(screen, std::make_shared<const Image>(*server, *area));
+}
+
+ServerScreenImages::ServerScreenImages()
+{
+    m_idle.setSingleShot(true);
+    m_idle.setTimerType(Qt::VeryCoarseTimer);
+    QObject::connect(&m_idle, &QTimer::timeout, [this] { idleSpellOver(); });
+}
+
+ServerScreenImages::~ServerScreenImages() = default;
+
+std::shared_ptr<ServerScreenImages::Image> ServerScreenImages::imageFor(const QScreen &screen)
+{
+    const std::optional<QtServer> server = QtServer::get();
+    const std::optional<QRect> area = server ? keptArea(*server, screen) : std::nullopt;
+    if (!area)
         return nullptr;
-    return ServerSnapshot::grab(screen, display, area);
+    const auto kept = std::find_if(m_images.begin(), m_images.end(),
+                                   [&](const auto &image) { return image->area == *area; });
+    if (kept != m_images.end())
+        return *kept;
+    // A screen moved or resized: its old pixmap goes, once no snapshot shows it.
+    std::erase_if(m_images, [&](const auto &image) { return image->area.intersects(*area); });
+    return m_images.emplace_back(std::make_shared<Image>(*server, *area));
+}
+
+void ServerScreenImages::prepare(const std::vector<QScreen *> &screens)
+{
+    for (QScreen *screen : screens) {
+        const bool had = std::any_of(m_images.begin(), m_images.end(), [&](const auto &image) {
+            return image->area == nativeRectOf(*screen);
+        });
+        if (const auto image = imageFor(*screen); image && !had)
+            image->touch();
+    }
+    if (!m_images.empty()) {
+        xcb_flush(m_images.front()->connection);
+        m_idle.start(idleSpell());
+    }
+}
+
+std::unique_ptr<ScreenSnapshot> ServerScreenImages::grab(const QScreen &screen)
+{
+    const std::shared_ptr<Image> image = imageFor(screen);
+    if (!image)
+        return nullptr;
+    m_idle.start(idleSpell());
+    return std::make_unique<ServerSnapshot>(screen, image);
+}
+
+void ServerScreenImages::release()
+{
+    std::erase_if(m_images, [](const auto &image) { return image.use_count() == 1; });
+}
+
+void ServerScreenImages::idleSpellOver()
+{
+    release();
+    // A picker still open keeps its pixmaps; they go after the next spell.
+    if (!m_images.empty())
+        m_idle.start(idleSpell());
+}
+
+std::size_t ServerScreenImages::bytes() const
+{
+    std::size_t total = 0;
+    for (const auto &image : m_images)
+        total += image->bytes();
+    return total;
 }
 
 #else
@@ -210,6 +416,24 @@ std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &screen)
 std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &)
 {
     return nullptr;
+}
+
+struct ServerScreenImages::Image
+{
+};
+
+ServerScreenImages::ServerScreenImages() = default;
+ServerScreenImages::~ServerScreenImages() = default;
+void ServerScreenImages::prepare(const std::vector<QScreen *> &) { }
+std::unique_ptr<ScreenSnapshot> ServerScreenImages::grab(const QScreen &)
+{
+    return nullptr;
+}
+void ServerScreenImages::release() { }
+void ServerScreenImages::idleSpellOver() { }
+std::size_t ServerScreenImages::bytes() const
+{
+    return 0;
 }
 
 #endif

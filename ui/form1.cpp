@@ -2,6 +2,7 @@
 
 #include "desktop/desktopsnapshot.h"
 #include "desktop/devicepointer.h"
+#include "desktop/screengrabx11.h"
 #include "ui/accessibleviews.h"
 #include "ui/keyboardgrab.h"
 #include "ui/loupe.h"
@@ -11,6 +12,7 @@
 #include "core/hextext.h"
 #include "core/packedcolor.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
@@ -85,18 +87,14 @@ core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 }
 
 /// What every picker window shares: no frame, topmost, the pipette at its screen's scale, and a
-/// paint that covers every pixel.
-void preparePickerWindow(QWidget &window, const ScreenSnapshot *snapshot)
+/// paint that covers every pixel; it lies over its screen.
+void placePickerWindow(QWidget &window, const PickerScreen &covers)
 {
-    QScreen *screen = snapshot ? snapshot->screen() : nullptr;
-    const qreal ratio = snapshot ? snapshot->ratio() : 1.0;
     window.setAttribute(Qt::WA_OpaquePaintEvent);
     window.setAttribute(Qt::WA_NoSystemBackground);
-    // A snapshot on the X server is drawn there, past Qt's backing store.
-    window.setAttribute(Qt::WA_PaintOnScreen, snapshot && snapshot->paintsOnScreen());
     window.setMouseTracking(true);
-    window.setCursor(PickerCursor::pipette().cursor(ratio));
-    if (screen) {
+    window.setCursor(PickerCursor::pipette().cursor(covers.ratio));
+    if (QScreen *screen = covers.screen) {
         window.setScreen(screen);
         window.move(screen->geometry().topLeft());
         window.setFixedSize(screen->geometry().size());
@@ -104,6 +102,14 @@ void preparePickerWindow(QWidget &window, const ScreenSnapshot *snapshot)
         if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
             window.setWindowState(Qt::WindowFullScreen);
     }
+}
+
+std::vector<PickerScreen> screensOf(const ScreenSnapshots &snapshots)
+{
+    std::vector<PickerScreen> screens;
+    for (const auto &snapshot : snapshots)
+        screens.push_back({ snapshot->screen(), snapshot->ratio() });
+    return screens;
 }
 
 } // namespace
@@ -167,42 +173,66 @@ private:
 Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
              const clip::ClipSettings &clip, bool &showLoupe, QString notice, bool canPick,
              std::optional<core::Rgb> contrastWith)
+    : Form1(owner, screensOf(snapshots), std::move(writeHexField), clip, showLoupe)
+{
+    load(std::move(snapshots), std::move(notice), canPick, contrastWith);
+}
+
+Form1::Form1(const ModalOwner &owner, const std::vector<PickerScreen> &screens,
+             HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe)
     : QDialog(owner.window, pickerFlags()),
       m_owner(owner),
-      m_snapshots(std::move(snapshots)),
-      m_layout(layoutOf(m_snapshots)),
+      m_screens(screens),
+      m_layout(std::vector<core::ScreenArea> {}),
       m_writeHexField(std::move(writeHexField)),
       m_clip(clip),
       m_showLoupe(showLoupe),
-      m_notice(std::move(notice)),
-      m_canPick(canPick),
-      m_contrastWith(contrastWith),
+      m_canPick(false),
       m_OnTop(*this)
 {
     setObjectName(QStringLiteral("Form1"));
     installAccessibleViews();
     setAccessibleName(QStringLiteral("Screen colour picker"));
+    placePickerWindow(*this, m_screens.empty() ? PickerScreen {} : m_screens.front());
+    MoveToOrigin();
+    for (std::size_t i = 1; i < m_screens.size(); ++i) {
+        auto window = std::make_unique<PickerScreenWindow>(*this, static_cast<int>(i));
+        placePickerWindow(*window, m_screens[i]);
+        m_otherScreens.push_back(std::move(window));
+    }
+}
+
+void Form1::load(ScreenSnapshots snapshots, QString notice, bool canPick,
+                 std::optional<core::Rgb> contrastWith)
+{
+    m_snapshots = std::move(snapshots);
+    m_layout = layoutOf(m_snapshots);
+    m_notice = std::move(notice);
+    m_canPick = canPick;
+    m_contrastWith = contrastWith;
+    m_aim.reset();
+    m_loupe.reset();
+    m_aimSurroundings = QImage();
+    m_pendingMoves.clear();
+    m_keyboardAsked = false;
+    m_keyboardGrabStarted = false;
+    m_keyboardGrabTries = 0;
+    m_unloaded = false;
     setAccessibleDescription(m_notice);
     setWindowTitle(m_notice);
-    preparePickerWindow(*this, m_snapshots.empty() ? nullptr : m_snapshots.front().get());
-    MoveToOrigin();
-    for (std::size_t i = 1; i < m_snapshots.size(); ++i) {
-        auto window = std::make_unique<PickerScreenWindow>(*this, static_cast<int>(i));
-        preparePickerWindow(*window, m_snapshots[i].get());
-        m_otherScreens.push_back(std::move(window));
+    for (int i = 0; i < static_cast<int>(m_screens.size()); ++i) {
+        // A snapshot on the X server is drawn there, past Qt's backing store.
+        screenWindow(i)->setAttribute(Qt::WA_PaintOnScreen, paintsOnScreen(i));
     }
     // Needed only where none of the program's windows has the keyboard (the picker of the command
     // line): the compositor moves the pointer along when it gives the keyboard to another output.
-    if (desktop::currentDesktop() == desktop::Desktop::XWayland
+    if (!m_keyboardSink && desktop::currentDesktop() == desktop::Desktop::XWayland
         && QGuiApplication::applicationState() != Qt::ApplicationActive)
         m_keyboardSink = std::make_unique<KeyboardSink>(*this, [this] {
             raise();
             for (const auto &window : m_otherScreens)
                 window->raise();
         });
-    m_aim = pointerPixel();
-    m_loupe = m_aim ? placeLoupeAt(*m_aim) : std::nullopt;
-    readAimSurroundings();
 }
 
 Form1::~Form1() = default;
@@ -344,6 +374,19 @@ void Form1::announceAim()
     QAccessible::updateAccessibility(&event);
 }
 
+void Form1::aimAtPointer()
+{
+    if (m_aim || m_snapshots.empty())
+        return;
+    m_aim = pointerPixel();
+    if (!m_aim)
+        return;
+    m_loupe = placeLoupeAt(*m_aim);
+    readAimSurroundings();
+    if (m_showLoupe && m_loupe)
+        screenWindow(m_aim->screen)->update(*m_loupe);
+}
+
 void Form1::takeKeyboard()
 {
     // The picker is used without a mouse from the start: every key comes here, whichever
@@ -398,7 +441,10 @@ void Form1::showEvent(QShowEvent *event)
     // key pressed as the picker appears would otherwise go to the main window, which the picker
     // blocks, and be lost. The request follows the map on Qt's connection, so a window the
     // window manager does not manage is viewable by then; the others are asked again.
-    QTimer::singleShot(0, this, [this] { startKeyboardGrab(); });
+    QTimer::singleShot(0, this, [this] {
+        startKeyboardGrab();
+        aimAtPointer();
+    });
 }
 
 void Form1::keyPressEvent(QKeyEvent *event)
@@ -548,6 +594,11 @@ void Form1::done(int result)
 {
     if (m_keyboardGrabStarted)
         releaseX11Keyboard();
+    for (int i = 0; i < static_cast<int>(m_snapshots.size()); ++i) {
+        const QWidget *shows = screenWindow(i);
+        if (const QWindow *window = shows ? shows->windowHandle() : nullptr)
+            m_snapshots[static_cast<std::size_t>(i)]->detach(*window);
+    }
     for (const auto &window : m_otherScreens)
         window->hide();
     if (m_keyboardSink)
@@ -565,21 +616,142 @@ void Form1::Form_Unload()
     m_owner.restoreTopmostBand();
 }
 
+ScreenPicker::ScreenPicker(ModalOwner owner, const clip::ClipSettings &clip, bool &showLoupe,
+                           HexFieldWriter writeHexField)
+    : m_owner(std::move(owner)),
+      m_clip(clip),
+      m_showLoupe(showLoupe),
+      m_writeHexField(std::move(writeHexField)),
+      m_images(std::make_unique<desktop::ServerScreenImages>())
+{
+}
+
+ScreenPicker::~ScreenPicker()
+{
+    delete m_preparation.data();
+}
+
+Form1 &ScreenPicker::windowsFor(const std::vector<PickerScreen> &screens)
+{
+    std::vector<std::tuple<QScreen *, QRect, qreal>> layout;
+    for (const PickerScreen &covers : screens)
+        layout.emplace_back(covers.screen, covers.screen ? covers.screen->geometry() : QRect(),
+                            covers.ratio);
+    // A screen added, removed, moved or scaled since: the windows are made again for it.
+    if (!m_form1 || layout != m_madeFor) {
+        m_form1.reset();
+        m_form1 = std::make_unique<Form1>(m_owner, screens, m_writeHexField, m_clip, m_showLoupe);
+        m_madeFor = std::move(layout);
+    }
+    return *m_form1;
+}
+
+void ScreenPicker::prepare()
+{
+    // Natively on Wayland every opening makes its windows as it always has.
+    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+        return;
+    const std::vector<QScreen *> screens = desktop::screensInOrder();
+    m_images->prepare(screens);
+    std::vector<PickerScreen> covers;
+    for (QScreen *screen : screens)
+        covers.push_back({ screen, screen->devicePixelRatio() });
+    Form1 &picker = windowsFor(covers);
+    // The native windows, their cursor among what they are made with; none is mapped.
+    picker.setOnTop(core::kFlagTrue);
+    for (int i = 0; i < static_cast<int>(covers.size()); ++i)
+        picker.screenWindow(i)->winId();
+    desktop::nativePointerPosition(); // opens the connection that asks for it
+    // The loupe's fonts are found and loaded at its first drawing.
+    QImage scratch(Loupe::size(), QImage::Format_RGB32);
+    QImage pixels(Loupe::kPixelsAcross, Loupe::kPixelsAcross, QImage::Format_RGB32);
+    pixels.fill(Qt::black);
+    QPainter painter(&scratch);
+    Loupe::paint(painter, QPoint(0, 0), pixels,
+                 QPoint(Loupe::kPixelsAcross / 2, Loupe::kPixelsAcross / 2), m_clip, {},
+                 core::Rgb {});
+}
+
+namespace {
+
+/// Runs a task once, when the event loop runs out of work after the first paint of a window,
+/// or a moment after that paint in a loop that never waits (one driven by processEvents).
+class AfterFirstFrame : public QObject
+{
+public:
+    AfterFirstFrame(QWidget &window, std::function<void()> task)
+        : QObject(&window), m_window(window), m_task(std::move(task))
+    {
+        m_window.installEventFilter(this);
+        m_moment.setSingleShot(true);
+        connect(&m_moment, &QTimer::timeout, this, &AfterFirstFrame::run);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Paint) {
+            m_window.removeEventFilter(this);
+            // Qt sends what it drew as the loop is about to wait, before this is told.
+            if (auto *dispatcher = QAbstractEventDispatcher::instance())
+                m_idle = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                                 [this] { QTimer::singleShot(0, this, &AfterFirstFrame::run); });
+            constexpr int kMomentMs = 50;
+            m_moment.start(kMomentMs);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void run()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        disconnect(m_idle);
+        m_moment.stop();
+        m_task();
+        deleteLater();
+    }
+
+    QWidget &m_window;
+    std::function<void()> m_task;
+    QMetaObject::Connection m_idle;
+    QTimer m_moment;
+    bool m_done = false;
+};
+
+} // namespace
+
+void ScreenPicker::prepareWhenIdle()
+{
+    if (m_owner.window && !m_preparation)
+        m_preparation = new AfterFirstFrame(*m_owner.window, [this] { prepare(); });
+}
+
+PickerOutcome ScreenPicker::open(std::optional<core::Rgb> contrastWith)
+{
+    // The copy comes first, while the main window is still on the screen as the user saw it.
+    DesktopSnapshot desktop = snapshotDesktop(m_images.get());
+    m_owner.leaveTopmostBand();
+    const bool copied = desktop.nothingCopied.isEmpty();
+    Form1 &picker = windowsFor(screensOf(desktop.screens));
+    picker.load(std::move(desktop.screens), std::move(desktop.notice), copied, contrastWith);
+    picker.setOnTop(core::kFlagTrue);
+    const bool picked = picker.exec() == QDialog::Accepted;
+    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+        m_form1.reset();
+    if (!copied)
+        return { PickerOutcome::Unavailable, desktop.nothingCopied };
+    return { picked ? PickerOutcome::Picked : PickerOutcome::Cancelled, {} };
+}
+
 PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
                                bool &showLoupe, HexFieldWriter writeHexField,
                                std::optional<core::Rgb> contrastWith)
 {
-    // The copy comes first, while the main window is still on the screen as the user saw it.
-    DesktopSnapshot desktop = snapshotDesktop();
-    owner.leaveTopmostBand();
-    const bool copied = desktop.nothingCopied.isEmpty();
-    Form1 picker(owner, std::move(desktop.screens), std::move(writeHexField), clip, showLoupe,
-                 std::move(desktop.notice), copied, contrastWith);
-    picker.setOnTop(core::kFlagTrue);
-    const bool picked = picker.exec() == QDialog::Accepted;
-    if (!copied)
-        return { PickerOutcome::Unavailable, desktop.nothingCopied };
-    return { picked ? PickerOutcome::Picked : PickerOutcome::Cancelled, {} };
+    ScreenPicker picker(owner, clip, showLoupe, std::move(writeHexField));
+    return picker.open(contrastWith);
 }
 
 } // namespace tintwell::ui

@@ -9,6 +9,8 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
+#include <QRect>
 
 #include <array>
 #include <cstdint>
@@ -17,7 +19,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
+
+namespace tintwell::desktop {
+class ServerScreenImages;
+}
 
 namespace tintwell::ui {
 
@@ -25,6 +32,16 @@ using desktop::ScreenSnapshot;
 using desktop::ScreenSnapshots;
 
 class PickerScreenWindow;
+
+/// A screen a window of the picker covers, and the device pixels per logical pixel of the
+/// snapshot it shows there (a snapshot without a screen lies at the origin).
+struct PickerScreen
+{
+    QScreen *screen = nullptr;
+    qreal ratio = 1.0;
+
+    bool operator==(const PickerScreen &) const = default;
+};
 
 /// Writes one of the main window's hexadecimal fields (channel 0 red = Text4, 1 green = Text5,
 /// 2 blue = Text6); an ordinary change of that field, so the editing cascade runs.
@@ -53,7 +70,16 @@ public:
     Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
           const clip::ClipSettings &clip, bool &showLoupe, QString notice = {}, bool canPick = true,
           std::optional<core::Rgb> contrastWith = {});
+    /// The picker's windows over `screens`, made and placed but holding no snapshot: load()
+    /// gives them one at each opening.
+    Form1(const ModalOwner &owner, const std::vector<PickerScreen> &screens,
+          HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe);
     ~Form1() override;
+
+    /// Gives the windows the snapshots of one opening, one for each screen they were made for,
+    /// as the constructor describes them; the picker is then ready to be shown.
+    void load(ScreenSnapshots snapshots, QString notice = {}, bool canPick = true,
+              std::optional<core::Rgb> contrastWith = {});
 
     /// The topmost property: core::kFlagTrue keeps the picker above every other window.
     std::int16_t OnTop() const { return m_OnTop.get(); }
@@ -102,11 +128,15 @@ private:
     void announceAim();
     void attachSnapshot(int screen, QWidget &window) const;
     std::optional<core::DevicePixel> pointerPixel() const;
+    /// Aims at the pointer, once the windows are on their way to the screen: asking the server
+    /// where the pointer is waits for its answer, which the map need not.
+    void aimAtPointer();
     void takeKeyboard();
     void startKeyboardGrab();
     void tryKeyboardGrab();
 
     ModalOwner m_owner;
+    std::vector<PickerScreen> m_screens; ///< what the windows were made for
     ScreenSnapshots m_snapshots;
     core::ScreenLayout m_layout;
     std::vector<std::unique_ptr<PickerScreenWindow>> m_otherScreens;
@@ -141,11 +171,50 @@ struct PickerOutcome
     QString reason; ///< why nothing could be picked, when Unavailable
 };
 
-/// What a click on the picker icon does: snapshots every screen (the main window still on it),
-/// takes the main window out of the topmost band, and shows the picker modally over the
-/// snapshots. Returns when the picker has closed, with the main window's topmost state
-/// restored. Where nothing of the screen could be copied the picker still opens, says so, and
-/// ends Unavailable however it is closed. The loupe measures the contrast with `contrastWith`.
+/// What a click on the picker icon opens, kept from one opening to the next: the picker's
+/// windows, made once for the screens as they lie and made again only when those change, and
+/// the X server's pixmaps the screens are copied into. Natively on Wayland each opening makes
+/// its windows anew. The screen itself is copied at every opening.
+class ScreenPicker
+{
+public:
+    ScreenPicker(ModalOwner owner, const clip::ClipSettings &clip, bool &showLoupe,
+                 HexFieldWriter writeHexField);
+    ~ScreenPicker();
+    ScreenPicker(const ScreenPicker &) = delete;
+    ScreenPicker &operator=(const ScreenPicker &) = delete;
+
+    /// Makes, hidden, what the first opening would otherwise make as the user waits: the
+    /// windows with their cursor, the server's pixmaps, the connection that asks for the
+    /// pointer, the loupe's fonts. Nothing is shown.
+    void prepare();
+    /// Runs prepare() once the event loop runs out of work after the owner's first paint: the
+    /// main window's first frame has gone out by then.
+    void prepareWhenIdle();
+
+    /// Snapshots every screen (the main window still on it), takes the main window out of the
+    /// topmost band, and shows the picker modally over the snapshots. Returns when the picker
+    /// has closed, with the main window's topmost state restored. Where nothing of the screen
+    /// could be copied the picker still opens, says so, and ends Unavailable however it is
+    /// closed. The loupe measures the contrast with `contrastWith`.
+    PickerOutcome open(std::optional<core::Rgb> contrastWith = {});
+
+private:
+    /// The picker's windows for `screens`, made now where the kept ones were made for others.
+    Form1 &windowsFor(const std::vector<PickerScreen> &screens);
+
+    ModalOwner m_owner;
+    const clip::ClipSettings &m_clip;
+    bool &m_showLoupe;
+    HexFieldWriter m_writeHexField;
+    std::unique_ptr<desktop::ServerScreenImages> m_images;
+    std::unique_ptr<Form1> m_form1;
+    /// Each screen, its geometry and its scale when m_form1 was made.
+    std::vector<std::tuple<QScreen *, QRect, qreal>> m_madeFor;
+    QPointer<QObject> m_preparation; ///< the wait for the moment to prepare
+};
+
+/// One opening of a picker made for it alone (see ScreenPicker::open).
 PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
                                bool &showLoupe, HexFieldWriter writeHexField,
                                std::optional<core::Rgb> contrastWith = {});

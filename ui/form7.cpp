@@ -116,6 +116,13 @@ Form7::Form7(Form7Context context, QWidget *parent)
         showCellCursor(*palette);
     });
     Form_Load();
+    // The colour arrives as the three hexadecimal fields, written like any other assignment, so
+    // the editing cascade takes it from there.
+    m_picker = std::make_unique<ScreenPicker>(modalOwner(), m_context.clip, m_showLoupe,
+                                              [this](int channel, const std::string &text) {
+                                                  m_editor.hexField(channel).setText(text);
+                                              });
+    m_picker->prepareWhenIdle();
 }
 
 Form7::~Form7()
@@ -572,14 +579,7 @@ void Form7::Command3_Click()
 
 void Form7::Image1_Click()
 {
-    // The colour arrives as the three hexadecimal fields, written like any other assignment, so
-    // the editing cascade takes it from there.
-    showScreenPicker(
-            modalOwner(), m_context.clip, m_showLoupe,
-            [this](int channel, const std::string &text) {
-                m_editor.hexField(channel).setText(text);
-            },
-            otherSlotColor());
+    m_picker->open(otherSlotColor());
 }
 
 void Form7::closeEvent(QCloseEvent *event)

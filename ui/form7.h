@@ -17,6 +17,7 @@
 // Every control carries its own name as objectName ("Text1", "HScroll2", "Picture6",
 // "Command1", "Check1", "Image1", ...), which the widget and desktop tests rely on; keep them.
 
+#include "ui/form1.h"
 #include "ui/form7context.h"
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
@@ -37,6 +38,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -189,6 +191,8 @@ private:
     std::vector<persist::SettingWrite> m_settingsAsSaved;
     persist::ClipTexts m_clipFormatAsSaved;
     bool m_showLoupe = true; ///< the screen picker's loupe, toggled there with L
+    /// The screen picker, whose windows are kept from one opening to the next.
+    std::unique_ptr<ScreenPicker> m_picker;
     bool m_unloaded = false;
     bool m_unattended = false; ///< nobody can answer a question any more
     bool m_closedWithoutSaving = false;

@@ -7,12 +7,16 @@
 // an Xorg with the dummy video driver for two, as Qt sees one screen per RandR output) and runs
 // itself on it as a child ("--measure"), which opens the real main window and alternates the two
 // measurements:
-//   raw grab  XShmGetImage of the whole root window into an attached segment (the floor);
+//   raw grab  XShmGetImage of the whole root window into an attached segment;
 //   picker    a left press and release on Image1, up to the picker's first frame on the last of
 //             the screens: the snapshot's pixel read back from the server in each picker window.
-// Medians are printed with the target: picker <= 3 x raw grab + 30 ms. The root window holds a
-// pattern in which no two nearby pixels are alike, so a screen's picker window passes only when
-// it shows that screen's part of the snapshot.
+//   Xlib floor an Xlib program of the picker's design on its own connection: each screen copied
+//             into a new pixmap that becomes an override-redirect window's background, mapped,
+//             its first frame detected as the picker's is.
+// Medians are printed with the targets: picker <= 3 x raw grab + 30 ms; picker <= 1.5 x the Xlib
+// floor on one monitor; the first pick within 10 % of the median of the later ones. The root window
+// holds a pattern in which no two nearby pixels are alike, so a screen's picker window passes only
+// when it shows that screen's part of the snapshot.
 //
 //   bench_picker [--runs N] [--screenshots FOLDER]   every desktop; FOLDER receives the desktop
 //                                                    with the picker open and the loupe on each
@@ -62,6 +66,7 @@ extern char **environ;
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -72,6 +77,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// The live desktop's probe pixel at a native point, as read before a click; none where it
+/// could not be read.
+using FirstFramesBefore = std::function<std::optional<unsigned long>(QPoint)>;
 
 double millisecondsSince(Clock::time_point start)
 {
@@ -141,6 +150,173 @@ private:
     Display *m_display;
     XShmSegmentInfo m_segment {};
     XImage *m_image = nullptr;
+};
+
+/// Catches the X errors of one connection while it lives (Xlib's own handler ends the program)
+/// and counts them; the last one's code is kept.
+class XErrorTrap
+{
+public:
+    explicit XErrorTrap(Display *display) : m_display(display)
+    {
+        XSync(m_display, False);
+        s_trapped = m_display;
+        s_caught = 0;
+        m_outer = XSetErrorHandler(&XErrorTrap::handle);
+    }
+    ~XErrorTrap()
+    {
+        XSync(m_display, False);
+        XSetErrorHandler(m_outer);
+        s_trapped = nullptr;
+    }
+    XErrorTrap(const XErrorTrap &) = delete;
+    XErrorTrap &operator=(const XErrorTrap &) = delete;
+
+    /// The errors so far; the requests before this call are answered first.
+    int caught() const
+    {
+        XSync(m_display, False);
+        return s_caught;
+    }
+    static int lastCode() { return s_lastCode; }
+
+private:
+    static int handle(Display *display, XErrorEvent *error)
+    {
+        if (display == s_trapped) {
+            ++s_caught;
+            s_lastCode = error->error_code;
+        }
+        return 0;
+    }
+
+    Display *m_display;
+    int (*m_outer)(Display *, XErrorEvent *) = nullptr;
+    static inline Display *s_trapped = nullptr;
+    static inline int s_caught = 0;
+    static inline int s_lastCode = 0;
+};
+
+/// The floor the picker's opening is measured against: the least an Xlib program of the same
+/// design does, on a connection of its own. For each screen it copies the root window into a
+/// new pixmap, makes that the background of an override-redirect window covering the screen
+/// (made once, as the picker keeps its windows), and maps it, all in one batch; its first frame
+/// is detected as the picker's is: once the window is exposed, its probe pixel is read back from
+/// the server until it shows the screen's.
+class XlibFloorPicker
+{
+public:
+    XlibFloorPicker()
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            throw std::runtime_error("the Xlib floor cannot open the display");
+        const int number = DefaultScreen(m_display);
+        m_root = RootWindow(m_display, number);
+        m_depth = static_cast<unsigned>(DefaultDepth(m_display, number));
+        XGCValues values {};
+        values.subwindow_mode = IncludeInferiors;
+        values.graphics_exposures = False;
+        m_gc = XCreateGC(m_display, m_root, GCSubwindowMode | GCGraphicsExposures, &values);
+        for (const QScreen *screen : QGuiApplication::screens()) {
+            const QRect native(screen->geometry().topLeft(),
+                               screen->size() * screen->devicePixelRatio());
+            XSetWindowAttributes attributes {};
+            attributes.override_redirect = True;
+            attributes.event_mask = ExposureMask;
+            attributes.background_pixel = 0xFF00FF; // what shows before the snapshot does
+            const Window window = XCreateWindow(
+                    m_display, m_root, native.x(), native.y(),
+                    static_cast<unsigned>(native.width()), static_cast<unsigned>(native.height()),
+                    0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect | CWEventMask | CWBackPixel, &attributes);
+            m_screens.push_back({ native, window });
+        }
+        XSync(m_display, False);
+    }
+    ~XlibFloorPicker()
+    {
+        for (const auto &screen : m_screens)
+            XDestroyWindow(m_display, screen.window);
+        XFreeGC(m_display, m_gc);
+        XCloseDisplay(m_display);
+    }
+    XlibFloorPicker(const XlibFloorPicker &) = delete;
+    XlibFloorPicker &operator=(const XlibFloorPicker &) = delete;
+
+    /// Milliseconds from the start to the first frame on every screen, or -1 when one did not
+    /// come within two seconds; `before` gives the live desktop's probe pixel at a native point.
+    double open(const FirstFramesBefore &before)
+    {
+        std::vector<Pixmap> pixmaps;
+        const auto start = Clock::now();
+        for (const auto &screen : m_screens) {
+            const Pixmap pixmap =
+                    XCreatePixmap(m_display, m_root, static_cast<unsigned>(screen.area.width()),
+                                  static_cast<unsigned>(screen.area.height()), m_depth);
+            XCopyArea(m_display, m_root, pixmap, m_gc, screen.area.x(), screen.area.y(),
+                      static_cast<unsigned>(screen.area.width()),
+                      static_cast<unsigned>(screen.area.height()), 0, 0);
+            XSetWindowBackgroundPixmap(m_display, screen.window, pixmap);
+            XMapRaised(m_display, screen.window);
+            pixmaps.push_back(pixmap);
+        }
+        XFlush(m_display);
+        double milliseconds = 0;
+        for (const auto &screen : m_screens) {
+            XEvent event;
+            XWindowEvent(m_display, screen.window, ExposureMask, &event);
+            if (!waitForProbe(screen, before)) {
+                milliseconds = -1.0;
+                break;
+            }
+        }
+        if (milliseconds == 0)
+            milliseconds = millisecondsSince(start);
+        for (std::size_t i = 0; i < m_screens.size(); ++i) {
+            XUnmapWindow(m_display, m_screens[i].window);
+            XSetWindowBackgroundPixmap(m_display, m_screens[i].window, None);
+            XFreePixmap(m_display, pixmaps[i]);
+        }
+        XSync(m_display, False);
+        // The exposures of the unmapped windows are of no further use.
+        XEvent event;
+        while (XCheckMaskEvent(m_display, ExposureMask, &event)) { }
+        return milliseconds;
+    }
+
+private:
+    struct Screen
+    {
+        QRect area; ///< of the root window
+        Window window;
+    };
+
+    bool waitForProbe(const Screen &screen, const FirstFramesBefore &before) const
+    {
+        const QPoint probe(7, 5);
+        const std::optional<unsigned long> expected = before(screen.area.topLeft() + probe);
+        if (!expected)
+            return true; // the root cannot be read: the exposure is the frame
+        const auto until = Clock::now() + std::chrono::seconds(2);
+        while (Clock::now() < until) {
+            XImage *shown = XGetImage(m_display, screen.window, probe.x(), probe.y(), 1, 1,
+                                      AllPlanes, ZPixmap);
+            const bool same = shown && (XGetPixel(shown, 0, 0) & 0xFFFFFF) == *expected;
+            if (shown)
+                XDestroyImage(shown);
+            if (same)
+                return true;
+        }
+        return false;
+    }
+
+    Display *m_display = nullptr;
+    Window m_root = 0;
+    unsigned m_depth = 24;
+    GC m_gc = nullptr;
+    std::vector<Screen> m_screens;
 };
 
 /// The picker's windows (one per screen) as they come up after a click: each gets a magenta
@@ -219,10 +395,13 @@ private:
     }
 
 public:
-    /// Reads the probe pixel of each screen from the live desktop, before the click.
-    void readScreenBefore()
+    /// Reads the probe pixel of each screen from the live desktop, before the click. Returns
+    /// false where the root window cannot be read (XWayland answers BadMatch): the frames are
+    /// then counted at their paint.
+    bool readScreenBefore()
     {
         m_before.clear();
+        const XErrorTrap trap(m_display);
         for (QScreen *screen : QGuiApplication::screens()) {
             const QPoint native = screen->geometry().topLeft() + QPoint(7, 5);
             XImage *image = XGetImage(m_display, DefaultRootWindow(m_display), native.x(),
@@ -231,6 +410,17 @@ public:
             if (image)
                 XDestroyImage(image);
         }
+        if (trap.caught() == 0)
+            return true;
+        m_before.clear();
+        return false;
+    }
+
+    /// The probe pixel of the live desktop at a native point, as read before the click.
+    std::optional<unsigned long> before(QPoint native) const
+    {
+        const auto found = m_before.find({ native.x(), native.y() });
+        return found == m_before.end() ? std::nullopt : std::optional(found->second);
     }
 
 private:
@@ -458,6 +648,10 @@ int measure(char *program, const Measurement &asked)
     MotionClock motionClock(watch);
     const std::size_t screens = static_cast<std::size_t>(QGuiApplication::screens().size());
     std::string results = "screens " + std::to_string(screens) + "\n";
+    // Only where the screen is the X server's to copy.
+    std::unique_ptr<XlibFloorPicker> floorPicker =
+            portal ? nullptr : std::make_unique<XlibFloorPicker>();
+    bool rootUnreadableTold = false;
     if (grab)
         results += "root " + std::to_string(grab->width()) + " " + std::to_string(grab->height())
                 + "\n";
@@ -468,7 +662,22 @@ int measure(char *program, const Measurement &asked)
         else
             qunsetenv("TINTWELL_SCREENCOPY");
         results += std::string(variant.floorLabel) + " " + std::to_string(variant.floor()) + "\n";
-        watch.readScreenBefore();
+        if (!watch.readScreenBefore() && !rootUnreadableTold) {
+            const std::string note = "note the root window cannot be read (X error "
+                    + std::to_string(XErrorTrap::lastCode())
+                    + "): each first frame is counted once its paint has reached the server";
+            std::fprintf(stderr, "bench_picker: %s\n", note.c_str());
+            results += note + "\n";
+            watch.paintIsFrame = true;
+            rootUnreadableTold = true;
+        }
+        if (floorPicker) {
+            const double floor =
+                    floorPicker->open([&watch](QPoint native) { return watch.before(native); });
+            results += "xlib " + std::to_string(floor) + "\n";
+            settle(30); // the main window is drawn again where the floor's windows were
+            watch.readScreenBefore();
+        }
         watch.frames.clear();
 
         const QPointF centre = QRectF(Image1->rect()).center();
@@ -531,7 +740,8 @@ struct Figures
 {
     int screens = 0;
     int rootWidth = 0, rootHeight = 0;
-    std::vector<double> raw, pixmap, picker, loupe;
+    std::vector<double> raw, pixmap, picker, loupe, xlib;
+    std::vector<std::string> notes;
     /// By screen index: each run's first frame there, and the loupe's moves there.
     std::map<int, std::vector<double>> frames, loupeOn;
 };
@@ -548,6 +758,14 @@ Figures parse(const std::string &output)
             fields >> figures.screens;
         } else if (kind == "root") {
             fields >> figures.rootWidth >> figures.rootHeight;
+        } else if (kind == "note") {
+            std::string note;
+            std::getline(fields >> std::ws, note);
+            figures.notes.push_back(note);
+        } else if (kind == "xlib") {
+            double value = 0;
+            fields >> value;
+            figures.xlib.push_back(value);
         } else if (kind == "raw" || kind == "pixmap" || kind == "picker") {
             double value = 0;
             fields >> value;
@@ -676,12 +894,32 @@ bool report(const std::string &desktop, const Figures &figures)
     const std::string grabbed = figures.rootWidth > 0 ? " of " + std::to_string(figures.rootWidth)
                     + " x " + std::to_string(figures.rootHeight)
                                                       : std::string {};
+    // The first pick pays for nothing the later ones do not.
+    const bool firstMet = first >= 0 && first <= 1.10 * later;
     std::printf("  %s, %d screen(s)\n"
                 "    click to first frame: raw grab%s %7.2f ms   picker %7.2f ms   target <= %7.2f"
                 " ms  %s\n"
-                "    first pick %7.2f ms, later picks %7.2f ms\n",
+                "    first pick %7.2f ms, later picks %7.2f ms   first / later %5.2f   target <= "
+                "1.10  %s\n",
                 desktop.c_str(), figures.screens, grabbed.c_str(), raw, picker, target,
-                met ? "met" : "MISSED", first, later);
+                met ? "met" : "MISSED", first, later, first / later, firstMet ? "met" : "MISSED");
+    bool floorMet = true;
+    if (!figures.xlib.empty()) {
+        const double xlib = median(figures.xlib);
+        const double ratio = picker / xlib;
+        // The target holds on one monitor; beside a second one it is shown alone.
+        const bool targeted = figures.screens == 1;
+        floorMet = !targeted
+                || (ratio <= 1.5
+                    && *std::min_element(figures.xlib.begin(), figures.xlib.end()) >= 0.0);
+        std::printf("    Xlib floor picker (new pixmap, override-redirect window, map) %7.2f ms   "
+                    "picker / floor %5.2f   %s\n",
+                    xlib, ratio,
+                    targeted ? (floorMet ? "target <= 1.50  met" : "target <= 1.50  MISSED")
+                             : "no target on two monitors");
+    }
+    for (const std::string &note : figures.notes)
+        std::printf("    %s\n", note.c_str());
     if (!figures.pixmap.empty())
         std::printf("    each screen copied into a new server pixmap, as the picker's snapshot "
                     "starts: %7.2f ms\n",
@@ -693,7 +931,7 @@ bool report(const std::string &desktop, const Figures &figures)
     if (const std::string moves = byScreen(figures.loupeOn, "%.3f ms"); !moves.empty())
         std::printf("    loupe by screen: %s\n", moves.c_str());
     std::fflush(stdout);
-    return met && loupeMet;
+    return met && loupeMet && firstMet && floorMet;
 }
 
 } // namespace
