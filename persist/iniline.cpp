@@ -86,9 +86,28 @@ ParsedLine parse(std::string_view content)
              valueAsRead(text.substr(equals + 1)) };
 }
 
+namespace {
+
+constexpr std::string_view kEquals = "=";
+
+} // namespace
+
 void appendEntry(std::string &text, std::string_view name, std::string_view value)
 {
-    text.append(name).append("=").append(value);
+    text.append(name).append(kEquals).append(value);
+}
+
+void appendEntry(std::vector<std::string_view> &pieces, std::string_view name,
+                 std::string_view value)
+{
+    pieces.insert(pieces.end(), { name, kEquals, value });
+}
+
+bool isEntryLine(std::string_view content, std::string_view name, std::string_view value)
+{
+    return content.size() == name.size() + kEquals.size() + value.size()
+            && content.starts_with(name) && content.substr(name.size()).starts_with(kEquals)
+            && content.ends_with(value);
 }
 
 LineReader::LineReader(std::string_view text) : LineReader(text, firstLineBegin(text), text.size())
