@@ -19,6 +19,12 @@ inline bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+/// The letter in lower case; any other character as it is.
+inline char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 /// The text without blanks (spaces and tabs) at either end.
 std::string_view trimmed(std::string_view text);
 
