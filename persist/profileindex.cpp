@@ -74,27 +74,22 @@ ProfileIndex::ProfileIndex(std::string_view text) : m_text(text)
         std::size_t begin = bracket;
         while (begin > firstLine && ini::isBlank(text[begin - 1]))
             --begin;
-        if (begin == firstLine || text[begin - 1] == '\n')
-            m_headers.push_back(begin);
+        if (begin != firstLine && text[begin - 1] != '\n')
+            continue;
+        // The name starts after the blanks that follow the bracket.
+        std::size_t initial = bracket + 1;
+        while (initial < text.size() && ini::isBlank(text[initial]))
+            ++initial;
+        m_headers.push_back(
+                { begin, initial < text.size() ? ini::lowerAscii(text[initial]) : '\0' });
     }
 }
 
-bool ProfileIndex::headerNames(std::size_t begin, std::string_view name) const
+bool ProfileIndex::headerNames(const Header &header, std::string_view name) const
 {
-    // A header's name starts after the bracket and the blanks around it: unless that character
-    // is the name's first, the header names another section (or none), and its line need not
-    // be parsed.
-    if (!name.empty()) {
-        std::size_t first = begin;
-        while (ini::isBlank(m_text[first]))
-            ++first;
-        ++first; // the bracket
-        while (first < m_text.size() && ini::isBlank(m_text[first]))
-            ++first;
-        if (first == m_text.size() || ini::lowerAscii(m_text[first]) != ini::lowerAscii(name[0]))
-            return false;
-    }
-    return ini::sameName(ini::parse(ini::lineAt(m_text, begin).content).name, name);
+    if (!name.empty() && header.initial != ini::lowerAscii(name.front()))
+        return false;
+    return ini::sameName(ini::parse(ini::lineAt(m_text, header.begin).content).name, name);
 }
 
 const ProfileIndex::Section *ProfileIndex::section(std::string_view name) const
@@ -110,11 +105,11 @@ const ProfileIndex::Section *ProfileIndex::section(std::string_view name) const
         // starts.
         std::optional<Section> first;
         const auto header = std::ranges::find_if(
-                m_headers, [this, name](std::size_t begin) { return headerNames(begin, name); });
+                m_headers, [this, name](const Header &each) { return headerNames(each, name); });
         if (header != m_headers.end()) {
             const auto next = std::next(header);
-            first.emplace(m_text, ini::lineAt(m_text, *header),
-                          next == m_headers.end() ? m_text.size() : *next);
+            first.emplace(m_text, ini::lineAt(m_text, header->begin),
+                          next == m_headers.end() ? m_text.size() : next->begin);
         }
         found = m_found.insert(m_found.end(), { std::string(name), std::move(first) });
     }

@@ -82,8 +82,17 @@ public:
     std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
 
 private:
-    /// Whether the header line that starts at begin names the section name.
-    bool headerNames(std::size_t begin, std::string_view name) const;
+    /// Where a header line starts, and the first character of its name in lower case: unless
+    /// that is the first of a name asked for, the header names another section (or none), and
+    /// its line need not be parsed.
+    struct Header
+    {
+        std::size_t begin = 0;
+        char initial = '\0';
+    };
+
+    /// Whether the header names the section name.
+    bool headerNames(const Header &header, std::string_view name) const;
 
     /// A name asked for, with the first section of that name, or nothing when the text has none.
     struct Found
@@ -93,7 +102,7 @@ private:
     };
 
     std::string_view m_text;
-    std::vector<std::size_t> m_headers; ///< where each header line starts, in the text's order
+    std::vector<Header> m_headers; ///< in the order of the text
     // The names asked for so far, filled by the look-ups like the entries of a section: a load
     // asks for two, so they are looked through in turn. A deque, since its elements stay where
     // they are as it grows.
