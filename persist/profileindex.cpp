@@ -15,7 +15,8 @@ ProfileIndex::Section::Section(std::string_view text, const ini::Line &header, s
 std::size_t ProfileIndex::Section::Entries::probe(std::string_view name) const
 {
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t slot = ini::NameHash {}(name)&mask;; slot = (slot + 1) & mask) {
+    const std::size_t hash = ini::NameHash {}(name);
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t held = slots[slot];
         if (held == 0 || ini::sameName(list[held - 1].name, name))
             return slot;
