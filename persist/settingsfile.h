@@ -13,14 +13,15 @@ namespace tintwell::persist {
 
 /// The settings file as the load and the save see it: the file is read and indexed once, when
 /// this is made; ReadSetting answers from the index and the writes so far, with exactly the
-/// rules of the profile calls on the file; save() then splices every write into the bytes read,
-/// in one pass, and replaces the file once. So a close that is killed leaves the old file or the
-/// new one, never some keys of each, and a file of any size costs one read and one write.
+/// rules of the profile calls on the file; save() then writes the bytes read with every write
+/// spliced in, in one gathered write, and replaces the file once. So a close that is killed
+/// leaves the old file or the new one, never some keys of each.
 ///
-/// The load keeps what it read for the save at the close (keepForSave, forSave), which then
-/// reads the file again only when it is no longer the version the load read: a large file shared
-/// with other programs costs one read per run, not two, and a file another program changed
-/// meanwhile keeps that program's lines.
+/// The load keeps what it read for the save at the close (keepForSave, forSave), which reads the
+/// file again only when it is no longer the version the load read: a large file shared with
+/// other programs costs one read per run, not two, and a file another program changed meanwhile
+/// keeps that program's lines. The kept bytes stay in memory from the load to the save; there
+/// is one settings file, so one file is kept.
 class SettingsFile
 {
 public:
@@ -32,7 +33,7 @@ public:
     static void keepForSave(std::unique_ptr<SettingsFile> file);
 
     /// The file kept for this path, handed over, when the file is still the version it read;
-    /// otherwise the file read now. Nothing stays kept.
+    /// otherwise the file read now. Nothing stays kept for this path.
     static std::unique_ptr<SettingsFile> forSave(const std::string &iniPath);
 
     // The index and the writes point into the bytes read.
