@@ -81,6 +81,8 @@ void saveTriple(std::vector<SettingWrite> &writes, std::string_view section, std
 LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
                             clip::ClipSettings &clip)
 {
+    // What an earlier load kept is let go first, so that two copies are never held at once.
+    SettingsFile::keepForSave(nullptr);
     auto kept = std::make_unique<SettingsFile>(iniPath);
     const SettingsFile &file = *kept;
     LoadedSettings loaded;
