@@ -20,6 +20,11 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#    include <linux/magic.h>
+#    include <sys/vfs.h>
+#endif
+
 namespace tintwell::persist {
 
 namespace {
@@ -123,13 +128,44 @@ std::optional<std::int64_t> coarseNow()
     return nanoseconds(now);
 }
 
+/// Whether the open file's times are the kernel's to the nanosecond at every change: on the
+/// local file systems that keep such times, but not on a file system of whole seconds (ext2 and
+/// ext3 with small inodes, which share ext4's magic number and show no fraction). Elsewhere a
+/// change could leave the times as they were: FAT keeps two seconds, exFAT ten milliseconds,
+/// and a network file system the server's clock, which may lag ours, behind a cache of them.
+bool keepsFineTimes([[maybe_unused]] int fd, [[maybe_unused]] const struct stat &info)
+{
+#if defined(__linux__)
+    struct statfs system
+    {
+    };
+    if (::fstatfs(fd, &system) != 0 || info.st_mtim.tv_nsec == 0)
+        return false;
+    switch (static_cast<std::uint32_t>(system.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC: // a container's: the times of the file system beneath
+        return true;
+    default:
+        return false;
+    }
+#else
+    return false;
+#endif
+}
+
 /// The stamp of a version about to be read, when any later change must give the file another
 /// one: a change in the tick that the file's last change fell in could leave both times as
 /// they are, so only a file last changed before the tick in which the read began gets one.
-std::optional<FileStamp> lastingStamp(const struct stat &info, std::optional<std::int64_t> began)
+std::optional<FileStamp> lastingStamp(int fd, const struct stat &info,
+                                      std::optional<std::int64_t> began)
 {
     const FileStamp stamp = stampOf(info);
-    if (!began || std::max(stamp.contentChanged, stamp.statusChanged) >= *began)
+    if (!began || std::max(stamp.contentChanged, stamp.statusChanged) >= *began
+        || !keepsFineTimes(fd, info))
         return std::nullopt;
     return stamp;
 }
@@ -441,7 +477,8 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes, std::strin
     if (::fstat(fd.get(), &info) != 0)
         return failed(systemReason(errno));
     // Any change from here on, even while the bytes are being read, gives the file a new stamp.
-    const std::optional<FileStamp> stampRead = stamp ? lastingStamp(info, began) : std::nullopt;
+    const std::optional<FileStamp> stampRead =
+            stamp ? lastingStamp(fd.get(), info, began) : std::nullopt;
 
     // One read of the size fstat gives; the loop only runs on when the file grows meanwhile.
     std::size_t size = 0;

@@ -57,6 +57,23 @@ void waitPastLastChange(const std::string &path)
     }
 }
 
+/// Whether files in the folder carry stamps that tell their versions apart, without which
+/// nothing is kept and every save reads the file again.
+bool keepsStamps(const TempFolder &folder)
+{
+    const std::string probe = folder.file("probe");
+    writeBytes(probe, "probe");
+    waitPastLastChange(probe);
+    std::string bytes;
+    std::optional<FileStamp> stamp;
+    readFileBytes(probe, bytes, nullptr, &stamp);
+    std::filesystem::remove(probe);
+    return stamp.has_value();
+}
+
+constexpr const char *kNoStamps = "the file system of the test folder keeps no times that tell a "
+                                  "file's versions apart";
+
 /// A file as an earlier close left it, loaded and kept.
 void writeAndLoad(const std::string &ini, const std::string &bytes)
 {
@@ -91,6 +108,8 @@ std::string writtenInto(std::string text)
 TEST(KeptSettingsTest, TheSaveTakesWhatTheLoadKeptOnceWhileTheFileIsUnchanged)
 {
     TempFolder folder;
+    if (!keepsStamps(folder))
+        GTEST_SKIP() << kNoStamps;
     const std::string ini = folder.file("twl.ini");
     writeBytes(ini, "[Properties]\r\nLeft=1\r\n");
     waitPastLastChange(ini);
@@ -108,6 +127,8 @@ TEST(KeptSettingsTest, TheSaveTakesWhatTheLoadKeptOnceWhileTheFileIsUnchanged)
 TEST(KeptSettingsTest, AFileIsKeptForItsOwnPathAndOnlyWithoutWrites)
 {
     TempFolder folder;
+    if (!keepsStamps(folder))
+        GTEST_SKIP() << kNoStamps;
     const std::string ini = folder.file("twl.ini");
     writeBytes(ini, "[Properties]\r\nLeft=1\r\n");
     waitPastLastChange(ini);
@@ -131,6 +152,11 @@ TEST(KeptSettingsTest, AFileIsKeptForItsOwnPathAndOnlyWithoutWrites)
 /// kept bytes give the file the same bytes as a fresh read would.
 TEST(KeptSettingsTest, ASaveFromTheKeptBytesGivesTheBytesOfItsWritesInARow)
 {
+    {
+        TempFolder folder;
+        if (!keepsStamps(folder))
+            GTEST_SKIP() << kNoStamps;
+    }
     std::vector<std::string> files = settingsFileFixtures();
     files.insert(files.end(),
                  { "[Properties]\nLeft=1\n[UserPalette]\n000=123456",
@@ -256,6 +282,8 @@ TEST(FileStampTest, AChangeRightAfterAReadIsNeverTakenForTheVersionRead)
 TEST(FileStampTest, AFileLastChangedBeforeTheReadKeepsItsStampUntilChanged)
 {
     TempFolder folder;
+    if (!keepsStamps(folder))
+        GTEST_SKIP() << kNoStamps;
     const std::string path = folder.file("twl.ini");
     writeBytes(path, "aaaa");
     waitPastLastChange(path);
@@ -269,6 +297,23 @@ TEST(FileStampTest, AFileLastChangedBeforeTheReadKeepsItsStampUntilChanged)
     ::chmod(path.c_str(), 0600); // a change of status alone
     EXPECT_NE(currentFileStamp(path), stamp);
     EXPECT_EQ(currentFileStamp(folder.file("missing.ini")), std::nullopt);
+}
+
+TEST(FileStampTest, TimesOfWholeSecondsGiveNoStamp)
+{
+    // As a file system that keeps whole seconds shows them: a change within the second would
+    // leave them as they are.
+    TempFolder folder;
+    if (!keepsStamps(folder))
+        GTEST_SKIP() << kNoStamps;
+    const std::string path = folder.file("twl.ini");
+    writeBytes(path, "aaaa");
+    setContentTime(path, { 1'700'000'000, 0 });
+    waitPastLastChange(path);
+    std::string bytes;
+    std::optional<FileStamp> stamp;
+    ASSERT_EQ(readFileBytes(path, bytes, nullptr, &stamp), ReadResult::Read);
+    EXPECT_EQ(stamp, std::nullopt);
 }
 
 } // namespace
