@@ -136,11 +136,19 @@ std::optional<std::int64_t> coarseNow()
 bool keepsFineTimes([[maybe_unused]] int fd, [[maybe_unused]] const struct stat &info)
 {
 #if defined(__linux__)
+    if (info.st_mtim.tv_nsec == 0)
+        return false;
+    // Asking the file system costs more than the read of a small file, and the answer holds
+    // for as long as the device is mounted: it is remembered for the last device asked about.
+    thread_local std::optional<std::pair<dev_t, bool>> lastAsked;
+    if (lastAsked && lastAsked->first == info.st_dev)
+        return lastAsked->second;
     struct statfs system
     {
     };
-    if (::fstatfs(fd, &system) != 0 || info.st_mtim.tv_nsec == 0)
+    if (::fstatfs(fd, &system) != 0)
         return false;
+    bool fine = false;
     switch (static_cast<std::uint32_t>(system.f_type)) {
     case EXT4_SUPER_MAGIC:
     case BTRFS_SUPER_MAGIC:
@@ -148,10 +156,13 @@ bool keepsFineTimes([[maybe_unused]] int fd, [[maybe_unused]] const struct stat 
     case F2FS_SUPER_MAGIC:
     case TMPFS_MAGIC:
     case OVERLAYFS_SUPER_MAGIC: // a container's: the times of the file system beneath
-        return true;
+        fine = true;
+        break;
     default:
-        return false;
+        break;
     }
+    lastAsked.emplace(info.st_dev, fine);
+    return fine;
 #else
     return false;
 #endif

@@ -16,9 +16,11 @@ std::string_view trimmed(std::string_view text)
 
 bool sameName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
+    // Most names asked for are spelt as the file spells them.
+    return a.size() == b.size()
+            && (a == b || std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                    return lowerAscii(x) == lowerAscii(y);
+                }));
 }
 
 std::size_t NameHash::operator()(std::string_view name) const
