@@ -18,7 +18,9 @@
 #include "persist/saveerror.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,12 +43,36 @@ enum class ReadResult {
     Failed,
 };
 
-/// Reads the whole file into bytes (whose capacity is reused). On Missing or Failed, bytes is
-/// left empty; on Failed, reason (when given) receives why.
-ReadResult readFileBytes(const std::string &path, std::string &bytes,
-                         std::string *reason = nullptr);
+/// What tells one version of a file from the next, for bytes of it kept in memory: which file
+/// it is (device and file number), its size, and the times its content and its status last
+/// changed. Any write, truncation, change of times or replacement by rename gives a file a new
+/// stamp, with one exception that readFileBytes rules out: a change within the same tick of
+/// the clock as an earlier one, which the file's times cannot tell apart.
+struct FileStamp
+{
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    std::uint64_t size = 0;
+    std::int64_t contentChanged = 0; ///< nanoseconds since the epoch
+    std::int64_t statusChanged = 0;
 
-/// Replaces the file at path (creating it when missing) by bytes; nothing when it succeeded. A
+    bool operator==(const FileStamp &) const = default;
+};
+
+/// Reads the whole file into bytes (whose capacity is reused). On Missing or Failed, bytes is
+/// left empty; on Failed, reason (when given) receives why. When stamp is given it receives the
+/// stamp of the version read, but only when that stamp will change with any later write: not
+/// for a file whose last change falls in the clock's current tick, nor on a platform whose
+/// files carry no such stamp; it is nothing then.
+ReadResult readFileBytes(const std::string &path, std::string &bytes, std::string *reason = nullptr,
+                         std::optional<FileStamp> *stamp = nullptr);
+
+/// The stamp of the file the path leads to now (links followed as for a read); nothing when
+/// there is no regular file to read there or the platform gives no stamp.
+std::optional<FileStamp> currentFileStamp(const std::string &path);
+
+/// Replaces the file at path (creating it when missing) by the pieces one after another, written
+/// as they are without being joined first; nothing when it succeeded. A
 /// sync that fails, of the new file or of its folder after the rename, is a failure too: the
 /// new file may not survive a power cut.
 /// An existing file keeps its permission bits and, where allowed, its owner. A link of our own
@@ -55,8 +81,16 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes,
 /// allow a new file (a folder that takes no new file but holds a file that may be written gets
 /// that file rewritten in place). Temporary files that an earlier, killed replacement of the same
 /// file left behind are removed first.
-std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_view bytes,
-                                          Durability durability = Durability::Synced);
+std::optional<SaveError> replaceFilePieces(const std::string &path,
+                                           std::span<const std::string_view> pieces,
+                                           Durability durability = Durability::Synced);
+
+/// replaceFilePieces with the new bytes in one piece.
+inline std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_view bytes,
+                                                 Durability durability = Durability::Synced)
+{
+    return replaceFilePieces(path, std::span(&bytes, 1), durability);
+}
 
 /// What a rewrite in place first puts over an old file of oldSize bytes: the new bytes, followed
 /// by spaces up to the old length, so that no old byte is left after them; the file is cut to
@@ -64,12 +98,19 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
 /// content followed by spaces, which both files' readers ignore: after the last line end of
 /// twl.ini they are a blank line (or blanks after its last value), after the four lines of
 /// twl.dat a fifth line, which is not read.
-inline std::string paddedRewrite(std::string_view bytes, std::size_t oldSize)
+inline std::string paddedRewrite(std::span<const std::string_view> pieces, std::size_t oldSize)
 {
-    std::string padded(bytes);
+    std::string padded;
+    for (const std::string_view piece : pieces)
+        padded.append(piece);
     if (padded.size() < oldSize)
         padded.append(oldSize - padded.size(), ' ');
     return padded;
+}
+
+inline std::string paddedRewrite(std::string_view bytes, std::size_t oldSize)
+{
+    return paddedRewrite(std::span(&bytes, 1), oldSize);
 }
 
 /// For a save that finds the file holding its bytes already: they must be on the disk as after

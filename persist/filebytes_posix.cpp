@@ -1,18 +1,29 @@
 #include "persist/filebytes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <ctime>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
+#if defined(__linux__)
+#    include <linux/magic.h>
+#    include <sys/vfs.h>
+#endif
 
 namespace tintwell::persist {
 
@@ -62,18 +73,112 @@ int openRetrying(const char *path, int flags, mode_t mode = 0)
     return fd;
 }
 
-bool writeAll(int fd, std::string_view bytes)
+/// Writes the pieces in order with as few calls as the system allows: the unchanged stretches
+/// of a large file go out from where they are, never copied into one buffer first.
+bool writeAll(int fd, std::span<const std::string_view> pieces)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    std::vector<iovec> vectors;
+    vectors.reserve(pieces.size());
+    for (const std::string_view piece : pieces) {
+        if (!piece.empty())
+            vectors.push_back({ const_cast<char *>(piece.data()), piece.size() });
+    }
+    std::span<iovec> left(vectors);
+    while (!left.empty()) {
+        const int count = static_cast<int>(std::min<std::size_t>(left.size(), IOV_MAX));
+        const ssize_t written = ::writev(fd, left.data(), count);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        // Past the pieces written whole, into the one written in part.
+        auto done = static_cast<std::size_t>(written);
+        while (!left.empty() && done >= left.front().iov_len) {
+            done -= left.front().iov_len;
+            left = left.subspan(1);
+        }
+        if (done > 0) {
+            left.front().iov_base = static_cast<char *>(left.front().iov_base) + done;
+            left.front().iov_len -= done;
+        }
     }
     return true;
+}
+
+std::int64_t nanoseconds(const timespec &time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat &info)
+{
+    return { static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+             static_cast<std::uint64_t>(info.st_size), nanoseconds(info.st_mtim),
+             nanoseconds(info.st_ctim) };
+}
+
+/// The coarse clock, which the kernel takes a file's times from (or a finer one, never behind
+/// it); nothing when it cannot be read.
+std::optional<std::int64_t> coarseNow()
+{
+    timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0)
+        return std::nullopt;
+    return nanoseconds(now);
+}
+
+/// Whether the open file's times are the kernel's to the nanosecond at every change: on the
+/// local file systems that keep such times, but not on a file system of whole seconds (ext2 and
+/// ext3 with small inodes, which share ext4's magic number and show no fraction). Elsewhere a
+/// change could leave the times as they were: FAT keeps two seconds, exFAT ten milliseconds,
+/// and a network file system the server's clock, which may lag ours, behind a cache of them.
+bool keepsFineTimes([[maybe_unused]] int fd, [[maybe_unused]] const struct stat &info)
+{
+#if defined(__linux__)
+    if (info.st_mtim.tv_nsec == 0)
+        return false;
+    // Asking the file system costs more than the read of a small file, and the answer holds
+    // for as long as the device is mounted: it is remembered for the last device asked about.
+    thread_local std::optional<std::pair<dev_t, bool>> lastAsked;
+    if (lastAsked && lastAsked->first == info.st_dev)
+        return lastAsked->second;
+    struct statfs system
+    {
+    };
+    if (::fstatfs(fd, &system) != 0)
+        return false;
+    bool fine = false;
+    switch (static_cast<std::uint32_t>(system.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC: // a container's: the times of the file system beneath
+        fine = true;
+        break;
+    default:
+        break;
+    }
+    lastAsked.emplace(info.st_dev, fine);
+    return fine;
+#else
+    return false;
+#endif
+}
+
+/// The stamp of a version about to be read, when any later change must give the file another
+/// one: a change in the tick that the file's last change fell in could leave both times as
+/// they are, so only a file last changed before the tick in which the read began gets one.
+std::optional<FileStamp> lastingStamp(int fd, const struct stat &info,
+                                      std::optional<std::int64_t> began)
+{
+    const FileStamp stamp = stampOf(info);
+    if (!began || std::max(stamp.contentChanged, stamp.statusChanged) >= *began
+        || !keepsFineTimes(fd, info))
+        return std::nullopt;
+    return stamp;
 }
 
 /// The folder a name is in: "." for a bare name, "/" for a name in the root.
@@ -309,7 +414,8 @@ bool readAllFrom(int fd, std::string &bytes)
 /// padded to the old length (paddedRewrite), go over the old ones in one write, and the file
 /// is cut to its new length only once they are on the disk. A write that fails halfway puts the
 /// old bytes back. Returns 0, or the errno of the failure.
-int rewriteInPlace(const std::string &target, std::string_view bytes, Durability durability)
+int rewriteInPlace(const std::string &target, std::span<const std::string_view> pieces,
+                   Durability durability)
 {
     // Opened for reading too where allowed, to have the old bytes to put back.
     int opened = openRegular(target, O_RDWR);
@@ -323,7 +429,10 @@ int rewriteInPlace(const std::string &target, std::string_view bytes, Durability
         return errno;
     std::string old;
     const bool oldKnown = readAllFrom(fd.get(), old);
-    const std::string padded = paddedRewrite(bytes, static_cast<std::size_t>(info.st_size));
+    const std::string padded = paddedRewrite(pieces, static_cast<std::size_t>(info.st_size));
+    std::size_t newSize = 0;
+    for (const std::string_view piece : pieces)
+        newSize += piece.size();
 
     if (!writeAllAt(fd.get(), padded, 0)) {
         const int error = errno;
@@ -335,8 +444,8 @@ int rewriteInPlace(const std::string &target, std::string_view bytes, Durability
     const bool synced = durability == Durability::Synced;
     if (synced && ::fdatasync(fd.get()) != 0)
         return errno;
-    if (padded.size() > bytes.size()) {
-        if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0
+    if (padded.size() > newSize) {
+        if (::ftruncate(fd.get(), static_cast<off_t>(newSize)) != 0
             || (synced && ::fdatasync(fd.get()) != 0))
             return errno;
     }
@@ -345,9 +454,13 @@ int rewriteInPlace(const std::string &target, std::string_view bytes, Durability
 
 } // namespace
 
-ReadResult readFileBytes(const std::string &path, std::string &bytes, std::string *reason)
+ReadResult readFileBytes(const std::string &path, std::string &bytes, std::string *reason,
+                         std::optional<FileStamp> *stamp)
 {
     bytes.clear();
+    if (stamp)
+        stamp->reset();
+    const std::optional<std::int64_t> began = stamp ? coarseNow() : std::nullopt;
     const auto failed = [&](std::string why) {
         if (reason)
             *reason = std::move(why);
@@ -374,6 +487,9 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes, std::strin
     }
     if (::fstat(fd.get(), &info) != 0)
         return failed(systemReason(errno));
+    // Any change from here on, even while the bytes are being read, gives the file a new stamp.
+    const std::optional<FileStamp> stampRead =
+            stamp ? lastingStamp(fd.get(), info, began) : std::nullopt;
 
     // One read of the size fstat gives; the loop only runs on when the file grows meanwhile.
     std::size_t size = 0;
@@ -394,11 +510,26 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes, std::strin
             bytes.resize(bytes.size() * 2);
     }
     bytes.resize(size);
+    if (stamp)
+        *stamp = stampRead;
     return ReadResult::Read;
 }
 
-std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_view bytes,
-                                          Durability durability)
+std::optional<FileStamp> currentFileStamp(const std::string &path)
+{
+    const Resolved resolved = followOwnLinks(path);
+    struct stat info
+    {
+    };
+    if (resolved.foreignLink || ::lstat(resolved.path.c_str(), &info) != 0
+        || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return stampOf(info);
+}
+
+std::optional<SaveError> replaceFilePieces(const std::string &path,
+                                           std::span<const std::string_view> pieces,
+                                           Durability durability)
 {
     const Resolved resolved = followOwnLinks(path);
     const std::string &target = resolved.path;
@@ -434,7 +565,7 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
     if (!fd.valid()) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM)) {
-            const int rewriteError = rewriteInPlace(target, bytes, durability);
+            const int rewriteError = rewriteInPlace(target, pieces, durability);
             return rewriteError == 0 ? std::nullopt : std::optional(failure(rewriteError));
         }
         return failure(error);
@@ -443,7 +574,7 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
     if (exists)
         copyOwnership(fd.get(), old);
     int error = 0;
-    if (!writeAll(fd.get(), bytes)
+    if (!writeAll(fd.get(), pieces)
         || (durability == Durability::Synced && ::fdatasync(fd.get()) != 0))
         error = errno;
     // Renamed while still open, so that its lock keeps the cleaning up of another copy away

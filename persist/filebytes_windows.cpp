@@ -109,6 +109,12 @@ bool writeAll(HANDLE file, std::string_view bytes)
     return true;
 }
 
+bool writeAll(HANDLE file, std::span<const std::string_view> pieces)
+{
+    return std::ranges::all_of(pieces,
+                               [file](std::string_view piece) { return writeAll(file, piece); });
+}
+
 /// The file a name leads to: a symbolic link or junction on the way leads to its target, so
 /// that a settings file kept elsewhere through a link stays there and the link stays a link. A
 /// file that cannot be opened is replaced where it is named.
@@ -372,7 +378,8 @@ FileHandle openForRewrite(const std::wstring &target)
 /// as the new, never a line of each: the new bytes, padded to the old length (paddedRewrite), go
 /// over the old ones in one write, and the file is cut to its new length only once they are on
 /// the disk. A write that fails halfway puts the old bytes back.
-DWORD rewriteInPlace(const std::wstring &target, std::string_view bytes, Durability durability)
+DWORD rewriteInPlace(const std::wstring &target, std::span<const std::string_view> pieces,
+                     Durability durability)
 {
     FileHandle file = openForRewrite(target);
     LARGE_INTEGER size {};
@@ -380,7 +387,10 @@ DWORD rewriteInPlace(const std::wstring &target, std::string_view bytes, Durabil
         return ::GetLastError();
     std::string old;
     const bool oldKnown = readAllFrom(file.get(), old);
-    const std::string padded = paddedRewrite(bytes, static_cast<std::size_t>(size.QuadPart));
+    const std::string padded = paddedRewrite(pieces, static_cast<std::size_t>(size.QuadPart));
+    std::size_t newSize = 0;
+    for (const std::string_view piece : pieces)
+        newSize += piece.size();
 
     if (!writeFromStart(file.get(), padded, false)) {
         const DWORD error = ::GetLastError();
@@ -391,8 +401,8 @@ DWORD rewriteInPlace(const std::wstring &target, std::string_view bytes, Durabil
     const bool synced = durability == Durability::Synced;
     if (synced && !::FlushFileBuffers(file.get()))
         return ::GetLastError();
-    if (padded.size() > bytes.size()) {
-        if (!seekTo(file.get(), bytes.size()) || !::SetEndOfFile(file.get())
+    if (padded.size() > newSize) {
+        if (!seekTo(file.get(), newSize) || !::SetEndOfFile(file.get())
             || (synced && !::FlushFileBuffers(file.get())))
             return ::GetLastError();
     }
@@ -401,9 +411,14 @@ DWORD rewriteInPlace(const std::wstring &target, std::string_view bytes, Durabil
 
 } // namespace
 
-ReadResult readFileBytes(const std::string &path, std::string &bytes, std::string *reason)
+ReadResult readFileBytes(const std::string &path, std::string &bytes, std::string *reason,
+                         std::optional<FileStamp> *stamp)
 {
     bytes.clear();
+    // The times of a file here may be written out late, so no version is told by them: a save
+    // reads the file again.
+    if (stamp)
+        stamp->reset();
     const auto failed = [&](std::string why) {
         if (reason)
             *reason = std::move(why);
@@ -451,8 +466,14 @@ ReadResult readFileBytes(const std::string &path, std::string &bytes, std::strin
     return ReadResult::Read;
 }
 
-std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_view bytes,
-                                          Durability durability)
+std::optional<FileStamp> currentFileStamp(const std::string &)
+{
+    return std::nullopt;
+}
+
+std::optional<SaveError> replaceFilePieces(const std::string &path,
+                                           std::span<const std::string_view> pieces,
+                                           Durability durability)
 {
     const std::wstring named = widen(path);
     if (named.empty())
@@ -491,7 +512,7 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
     if (!file.valid()) {
         const DWORD error = ::GetLastError();
         if (exists && error == ERROR_ACCESS_DENIED) {
-            const DWORD rewriteError = rewriteInPlace(target, bytes, durability);
+            const DWORD rewriteError = rewriteInPlace(target, pieces, durability);
             return rewriteError == ERROR_SUCCESS ? std::nullopt
                                                  : std::optional(failure(rewriteError));
         }
@@ -499,7 +520,7 @@ std::optional<SaveError> replaceFileBytes(const std::string &path, std::string_v
     }
 
     DWORD error = ERROR_SUCCESS;
-    if (!writeAll(file.get(), bytes)
+    if (!writeAll(file.get(), pieces)
         || (durability == Durability::Synced && !::FlushFileBuffers(file.get())))
         error = ::GetLastError();
     // FlushFileBuffers and WriteFile report the write errors; closing a handle that was

@@ -5,15 +5,6 @@
 
 namespace tintwell::persist::ini {
 
-namespace {
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
-
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front()))
@@ -25,9 +16,11 @@ std::string_view trimmed(std::string_view text)
 
 bool sameName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
+    // Most names asked for are spelt as the file spells them.
+    return a.size() == b.size()
+            && (a == b || std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                    return lowerAscii(x) == lowerAscii(y);
+                }));
 }
 
 std::size_t NameHash::operator()(std::string_view name) const
@@ -86,9 +79,28 @@ ParsedLine parse(std::string_view content)
              valueAsRead(text.substr(equals + 1)) };
 }
 
+namespace {
+
+constexpr std::string_view kEquals = "=";
+
+} // namespace
+
 void appendEntry(std::string &text, std::string_view name, std::string_view value)
 {
-    text.append(name).append("=").append(value);
+    text.append(name).append(kEquals).append(value);
+}
+
+void appendEntry(std::vector<std::string_view> &pieces, std::string_view name,
+                 std::string_view value)
+{
+    pieces.insert(pieces.end(), { name, kEquals, value });
+}
+
+bool isEntryLine(std::string_view content, std::string_view name, std::string_view value)
+{
+    return content.size() == name.size() + kEquals.size() + value.size()
+            && content.starts_with(name) && content.substr(name.size()).starts_with(kEquals)
+            && content.ends_with(value);
 }
 
 LineReader::LineReader(std::string_view text) : LineReader(text, firstLineBegin(text), text.size())

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tintwell::persist::ini {
 
@@ -16,6 +17,12 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 inline bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+/// The letter in lower case; any other character as it is.
+inline char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 /// The text without blanks (spaces and tabs) at either end.
@@ -72,6 +79,14 @@ std::string_view valueAsRead(std::string_view written);
 
 /// Appends the content of an entry line as a write makes it: "name=value", no line end.
 void appendEntry(std::string &text, std::string_view name, std::string_view value);
+
+/// The same line as pieces that point at name, value and a constant, for a text written out in
+/// pieces.
+void appendEntry(std::vector<std::string_view> &pieces, std::string_view name,
+                 std::string_view value);
+
+/// Whether the content of a line is the entry line a write would make of name and value.
+bool isEntryLine(std::string_view content, std::string_view name, std::string_view value);
 
 /// Walks the lines that start from begin up to end (the whole text by default).
 class LineReader

@@ -53,7 +53,7 @@ std::optional<std::string_view> ProfileEdits::find(std::string_view section,
                                                    std::string_view key) const
 {
     // The load makes no writes; its reads should not pay for looking.
-    if (m_rewrites.empty() && m_added.empty())
+    if (empty())
         return std::nullopt;
     section = ini::trimmed(section);
     key = ini::trimmed(key);
@@ -80,67 +80,80 @@ bool ProfileEdits::changesText() const
         return true;
     return std::ranges::any_of(m_rewrites, [](const auto &place) {
         const Rewrite &rewrite = place.second;
-        std::string line;
-        ini::appendEntry(line, rewrite.entry->name, rewrite.value);
-        return line != rewrite.entry->line.content;
+        return !ini::isEntryLine(rewrite.entry->line.content, rewrite.entry->name, rewrite.value);
     });
 }
 
-void ProfileEdits::appendAdded(std::string &text, const AddedKeys &added) const
+void ProfileEdits::appendAdded(std::vector<std::string_view> &pieces, const AddedKeys &added)
 {
     for (const AddedEntry &entry : added.entries) {
-        ini::appendEntry(text, entry.key, entry.value);
-        text.append(kNewLine);
+        ini::appendEntry(pieces, entry.key, entry.value);
+        pieces.push_back(kNewLine);
     }
 }
 
-std::string ProfileEdits::apply() const
+std::vector<std::string_view> ProfileEdits::pieces() const
 {
     const std::string_view text = m_index.text();
-    std::size_t grows = 0;
     std::vector<Splice> splices;
     splices.reserve(m_rewrites.size() + m_added.size());
-    for (const auto &[begin, rewrite] : m_rewrites) {
+    for (const auto &[begin, rewrite] : m_rewrites)
         splices.push_back({ begin, rewrite.entry->line.content.size(), &rewrite, nullptr });
-        grows += rewrite.entry->name.size() + 1 + rewrite.value.size();
-    }
     std::vector<const AddedKeys *> newSections(m_newSections);
+    std::size_t addedEntries = 0;
     for (const auto &[name, added] : m_added) {
         if (added.existing)
             splices.push_back({ added.existing->lastLine().end, 0, nullptr, &added });
         else
             newSections[added.order] = &added;
-        grows += kNewLine.size() + added.section.size() + 2 + kNewLine.size();
-        for (const AddedEntry &entry : added.entries)
-            grows += entry.key.size() + 1 + entry.value.size() + kNewLine.size();
+        addedEntries += added.entries.size();
     }
     // No two splices share a place: what follows a section's last line is a blank line, a
     // comment, a header or the end, never the line of a key.
     std::ranges::sort(splices, {}, &Splice::at);
 
-    std::string edited;
-    edited.reserve(text.size() + grows);
+    std::vector<std::string_view> pieces;
+    pieces.reserve(4 * splices.size() + 4 * addedEntries + 4 * newSections.size() + 2);
     std::size_t copied = 0;
     for (const Splice &splice : splices) {
-        edited.append(text.substr(copied, splice.at - copied));
+        pieces.push_back(text.substr(copied, splice.at - copied));
         if (splice.added) {
             if (!splice.added->existing->lastLine().hasLineEnd)
-                edited.append(kNewLine);
-            appendAdded(edited, *splice.added);
+                pieces.push_back(kNewLine);
+            appendAdded(pieces, *splice.added);
         } else {
-            ini::appendEntry(edited, splice.rewrite->entry->name, splice.rewrite->value);
+            ini::appendEntry(pieces, splice.rewrite->entry->name, splice.rewrite->value);
         }
         copied = splice.at + splice.removed;
     }
-    edited.append(text.substr(copied));
+    pieces.push_back(text.substr(copied));
 
-    if (!newSections.empty() && !edited.empty() && !edited.ends_with('\n')
-        && edited != ini::kByteOrderMark)
-        edited.append(kNewLine);
+    if (newSections.empty())
+        return pieces;
+    // A new section starts on a line of its own, but follows a text of nothing, or of nothing
+    // but a byte order mark, directly; such a text has no section to splice into.
+    const bool nothingBefore = text.empty() || text == ini::kByteOrderMark;
+    const auto last = std::ranges::find_if(pieces.rbegin(), pieces.rend(),
+                                           [](std::string_view piece) { return !piece.empty(); });
+    if (!nothingBefore && last != pieces.rend() && !last->ends_with('\n'))
+        pieces.push_back(kNewLine);
     for (const AddedKeys *added : newSections) {
-        edited.append("[").append(added->section).append("]").append(kNewLine);
-        appendAdded(edited, *added);
+        pieces.insert(pieces.end(), { "[", added->section, "]", kNewLine });
+        appendAdded(pieces, *added);
     }
+    return pieces;
+}
+
+std::string ProfileEdits::apply() const
+{
+    const std::vector<std::string_view> parts = pieces();
+    std::size_t size = 0;
+    for (const std::string_view part : parts)
+        size += part.size();
+    std::string edited;
+    edited.reserve(size);
+    for (const std::string_view part : parts)
+        edited.append(part);
     return edited;
 }
 

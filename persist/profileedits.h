@@ -31,10 +31,18 @@ public:
     /// nothing when none did, and the text's own value stands.
     std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
 
+    /// Whether no write was made.
+    bool empty() const { return m_rewrites.empty() && m_added.empty(); }
+
     /// Whether the edited text differs from the text in any byte.
     bool changesText() const;
 
-    /// The text with every write.
+    /// The text with every write, as pieces to be written one after another: stretches of the
+    /// text, and what a write put in place of a line or added. They point into the text and
+    /// into these edits, and hold while neither changes.
+    std::vector<std::string_view> pieces() const;
+
+    /// The text with every write, in one string.
     std::string apply() const;
 
 private:
@@ -62,7 +70,7 @@ private:
 
     struct Splice;
 
-    void appendAdded(std::string &text, const AddedKeys &added) const;
+    static void appendAdded(std::vector<std::string_view> &pieces, const AddedKeys &added);
 
     const ProfileIndex &m_index;
     std::map<std::size_t, Rewrite> m_rewrites; ///< by where the line starts

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -80,7 +81,10 @@ void saveTriple(std::vector<SettingWrite> &writes, std::string_view section, std
 LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
                             clip::ClipSettings &clip)
 {
-    const SettingsFile file(iniPath);
+    // What an earlier load kept is let go first, so that two copies are never held at once.
+    SettingsFile::keepForSave(nullptr);
+    auto kept = std::make_unique<SettingsFile>(iniPath);
+    const SettingsFile &file = *kept;
     LoadedSettings loaded;
     loadEdge(file, "Left", screen.TwipsPerPixelX, loaded.SavedLeft);
     loadEdge(file, "Top", screen.TwipsPerPixelY, loaded.SavedTop);
@@ -93,6 +97,7 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
     loadWholeByte(file, "Loupe", "1", loaded.Loupe);
     for (int cell = 0; cell < kUserColorCount; ++cell)
         loadTriple(file, kUserPalette, cellKey(cell), kUserDefault, loaded.UserColors[cell]);
+    SettingsFile::keepForSave(std::move(kept));
     return loaded;
 }
 
@@ -133,13 +138,13 @@ std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInpu
                                       const clip::ClipSettings &clip,
                                       const std::vector<SettingWrite> &asLoaded)
 {
-    SettingsFile file(iniPath);
+    const std::unique_ptr<SettingsFile> file = SettingsFile::forSave(iniPath);
     for (const SettingWrite &write : settingsWrites(input, clip)) {
         const bool unchanged = std::ranges::find(asLoaded, write) != asLoaded.end();
-        if (!unchanged || !file.HasSetting(write.section, write.key))
-            file.WriteSetting(write.section, write.key, write.value);
+        if (!unchanged || !file->HasSetting(write.section, write.key))
+            file->WriteSetting(write.section, write.key, write.value);
     }
-    return file.save();
+    return file->save();
 }
 
 std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,

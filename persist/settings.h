@@ -4,7 +4,8 @@
 //
 //   settings.h        the 44 keys of twl.ini, loaded and saved in their fixed order (here)
 //   clipformatfile.h  the four lines of twl.dat
-//   settingsfile.h    ReadSetting / WriteSetting on twl.ini read once, saved once; CutAtNul ...
+//   settingsfile.h    ReadSetting / WriteSetting on twl.ini read once, saved once, the bytes
+//                     the load read kept for the save; CutAtNul ...
 //   profileindex.h    where the sections and keys of INI text are, found in one pass
 //   profileedits.h    the writes of one save, spliced into the text in one pass
 //   profile.h         the two profile calls (read one value, write one value), on text or a file
@@ -70,7 +71,8 @@ struct SaveInput
 };
 
 /// Reads the 44 keys of the settings file; ClipScale goes into clip, the rest is returned.
-/// A missing file yields every default.
+/// A missing file yields every default. The bytes read are kept for the save of the same file
+/// (SettingsFile::keepForSave).
 LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
                             clip::ClipSettings &clip);
 
@@ -100,8 +102,9 @@ std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
 std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
                                       const clip::ClipSettings &clip);
 
-/// The save at the close of a run that may share the file with another copy: the file is read
-/// again and only the keys this run changed since `asLoaded` are written into it, with any key
+/// The save at the close of a run that may share the file with another copy: into the file as
+/// it is now (the load's bytes while it is unchanged, or else read again), only the keys this
+/// run changed since `asLoaded` are written, with any key
 /// the file lacks, so a copy that changed nothing writes nothing and never undoes what another
 /// copy saved meanwhile. Of two copies that changed the same key, the one that closes last wins.
 std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,

@@ -2,6 +2,7 @@
 
 #include "persist/profiletext.h"
 
+#include <mutex>
 #include <utility>
 
 namespace tintwell::persist {
@@ -26,9 +27,9 @@ bool dropRewritePadding(std::string &text)
 /// The file's bytes as the settings see them: without such a padding line, which `dropped`
 /// then says was there.
 ReadResult readSettingsBytes(const std::string &path, std::string &bytes, std::string &failure,
-                             bool &dropped)
+                             std::optional<FileStamp> &stamp, bool &dropped)
 {
-    const ReadResult read = readFileBytes(path, bytes, &failure);
+    const ReadResult read = readFileBytes(path, bytes, &failure, &stamp);
     dropped = read == ReadResult::Read && dropRewritePadding(bytes);
     return read;
 }
@@ -38,14 +39,51 @@ std::string cutAt(std::string_view text, char stop)
     return std::string(text.substr(0, text.find(stop)));
 }
 
+/// The one file a load kept for the save (one program, one settings file).
+struct KeptFile
+{
+    std::mutex lock;
+    std::unique_ptr<SettingsFile> file;
+};
+
+KeptFile &keptFile()
+{
+    static KeptFile kept;
+    return kept;
+}
+
 } // namespace
 
 SettingsFile::SettingsFile(std::string iniPath)
     : m_iniPath(std::move(iniPath)),
-      m_read(readSettingsBytes(m_iniPath, m_original, m_readFailure, m_droppedPadding)),
+      m_read(readSettingsBytes(m_iniPath, m_original, m_readFailure, m_stamp, m_droppedPadding)),
       m_index(m_original),
       m_edits(m_index)
 {
+}
+
+void SettingsFile::keepForSave(std::unique_ptr<SettingsFile> file)
+{
+    if (file && (!file->m_stamp || !file->m_edits.empty()))
+        file.reset();
+    KeptFile &kept = keptFile();
+    const std::scoped_lock lock(kept.lock);
+    // The file kept before is freed after the lock is given back, like one refused here.
+    std::swap(kept.file, file);
+}
+
+std::unique_ptr<SettingsFile> SettingsFile::forSave(const std::string &iniPath)
+{
+    std::unique_ptr<SettingsFile> file;
+    {
+        KeptFile &kept = keptFile();
+        const std::scoped_lock lock(kept.lock);
+        if (kept.file && kept.file->m_iniPath == iniPath)
+            file = std::move(kept.file);
+    }
+    if (file && currentFileStamp(iniPath) == file->m_stamp)
+        return file;
+    return std::make_unique<SettingsFile>(iniPath);
 }
 
 std::optional<std::string_view> SettingsFile::find(std::string_view section,
@@ -94,7 +132,7 @@ std::optional<SaveError> SettingsFile::save() const
         removeLeftovers(m_iniPath);
         return syncUnchangedFile(m_iniPath);
     }
-    return replaceFileBytes(m_iniPath, m_edits.apply(), Durability::Synced);
+    return replaceFilePieces(m_iniPath, m_edits.pieces(), Durability::Synced);
 }
 
 std::string CutAtNul(std::string_view text)

@@ -4,6 +4,7 @@
 #include "persist/profileedits.h"
 #include "persist/profileindex.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,13 +13,28 @@ namespace tintwell::persist {
 
 /// The settings file as the load and the save see it: the file is read and indexed once, when
 /// this is made; ReadSetting answers from the index and the writes so far, with exactly the
-/// rules of the profile calls on the file; save() then splices every write into the bytes read,
-/// in one pass, and replaces the file once. So a close that is killed leaves the old file or the
-/// new one, never some keys of each, and a file of any size costs one read and one write.
+/// rules of the profile calls on the file; save() then writes the bytes read with every write
+/// spliced in, in one gathered write, and replaces the file once. So a close that is killed
+/// leaves the old file or the new one, never some keys of each.
+///
+/// The load keeps what it read for the save at the close (keepForSave, forSave), which reads the
+/// file again only when it is no longer the version the load read: a large file shared with
+/// other programs costs one read per run, not two, and a file another program changed meanwhile
+/// keeps that program's lines. The kept bytes stay in memory from the load to the save; there
+/// is one settings file, so one file is kept.
 class SettingsFile
 {
 public:
+    /// Reads the file.
     explicit SettingsFile(std::string iniPath);
+
+    /// Keeps a file without writes for the next forSave of its path, in place of any file kept
+    /// before. Only a file read with a stamp that any later change alters is kept (readFileBytes).
+    static void keepForSave(std::unique_ptr<SettingsFile> file);
+
+    /// The file kept for this path, handed over, when the file is still the version it read;
+    /// otherwise the file read now. Nothing stays kept for this path.
+    static std::unique_ptr<SettingsFile> forSave(const std::string &iniPath);
 
     // The index and the writes point into the bytes read.
     SettingsFile(const SettingsFile &) = delete;
@@ -36,7 +52,8 @@ public:
     /// break in it) leaves the text as it was.
     void WriteSetting(std::string_view section, std::string_view key, std::string_view value);
 
-    /// Replaces the file by the text with every write so far, atomically and synced; nothing
+    /// Replaces the file by the text with every write so far, atomically and synced, writing the
+    /// unchanged stretches of the bytes read as they are rather than a new copy; nothing
     /// when it succeeded, or when nothing changed and the file is on the disk. A file that exists
     /// but could not be read is not overwritten: that would throw away every setting the program
     /// does not write.
@@ -53,6 +70,7 @@ private:
     std::string m_readFailure;
     std::string m_original;
     bool m_droppedPadding = false; ///< a killed rewrite's padding was cut off m_original
+    std::optional<FileStamp> m_stamp; ///< the version read, when a later one will differ
     ReadResult m_read;
     ProfileIndex m_index;
     ProfileEdits m_edits;

@@ -6,11 +6,17 @@
 // whole file (read/<size>) for the load, one synced replacement of a file of the same bytes
 // (replace/<size>) for the save.
 //
-// For comparison, a save that finds nothing to write, and the save as it was once made: 44
-// profile writes in a row, each replacing the file.
+// The save (save/<size>) follows a load, untimed, of a file last changed before it, as at a
+// close: it writes what the load kept. The save of a file changed since the load, which must be
+// read again (reread/<size>), stands beside them. For comparison too, a save that finds nothing
+// to write, and the save as it was once made: 44 profile writes in a row, each replacing the
+// file.
 //
 // Run: build/bench/persist/bench_persist [--benchmark_repetitions=N] (5 by default; medians of
-// the repetitions). The last lines give each ratio to its floor, target at most 2 at every size.
+// the repetitions), the repetitions of all rows interleaved in random order unless
+// --benchmark_enable_random_interleaving=false is given, so that a busy moment of the machine
+// does not fall on one row alone. The last lines give each ratio to its floor, target at most 2
+// at every size.
 
 #include "persist/filebytes.h"
 #include "persist/profile.h"
@@ -19,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,10 +33,13 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -105,6 +115,27 @@ void makeSettingsFile(const std::string &path, std::size_t size)
     saveSettings(path, windowState(true), kClip);
 }
 
+std::int64_t nanoseconds(const timespec &time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+/// Waits until the clock the file's times come from has passed them: a file the program opens
+/// was last changed at an earlier close, not in the same tick of the clock, which would make the
+/// load's bytes unfit to keep.
+void waitPastLastChange(const std::string &path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        return;
+    const std::int64_t changed = std::max(nanoseconds(info.st_mtim), nanoseconds(info.st_ctim));
+    timespec now {};
+    while (::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 && nanoseconds(now) <= changed)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
 void loadFile(benchmark::State &state, std::size_t size)
 {
     Folder folder;
@@ -131,15 +162,40 @@ void readWholeFile(benchmark::State &state, std::size_t size)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
-/// Every one of the 44 keys changes, so the file is replaced at every save.
+/// A run's close: the load at the opening kept the bytes, and every one of the 44 keys changed
+/// since, so the file is replaced at every save.
 void saveFile(benchmark::State &state, std::size_t size)
+{
+    Folder folder;
+    const std::string ini = folder.file("twl.ini");
+    makeSettingsFile(ini, size);
+    tintwell::clip::ClipSettings clip;
+    bool variant = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        waitPastLastChange(ini);
+        benchmark::DoNotOptimize(loadSettings(ini, {}, clip));
+        variant = !variant;
+        state.ResumeTiming();
+        if (saveSettings(ini, windowState(variant), kClip))
+            state.SkipWithError("the save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+/// The same save of a file that changed since the load (here: no load kept anything), which
+/// reads the file again.
+void rereadSave(benchmark::State &state, std::size_t size)
 {
     Folder folder;
     const std::string ini = folder.file("twl.ini");
     makeSettingsFile(ini, size);
     bool variant = true;
     for (auto _ : state) {
+        state.PauseTiming();
+        waitPastLastChange(ini);
         variant = !variant;
+        state.ResumeTiming();
         if (saveSettings(ini, windowState(variant), kClip))
             state.SkipWithError("the save failed");
     }
@@ -154,6 +210,9 @@ void replaceOnce(benchmark::State &state, std::size_t size)
     makeSettingsFile(ini, size);
     const std::string bytes = fileBytes(ini);
     for (auto _ : state) {
+        state.PauseTiming();
+        waitPastLastChange(ini);
+        state.ResumeTiming();
         if (replaceFileBytes(ini, bytes, Durability::Synced))
             state.SkipWithError("the replacement failed");
     }
@@ -211,18 +270,20 @@ public:
 
     void printRatios() const
     {
-        std::printf("\n%-6s %12s %12s %7s %12s %12s %7s\n", "size", "load us", "read us", "ratio",
-                    "save us", "replace us", "ratio");
+        const auto ratio = [](double row, double floor) { return floor > 0 ? row / floor : 0.0; };
+        std::printf("\n%-6s %11s %11s %6s %11s %11s %6s %11s %6s\n", "size", "load us", "read us",
+                    "ratio", "save us", "replace us", "ratio", "reread us", "ratio");
         for (const auto &[name, size] : kSizes) {
             const double load = median("load", name);
             const double read = median("read", name);
             const double save = median("save", name);
             const double replace = median("replace", name);
-            std::printf("%-6s %12.1f %12.1f %7.2f %12.1f %12.1f %7.2f\n", name, load, read,
-                        read > 0 ? load / read : 0.0, save, replace,
-                        replace > 0 ? save / replace : 0.0);
+            const double reread = median("reread", name);
+            std::printf("%-6s %11.1f %11.1f %6.2f %11.1f %11.1f %6.2f %11.1f %6.2f\n", name, load,
+                        read, ratio(load, read), save, replace, ratio(save, replace), reread,
+                        ratio(reread, replace));
         }
-        std::printf("target: each ratio at most 2\n");
+        std::printf("target: load and save each at most 2 times its floor\n");
     }
 
 private:
@@ -244,6 +305,7 @@ void registerBenchmarks()
                      std::pair { "read", &readWholeFile },
                      std::pair { "save", &saveFile },
                      std::pair { "replace", &replaceOnce },
+                     std::pair { "reread", &rereadSave },
              }) {
             benchmark::RegisterBenchmark((std::string(row) + "/" + name).c_str(), function, size)
                     ->Unit(large ? benchmark::kMillisecond : benchmark::kMicrosecond)
@@ -265,14 +327,20 @@ void registerBenchmarks()
 
 int main(int argc, char **argv)
 {
-    // Repetitions come from the command line; without them, 5, so that there is a median.
+    // Repetitions come from the command line; without them, 5, so that there is a median. The
+    // repetitions of the rows interleave unless the command line says otherwise.
     std::vector<char *> arguments(argv, argv + argc);
+    const auto given = [&arguments](const char *flag) {
+        return std::any_of(arguments.begin(), arguments.end(), [flag](const char *argument) {
+            return std::strncmp(argument, flag, std::strlen(flag)) == 0;
+        });
+    };
     char defaultRepetitions[] = "--benchmark_repetitions=5";
-    const bool given = std::any_of(arguments.begin(), arguments.end(), [](const char *argument) {
-        return std::strncmp(argument, "--benchmark_repetitions", 23) == 0;
-    });
-    if (!given)
+    char defaultInterleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!given("--benchmark_repetitions"))
         arguments.push_back(defaultRepetitions);
+    if (!given("--benchmark_enable_random_interleaving"))
+        arguments.push_back(defaultInterleaving);
     int count = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     benchmark::Initialize(&count, arguments.data());

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tintwell::persist {
 namespace {
@@ -59,6 +61,33 @@ TEST(ReplaceFileBytesTest, ReplacesAndLeavesNothingBehind)
             EXPECT_EQ(listing(folder.path()), "twl.dat\n");
         }
     }
+}
+
+TEST(ReplaceFilePiecesTest, WritesThePiecesInTheirOrder)
+{
+    // More pieces than one gathered write of the system takes, empty ones among them, and
+    // pieces of a large stretch beside pieces of one byte.
+    const std::string large(1 << 20, 'x');
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 3000; ++i)
+        numbers.push_back(std::to_string(i));
+    std::vector<std::string_view> pieces = { large, "" };
+    std::string expected = large;
+    for (const std::string &number : numbers) {
+        pieces.insert(pieces.end(), { number, "", "\r\n" });
+        expected += number + "\r\n";
+    }
+    pieces.push_back(large);
+    expected += large;
+
+    TempFolder folder;
+    const std::string path = folder.file("twl.ini");
+    writeBytes(path, "old");
+    ASSERT_EQ(replaceFilePieces(path, pieces), std::nullopt);
+    EXPECT_EQ(readBytes(path), expected);
+    ASSERT_EQ(replaceFilePieces(path, {}), std::nullopt);
+    EXPECT_EQ(readBytes(path), "");
+    EXPECT_EQ(listing(folder.path()), "twl.ini\n");
 }
 
 TEST(ReplaceFileBytesTest, MissingFolderIsNotCreated)
