@@ -2,8 +2,7 @@
 (its name the first argument), in device pixels and without the pointer.
 
 Run by KWinSession with the system's own Python, whose module gi (python3-gi) passes the pipe
-KWin writes the pixels into; KWin answers it only because the session's private desktop entry
-names this Python as allowed to take screenshots."""
+KWin writes the pixels into."""
 
 import os
 import sys

@@ -15,8 +15,12 @@ screenshot dialog (QML) even for a shot that shows none; the dialog's frame come
 workspace, which this session does without: tests/desktop/kde/systemdialog is a stand-in that
 loads the dialog and shows nothing of its own.
 
-KWin answers screenshots only to programs a desktop entry allows: the session's private entry
-allows the system's Python, so that kwinscreenshot.py can read what the desktop shows."""
+KWin answers screenshots only to programs whose desktop entry allows them (the KDE portal's
+does), looked up in its database of desktop entries (KSycoca). Here that database is, in about
+half the starts, built without the entry of the session's own (one that allows the system's
+Python, for kwinscreenshot.py), and KWin then refuses that tool for the whole session. So the
+session's KWin runs with that check off (KWIN_SCREENSHOT_NO_PERMISSION_CHECKS): the tests are of
+the portal and the picker, not of KWin's list of who may take screenshots."""
 
 import ctypes
 import os
@@ -133,12 +137,6 @@ class KWinSession(SwaySession):
         self._write_configs(home, runtime)  # the private bus's configuration
         # The KDE portal saves its pictures here and fails the shot without the folder.
         (home / "Pictures").mkdir()
-        applications = home / ".local/share/applications"
-        applications.mkdir(parents=True)
-        (applications / "tintwell-screenshot-tool.desktop").write_text(
-            "[Desktop Entry]\nType=Application\nName=Screenshot tool of the tests\n"
-            f"Exec={SYSTEM_PYTHON}\nNoDisplay=true\n"
-            "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n")
         dialogs = self.root / "qml/org/kde/plasma/workspace/dialogs"
         shutil.copytree(SYSTEM_DIALOG, dialogs)
         # KWin starts this once it and XWayland are up, with the environment of its clients.
@@ -168,7 +166,8 @@ class KWinSession(SwaySession):
         plain = self.preexec
         self.preexec = _in_own_mount_namespace(self.root / "kwin_wayland", self.uid, self.gid)
         try:
-            kwin = self.spawn(args, log="kwin.log", with_display=False)
+            kwin = self.spawn(args, log="kwin.log", with_display=False,
+                              env={"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"})
         finally:
             self.preexec = plain
 
@@ -210,6 +209,14 @@ class KWinSession(SwaySession):
         return sorted(p.name for p in (Path(self.env["HOME"]) / "Pictures").iterdir())
 
     # -- the compositor -------------------------------------------------------------------------
+
+    def pointer(self):
+        """Where KWin's own pointer is (X11 pixels): it starts in the middle of the first output
+        and, with no input device, stays there. X11's pointer (xdotool) moves within XWayland
+        only, and jumps back here when a window of XWayland appears under KWin's pointer over
+        a surface that is not XWayland's."""
+        x, y, width, height = self.outputs[0].logical
+        return (x + width // 2 - 1, y + height // 2 - 1)
 
     def outputs_now(self):
         return list(self.outputs)
