@@ -134,7 +134,8 @@ class KWinSession(SwaySession):
             raise
 
     def _write_kde_files(self, home, runtime):
-        self._write_configs(home, runtime)  # the private bus's configuration
+        # The private bus of SwaySession (its files for sway and the wlroots portal lie unused).
+        self._write_configs(home, runtime)
         # The KDE portal saves its pictures here and fails the shot without the folder.
         (home / "Pictures").mkdir()
         dialogs = self.root / "qml/org/kde/plasma/workspace/dialogs"

@@ -3,7 +3,12 @@ portal with its KDE back end: KWin on its virtual back end with two outputs side
 painted by a native Wayland client (swaybg, which X11 cannot read). The picker runs on XWayland
 and is driven through X11 (xdotool): by mouse and by the arrow keys plus Enter, read back through
 "&Clip" and through --pick, at the first and last column and row of each output and on either
-side of the seam."""
+side of the seam, on two outputs of scale 1 and on two of scale 2.
+
+KWin's own pointer does not move here (no input device) and X11's pointer jumps back onto it
+now and then as the picker's windows appear: the keys of `--pick`
+(test_arrow_keys_reach_the_edges_on_the_command_line) then aim from there and pick the pointer
+KDE's portal drew into its picture. The picks through the main window have not met that."""
 
 import sys
 import unittest
