@@ -6,9 +6,9 @@ and is driven through X11 (xdotool): by mouse and by the arrow keys plus Enter, 
 side of the seam, on two outputs of scale 1 and on two of scale 2.
 
 KWin's own pointer does not move here (no input device) and X11's pointer jumps back onto it
-now and then as the picker's windows appear: the keys of `--pick`
-(test_arrow_keys_reach_the_edges_on_the_command_line) then aim from there and pick the pointer
-KDE's portal drew into its picture. The picks through the main window have not met that."""
+now and then as a picker of `--pick` appears, so that its keys aim from there and pick the
+pointer KDE's portal drew into its picture: the keys are tested through the main window's picker,
+which has not met that."""
 
 import sys
 import unittest
@@ -231,15 +231,21 @@ class KWinPortalPickerAtTheEdges(KWinTestCase):
                 self.wait_picker_closed(program)
                 self.clip(program, hex_of(colour))
 
-    def test_arrow_keys_reach_the_edges_on_the_command_line(self):
+    def test_arrow_keys_reach_the_edges(self):
+        program = self.start()
         self.wait_desktop_shown()
         for output, pixel, inside, colour in self.edges():
+            # From the inner window's first pixel to the edge, a key a pixel of X11.
             start, target = self.logical(output, inside), self.logical(output, pixel)
             dx, dy = target[0] - start[0], target[1] - start[1]
             keys = (["Right" if dx > 0 else "Left"] * abs(dx)
                     + ["Down" if dy > 0 else "Up"] * abs(dy))
             with self.subTest(output=output.name, pixel=pixel):
-                self.assertEqual(self.pick(start, keys + ["Return"]), (0, hex_of(colour)))
+                self.open_picker(program)
+                self.move_pointer(start)
+                program.window.key(*keys, "Return")
+                self.wait_picker_closed(program)
+                self.clip(program, hex_of(colour))
 
 
 class KWinPortalPickerAtTheEdgesAtScale2(KWinPortalPickerAtTheEdges):
