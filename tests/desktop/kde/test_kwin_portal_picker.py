@@ -27,12 +27,15 @@ class KWinTestCase(swaytestcase.SwayTestCase):
     """One KWin session per file, programs ended per test."""
 
     OUTPUTS = kwinsession.DEFAULT_OUTPUTS
+    # Whether the picker may ask KWin itself for its picture; refused, it asks the portal.
+    KWIN_COPY = False
 
     @classmethod
     def setUpClass(cls):
         cls.session = kwinsession.KWinSession(outputs=cls.OUTPUTS, portal=cls.PORTAL)
         cls.session.start()
-        cls.session.env["TINTWELL_SCREENCOPY"] = "0"  # KWin has none; the portal it is
+        if not cls.KWIN_COPY:
+            cls.session.env["TINTWELL_SCREENCOPY"] = "0"  # the portal's picture, not KWin's
         cls.first, cls.second = cls.session.outputs
         cls.session.paint(cls.first.name, RED)
         cls.session.paint(cls.second.name, BLUE)
@@ -167,6 +170,24 @@ class KWinPortalPicker(KWinTestCase):
                 self.clip(program, hex_of(colour))
 
 
+class KWinCopyPicker(KWinPortalPicker):
+    """The same picks through KWin's own screenshot interface, which the picker asks before the
+    portal: its picture leaves the pointer out."""
+
+    KWIN_COPY = True
+
+    def test_the_pointer_drawn_in_the_portals_picture_is_not_picked(self):
+        """KWin's pointer, in the middle of the first output, is not in KWin's picture: Enter
+        at once after `tintwell --pick` gives the desktop's colour there."""
+        if self.first.scale != 1:
+            self.skipTest("the arrow's pixels are those of scale 1")
+        centre = (self.first.width // 2, self.first.height // 2)
+        for dx, dy in ((-1, 0), (-1, 1), (0, 1)):
+            point = (centre[0] + dx, centre[1] + dy)
+            with self.subTest(point=point):
+                self.assertEqual(self.pick(point, ["Return"]), (0, hex_of(RED)))
+
+
 class KWinPortalPickerAtScale2(KWinPortalPicker):
     """Both outputs at scale 2: the portal's picture holds them in device pixels (4096 x 1536),
     X11 addresses them in logical ones."""
@@ -249,6 +270,19 @@ class KWinPortalPickerAtTheEdges(KWinTestCase):
 
 
 class KWinPortalPickerAtTheEdgesAtScale2(KWinPortalPickerAtTheEdges):
+    OUTPUTS = SCALE_2
+
+
+class KWinCopyPickerAtScale2(KWinCopyPicker):
+    OUTPUTS = SCALE_2
+
+
+class KWinCopyPickerAtTheEdges(KWinPortalPickerAtTheEdges):
+    KWIN_COPY = True
+
+
+class KWinCopyPickerAtTheEdgesAtScale2(KWinPortalPickerAtTheEdges):
+    KWIN_COPY = True
     OUTPUTS = SCALE_2
 
 
