@@ -104,7 +104,9 @@ QString failureOf(const QDBusError &error)
     if (error.name() == kNotAuthorized)
         return QStringLiteral("KWin takes screenshots only for programs whose desktop entry lists "
                               "org.kde.KWin.ScreenShot2");
-    if (error.type() == QDBusError::ServiceUnknown || error.type() == QDBusError::UnknownObject
+    // Without a start of KWin for the call, the bus says that no one holds its name.
+    if (error.name() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner")
+        || error.type() == QDBusError::ServiceUnknown || error.type() == QDBusError::UnknownObject
         || error.type() == QDBusError::UnknownInterface
         || error.type() == QDBusError::UnknownMethod)
         return QStringLiteral("no KWin on the session bus takes screenshots");
