@@ -1,14 +1,15 @@
-"""The screen picker on KDE's compositor, where the picker's only way to the screen is the desktop
-portal with its KDE back end: KWin on its virtual back end with two outputs side by side, each
-painted by a native Wayland client (swaybg, which X11 cannot read). The picker runs on XWayland
-and is driven through X11 (xdotool): by mouse and by the arrow keys plus Enter, read back through
-"&Clip" and through --pick, at the first and last column and row of each output and on either
-side of the seam, on two outputs of scale 1 and on two of scale 2.
+"""The screen picker on KDE's compositor, where the picker reaches the screen through KWin's own
+screenshot interface (the KWinCopy classes) or, with that refused (TINTWELL_SCREENCOPY=0),
+through the desktop portal with its KDE back end: KWin on its virtual back end with two outputs
+side by side, each painted by a native Wayland client (swaybg, which X11 cannot read). The
+picker runs on XWayland and is driven through X11 (xdotool): by mouse and by the arrow keys plus
+Enter, read back through "&Clip" and through --pick, at the first and last column and row of
+each output and on either side of the seam, on two outputs of scale 1 and on two of scale 2.
 
 KWin's own pointer does not move here (no input device) and X11's pointer jumps back onto it
-now and then as a picker of `--pick` appears, so that its keys aim from there and pick the
-pointer KDE's portal drew into its picture: the keys are tested through the main window's picker,
-which has not met that."""
+now and then as a picker of `--pick` appears, so that its keys aim from there and, through the
+portal, pick the pointer KDE's portal drew into its picture: the keys are tested through the main
+window's picker, which has not met that."""
 
 import sys
 import unittest
