@@ -10,6 +10,7 @@
 #include "desktop/x11windowscopy.h"
 
 #ifdef TINTWELL_HAVE_PORTAL
+#    include "desktop/kwinscreenshot.h"
 #    include "desktop/portalscreenshot.h"
 #endif
 
@@ -171,16 +172,26 @@ DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
         desktop.screens = grabScreens(screens, kind == Desktop::X11, kept);
         return desktop;
     }
-    // The compositor's own copy of its outputs first, where it offers one; the portal otherwise.
+    // The compositor's own copy of its outputs first, where it offers one (wlr-screencopy, or
+    // KWin's screenshot interface, whose picture leaves out the pointer the portal's shows on
+    // KDE); the portal otherwise.
     if (screencopyAllowed()) {
-        ScreenCopy copy = copyWaylandOutputs();
-        if (copy.ok()) {
-            if (auto snapshots = snapshotsFromCopy(screens, copy.outputs)) {
+        const auto copied = [&](ScreenCopy copy) {
+            if (!copy.ok())
+                return false;
+            auto snapshots = snapshotsFromCopy(screens, copy.outputs);
+            if (snapshots) {
                 desktop.screens = std::move(*snapshots);
                 desktop.fromScreenCopy = true;
-                return desktop;
             }
-        }
+            return snapshots.has_value();
+        };
+        if (copied(copyWaylandOutputs()))
+            return desktop;
+#ifdef TINTWELL_HAVE_PORTAL
+        if (copied(copyKWinOutputs(waylandOutputs())))
+            return desktop;
+#endif
     }
     QString portalFailure;
 #ifdef TINTWELL_HAVE_PORTAL

@@ -1,14 +1,15 @@
-"""The screen picker on KDE's compositor, where the picker's only way to the screen is the desktop
-portal with its KDE back end: KWin on its virtual back end with two outputs side by side, each
-painted by a native Wayland client (swaybg, which X11 cannot read). The picker runs on XWayland
-and is driven through X11 (xdotool): by mouse and by the arrow keys plus Enter, read back through
-"&Clip" and through --pick, at the first and last column and row of each output and on either
-side of the seam, on two outputs of scale 1 and on two of scale 2.
+"""The screen picker on KDE's compositor, where the picker reaches the screen through KWin's own
+screenshot interface (the KWinCopy classes) or, with that refused (TINTWELL_SCREENCOPY=0),
+through the desktop portal with its KDE back end: KWin on its virtual back end with two outputs
+side by side, each painted by a native Wayland client (swaybg, which X11 cannot read). The
+picker runs on XWayland and is driven through X11 (xdotool): by mouse and by the arrow keys plus
+Enter, read back through "&Clip" and through --pick, at the first and last column and row of
+each output and on either side of the seam, on two outputs of scale 1 and on two of scale 2.
 
 KWin's own pointer does not move here (no input device) and X11's pointer jumps back onto it
-now and then as a picker of `--pick` appears, so that its keys aim from there and pick the
-pointer KDE's portal drew into its picture: the keys are tested through the main window's picker,
-which has not met that."""
+now and then as a picker of `--pick` appears, so that its keys aim from there and, through the
+portal, pick the pointer KDE's portal drew into its picture: the keys are tested through the main
+window's picker, which has not met that."""
 
 import sys
 import unittest
@@ -27,12 +28,15 @@ class KWinTestCase(swaytestcase.SwayTestCase):
     """One KWin session per file, programs ended per test."""
 
     OUTPUTS = kwinsession.DEFAULT_OUTPUTS
+    # Whether the picker may ask KWin itself for its picture; refused, it asks the portal.
+    KWIN_COPY = False
 
     @classmethod
     def setUpClass(cls):
         cls.session = kwinsession.KWinSession(outputs=cls.OUTPUTS, portal=cls.PORTAL)
         cls.session.start()
-        cls.session.env["TINTWELL_SCREENCOPY"] = "0"  # KWin has none; the portal it is
+        if not cls.KWIN_COPY:
+            cls.session.env["TINTWELL_SCREENCOPY"] = "0"  # the portal's picture, not KWin's
         cls.first, cls.second = cls.session.outputs
         cls.session.paint(cls.first.name, RED)
         cls.session.paint(cls.second.name, BLUE)
@@ -167,6 +171,24 @@ class KWinPortalPicker(KWinTestCase):
                 self.clip(program, hex_of(colour))
 
 
+class KWinCopyPicker(KWinPortalPicker):
+    """The same picks through KWin's own screenshot interface, which the picker asks before the
+    portal: its picture leaves the pointer out."""
+
+    KWIN_COPY = True
+
+    def test_the_pointer_drawn_in_the_portals_picture_is_not_picked(self):
+        """KWin's pointer, in the middle of the first output, is not in KWin's picture: Enter
+        at once after `tintwell --pick` gives the desktop's colour there."""
+        if self.first.scale != 1:
+            self.skipTest("the arrow's pixels are those of scale 1")
+        centre = (self.first.width // 2, self.first.height // 2)
+        for dx, dy in ((-1, 0), (-1, 1), (0, 1)):
+            point = (centre[0] + dx, centre[1] + dy)
+            with self.subTest(point=point):
+                self.assertEqual(self.pick(point, ["Return"]), (0, hex_of(RED)))
+
+
 class KWinPortalPickerAtScale2(KWinPortalPicker):
     """Both outputs at scale 2: the portal's picture holds them in device pixels (4096 x 1536),
     X11 addresses them in logical ones."""
@@ -249,6 +271,19 @@ class KWinPortalPickerAtTheEdges(KWinTestCase):
 
 
 class KWinPortalPickerAtTheEdgesAtScale2(KWinPortalPickerAtTheEdges):
+    OUTPUTS = SCALE_2
+
+
+class KWinCopyPickerAtScale2(KWinCopyPicker):
+    OUTPUTS = SCALE_2
+
+
+class KWinCopyPickerAtTheEdges(KWinPortalPickerAtTheEdges):
+    KWIN_COPY = True
+
+
+class KWinCopyPickerAtTheEdgesAtScale2(KWinPortalPickerAtTheEdges):
+    KWIN_COPY = True
     OUTPUTS = SCALE_2
 
 
