@@ -17,6 +17,7 @@ import unittest
 import kwinsession
 import swaytestcase
 from form7layout import Form7Layout as L
+from outputedges import OutputEdges
 from pickerwindows import covering_windows, hex_of
 
 RED, BLUE = (200, 10, 20), (10, 30, 220)
@@ -196,7 +197,7 @@ class KWinPortalPickerAtScale2(KWinPortalPicker):
     OUTPUTS = SCALE_2
 
 
-class KWinPortalPickerAtTheEdges(KWinTestCase):
+class KWinPortalPickerAtTheEdges(OutputEdges, KWinTestCase):
     """The first and last pixel column and row of each output, which on the seam are the pixels
     either side of it. Each output shows its background in a band one pixel of X11 wide along
     its edges (as many device pixels as its scale) and an X11 window of another colour inside
@@ -204,6 +205,7 @@ class KWinPortalPickerAtTheEdges(KWinTestCase):
     its own."""
 
     INNER = {"Virtual-0": (240, 150, 10), "Virtual-1": (20, 180, 40)}
+    EDGE_COLOURS = (RED, BLUE)
 
     @classmethod
     def setUpClass(cls):
@@ -214,33 +216,6 @@ class KWinPortalPickerAtTheEdges(KWinTestCase):
                 f"inner {output.name}", (x + 1, y + 1, width - 2, height - 2),
                 "#%02x%02x%02x" % cls.INNER[output.name],
                 options=("-buttons", "", "-xrm", "*borderWidth: 0"))
-
-    def edges(self):
-        """(output, pixel on it, the pixel a step inside it, colour) for the first and last
-        column and row of each output."""
-        found = []
-        for output, edge in ((self.first, RED), (self.second, BLUE)):
-            band = output.scale
-            last_x, last_y = output.width - 1, output.height - 1
-            middle_x, middle_y = output.width // 3, output.height // 3
-            for pixel, inside in (((0, middle_y), (band, middle_y)),
-                                  ((last_x, middle_y), (last_x - band, middle_y)),
-                                  ((middle_x, 0), (middle_x, band)),
-                                  ((middle_x, last_y), (middle_x, last_y - band))):
-                found.append((output, pixel, inside, edge))
-        return found
-
-    def logical(self, output, pixel):
-        return (output.x + pixel[0] // output.scale, output.y + pixel[1] // output.scale)
-
-    def wait_desktop_shown(self):
-        def shown():
-            shots = {o.name: self.session.screenshot(o.name) for o in self.session.outputs}
-            return [(shots[o.name].pixel(*edge), shots[o.name].pixel(*inside))
-                    for o, edge, inside, _ in self.edges()]
-
-        expected = [(colour, self.INNER[o.name]) for o, _, _, colour in self.edges()]
-        self.wait_until(shown, expected, 20, "the edges and the inside of each output")
 
     def test_mouse_picks_the_edges_and_either_side_of_the_seam(self):
         program = self.start()

@@ -18,6 +18,7 @@ import time
 import swaysession
 import swaytestcase
 from form7layout import Form7Layout as L
+from outputedges import OutputEdges
 from pickerwindows import covering_windows, hex_of
 from virtualpointer import VirtualPointer
 from window import Window
@@ -228,7 +229,7 @@ class PortalPickerOnXWayland(PortalPickerCase):
         self.assertEqual(program.wait_exit(), 0)
 
 
-class PortalPickerAtTheEdgesOnXWayland(PortalPickerCase):
+class PortalPickerAtTheEdgesOnXWayland(OutputEdges, PortalPickerCase):
     """The first and last pixel column and row of each output, which on the seam are the pixels
     either side of it, picked on XWayland. Each output shows its background in a band along its
     edges and an X11 window of another colour inside it (tiled, held off the edges by the
@@ -244,6 +245,7 @@ class PortalPickerAtTheEdgesOnXWayland(PortalPickerCase):
 
     INNER = {"HEADLESS-1": (240, 150, 10), "HEADLESS-2": (20, 180, 40)}
     BAND = {"HEADLESS-1": 2, "HEADLESS-2": 1}  # logical pixels
+    EDGE_COLOURS = (RED, BLUE)
 
     @classmethod
     def setUpClass(cls):
@@ -260,35 +262,8 @@ class PortalPickerAtTheEdgesOnXWayland(PortalPickerCase):
                 options=("-buttons", "", "-xrm", "*borderWidth: 0"))
         session.swaymsg("focus", "output", cls.first.name)
 
-    def edges(self):
-        """(output, device pixel on it, the pixel a step inside it, colour) for the first and
-        last column and row of each output."""
-        found = []
-        for output, edge in ((self.first, RED), (self.second, BLUE)):
-            band = self.BAND[output.name] * output.scale
-            last_x, last_y = output.width - 1, output.height - 1
-            middle_x, middle_y = output.width // 3, output.height // 3
-            for pixel, inside in (((0, middle_y), (band, middle_y)),
-                                  ((last_x, middle_y), (last_x - band, middle_y)),
-                                  ((middle_x, 0), (middle_x, band)),
-                                  ((middle_x, last_y), (middle_x, last_y - band))):
-                found.append((output, pixel, inside, edge))
-        return found
-
-    def logical(self, output, pixel):
-        """The X11 point over a device pixel of an output."""
-        return (output.x + pixel[0] // output.scale, output.y + pixel[1] // output.scale)
-
-    def wait_desktop_shown(self):
-        """Waits until each output shows its band at the edges and its window inside."""
-
-        def shown():
-            shots = {o.name: self.session.screenshot(o.name) for o in self.session.outputs}
-            return [(shots[o.name].pixel(*edge), shots[o.name].pixel(*inside))
-                    for o, edge, inside, _ in self.edges()]
-
-        expected = [(colour, self.INNER[o.name]) for o, _, _, colour in self.edges()]
-        self.wait_until(shown, expected, 20, "the edges and the inside of each output")
+    def band(self, output):
+        return self.BAND[output.name] * output.scale
 
     def test_mouse_picks_the_edges_and_either_side_of_the_seam(self):
         program = self.start()
