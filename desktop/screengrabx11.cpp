@@ -147,11 +147,6 @@ struct ServerScreenImages::Image
                       static_cast<std::uint16_t>(area.height()));
     }
 
-    std::size_t bytes() const
-    {
-        return static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
-    }
-
     xcb_connection_t *connection;
     xcb_window_t root;
     QRect area; ///< of the root window, device pixels
@@ -403,14 +398,6 @@ void ServerScreenImages::idleSpellOver()
         m_idle.start(idleSpell());
 }
 
-std::size_t ServerScreenImages::bytes() const
-{
-    std::size_t total = 0;
-    for (const auto &image : m_images)
-        total += image->bytes();
-    return total;
-}
-
 #else
 
 std::unique_ptr<ScreenSnapshot> grabOnX11Server(const QScreen &)
@@ -431,10 +418,6 @@ std::unique_ptr<ScreenSnapshot> ServerScreenImages::grab(const QScreen &)
 }
 void ServerScreenImages::release() { }
 void ServerScreenImages::idleSpellOver() { }
-std::size_t ServerScreenImages::bytes() const
-{
-    return 0;
-}
 
 #endif
 

@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -49,8 +48,6 @@ public:
     std::unique_ptr<ScreenSnapshot> grab(const QScreen &screen);
     /// Frees every kept pixmap that no snapshot still shows (those go with their snapshot).
     void release();
-    /// What the kept pixmaps take on the server, in bytes.
-    std::size_t bytes() const;
 
     struct Image;
 
