@@ -3,6 +3,8 @@ any Wayland desktop: each output shows a colour of its own in a band along its e
 of another colour inside it, so a pick a pixel inside the edge, or on the wrong side of the seam,
 shows a colour of its own."""
 
+from pickerwindows import hex_of
+
 
 class OutputEdges:
     """Mixed into a test case whose `first` and `second` are the desktop's outputs, `session` can
@@ -43,3 +45,23 @@ class OutputEdges:
 
         expected = [(colour, self.INNER[o.name]) for o, _, _, colour in self.edges()]
         self.wait_until(shown, expected, 20, "the edges and the inside of each output")
+
+
+class ArrowKeysAcrossTheSeam:
+    """Mixed into a picker test case of two outputs side by side, the first in `EDGE_COLOURS`'
+    first colour and the second in the second one where the seam is: the arrow keys step from the
+    last column of the first output onto the second, one device pixel at a time."""
+
+    def test_arrow_keys_cross_from_one_output_to_the_other(self):
+        first, second = self.EDGE_COLOURS
+        program = self.start()
+        seam_y = self.second.y + 100
+        # The last column of the first output, then one device pixel right: the second output.
+        for keys, colour in ((["Left", "Right"], first), (["Right"], second),
+                             (["shift+Right", "shift+Left", "Right"], second)):
+            with self.subTest(keys=keys):
+                self.open_picker(program)
+                self.session.xdotool("mousemove", self.second.x - 1, seam_y)
+                program.window.key(*keys, "Return")
+                self.wait_picker_closed(program)
+                self.clip(program, hex_of(colour))

@@ -17,7 +17,7 @@ import unittest
 import kwinsession
 import swaytestcase
 from form7layout import Form7Layout as L
-from outputedges import OutputEdges
+from outputedges import ArrowKeysAcrossTheSeam, OutputEdges
 from pickerwindows import covering_windows, hex_of
 
 RED, BLUE = (200, 10, 20), (10, 30, 220)
@@ -31,6 +31,7 @@ class KWinTestCase(swaytestcase.SwayTestCase):
     OUTPUTS = kwinsession.DEFAULT_OUTPUTS
     # Whether the picker may ask KWin itself for its picture; refused, it asks the portal.
     KWIN_COPY = False
+    EDGE_COLOURS = (RED, BLUE)  # what each output shows along its edges
 
     @classmethod
     def setUpClass(cls):
@@ -118,7 +119,7 @@ class PickCommand:
         return status, lines[-1] if lines else printed
 
 
-class KWinPortalPicker(KWinTestCase):
+class KWinPortalPicker(ArrowKeysAcrossTheSeam, KWinTestCase):
     def points(self):
         """A point inside each output, in X11's pixels."""
         return [((self.first.x + 300, self.first.y + 500), RED),
@@ -150,6 +151,11 @@ class KWinPortalPicker(KWinTestCase):
         colour in place of the desktop's. KWin's pointer stays where it started here, in the
         middle of the first output (X11's pointer moves without it): these are pixels of the
         arrow drawn there."""
+        self.assert_desktop_picked_around_the_pointer()
+
+    def assert_desktop_picked_around_the_pointer(self):
+        """Enter at once after `tintwell --pick` on the pixels of the arrow KWin draws in the
+        middle of the first output gives the desktop's colour there."""
         if self.first.scale != 1:
             self.skipTest("the arrow's pixels are those of scale 1")
         centre = (self.first.width // 2, self.first.height // 2)
@@ -157,19 +163,6 @@ class KWinPortalPicker(KWinTestCase):
             point = (centre[0] + dx, centre[1] + dy)
             with self.subTest(point=point):
                 self.assertEqual(self.pick(point, ["Return"]), (0, hex_of(RED)))
-
-    def test_arrow_keys_cross_from_one_output_to_the_other(self):
-        program = self.start()
-        seam_y = self.second.y + 100
-        # The last column of the first output, then one pixel right: the second output.
-        for keys, colour in ((["Left", "Right"], RED), (["Right"], BLUE),
-                             (["shift+Right", "shift+Left", "Right"], BLUE)):
-            with self.subTest(keys=keys):
-                self.open_picker(program)
-                self.session.xdotool("mousemove", self.second.x - 1, seam_y)
-                program.window.key(*keys, "Return")
-                self.wait_picker_closed(program)
-                self.clip(program, hex_of(colour))
 
 
 class KWinCopyPicker(KWinPortalPicker):
@@ -181,13 +174,7 @@ class KWinCopyPicker(KWinPortalPicker):
     def test_the_pointer_drawn_in_the_portals_picture_is_not_picked(self):
         """KWin's pointer, in the middle of the first output, is not in KWin's picture: Enter
         at once after `tintwell --pick` gives the desktop's colour there."""
-        if self.first.scale != 1:
-            self.skipTest("the arrow's pixels are those of scale 1")
-        centre = (self.first.width // 2, self.first.height // 2)
-        for dx, dy in ((-1, 0), (-1, 1), (0, 1)):
-            point = (centre[0] + dx, centre[1] + dy)
-            with self.subTest(point=point):
-                self.assertEqual(self.pick(point, ["Return"]), (0, hex_of(RED)))
+        self.assert_desktop_picked_around_the_pointer()
 
 
 class KWinPortalPickerAtScale2(KWinPortalPicker):
@@ -205,7 +192,6 @@ class KWinPortalPickerAtTheEdges(OutputEdges, KWinTestCase):
     its own."""
 
     INNER = {"Virtual-0": (240, 150, 10), "Virtual-1": (20, 180, 40)}
-    EDGE_COLOURS = (RED, BLUE)
 
     @classmethod
     def setUpClass(cls):

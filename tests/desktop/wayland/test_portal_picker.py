@@ -18,7 +18,7 @@ import time
 import swaysession
 import swaytestcase
 from form7layout import Form7Layout as L
-from outputedges import OutputEdges
+from outputedges import ArrowKeysAcrossTheSeam, OutputEdges
 from pickerwindows import covering_windows, hex_of
 from virtualpointer import VirtualPointer
 from window import Window
@@ -30,6 +30,7 @@ PORTAL_SHOT = "/tmp/out.png"  # where the wlroots portal writes every screenshot
 
 class PortalPickerCase(swaytestcase.SwayTestCase):
     SCREENCOPY = "0"  # TINTWELL_SCREENCOPY of every program the tests start
+    EDGE_COLOURS = (RED, BLUE)  # what each output shows along its edges
 
     @classmethod
     def setUpClass(cls):
@@ -90,7 +91,7 @@ class PortalPickerCase(swaytestcase.SwayTestCase):
             self.session.screenshot().save_png(f"{folder}/{name}.png")
 
 
-class PortalPickerOnXWayland(PortalPickerCase):
+class PortalPickerOnXWayland(ArrowKeysAcrossTheSeam, PortalPickerCase):
     def points(self):
         """A point inside each output, in X11's pixels (the layout's logical pixels)."""
         return [((self.first.x + 300, self.first.y + 500), RED),
@@ -109,19 +110,6 @@ class PortalPickerOnXWayland(PortalPickerCase):
         if self.PORTAL:
             # The portal's file lies in /tmp, a folder that is not the user's: it stays.
             self.assertTrue(subprocess.run(["test", "-f", PORTAL_SHOT]).returncode == 0)
-
-    def test_arrow_keys_cross_from_one_output_to_the_other(self):
-        program = self.start()
-        seam_y = self.second.y + 100
-        # The last column of the first output, then one device pixel right: the second output.
-        for keys, colour in ((["Left", "Right"], RED), (["Right"], BLUE),
-                             (["shift+Right", "shift+Left", "Right"], BLUE)):
-            with self.subTest(keys=keys):
-                self.open_picker(program)
-                self.session.xdotool("mousemove", self.second.x - 1, seam_y)
-                program.window.key(*keys, "Return")
-                self.wait_picker_closed(program)
-                self.clip(program, hex_of(colour))
 
     def test_the_first_key_reaches_the_picker(self):
         """The picker holds the keyboard from the moment it shows: the keys come straight after
@@ -245,7 +233,6 @@ class PortalPickerAtTheEdgesOnXWayland(OutputEdges, PortalPickerCase):
 
     INNER = {"HEADLESS-1": (240, 150, 10), "HEADLESS-2": (20, 180, 40)}
     BAND = {"HEADLESS-1": 2, "HEADLESS-2": 1}  # logical pixels
-    EDGE_COLOURS = (RED, BLUE)
 
     @classmethod
     def setUpClass(cls):
