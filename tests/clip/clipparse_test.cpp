@@ -15,6 +15,8 @@ constexpr std::optional<core::Rgb> refused = std::nullopt;
 const ClipSettings webHex { "hex", { "#", "", "", "" } };
 const ClipSettings commaDecimal { "dec", { "", ", ", ", ", "" } };
 const ClipSettings bareDecimal { "dec", { "", "", "", "" } };
+const ClipSettings halfBareDecimal { "dec", { "", "", ", ", "" } };
+const ClipSettings zeroSeparated { "dec", { "", "0", "0", "" } };
 const ClipSettings cssDecimal { "dec", { "rgb(", ", ", ", ", ")" } };
 // Degree signs written on Windows in its code page: the clipboard got them as UTF-8.
 const ClipSettings windowsDegrees { "dec", { "", "\xB0 ", "\xB0 ", "\xB0" } };
@@ -65,12 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
                 ClipParseCase { "formatPaddedAtItsEnds", paddedHex, "(FF 80 00)", orange },
                 ClipParseCase { "textPaddedAtItsEnds", paddedHex, "\n  (FF 80 00)\t\n", orange },
                 ClipParseCase { "innerSpacesCount", paddedHex, "(FF  80 00)", refused },
-                // Between empty separators digits split in one way only, or in several.
-                ClipParseCase { "oneSplit", bareDecimal, "25525525", core::Rgb { 255, 255, 25 } },
-                ClipParseCase { "splitsGivingOneColour", bareDecimal, "0000",
-                                core::Rgb { 0, 0, 0 } },
-                ClipParseCase { "splitsGivingTwoColours", bareDecimal, "2551280", refused },
-                ClipParseCase { "splitsGivingThreeColours", bareDecimal, "1111", refused }),
+                // Decimal channels between empty separators split in several ways or mistake a
+                // number for a colour.
+                ClipParseCase { "twoSplits", bareDecimal, "2551280", refused },
+                ClipParseCase { "oneSplitStillRefused", bareDecimal, "25525525", refused },
+                ClipParseCase { "aLoneNumber", bareDecimal, "255", refused },
+                ClipParseCase { "oneEmptySeparator", halfBareDecimal, "255128, 0", refused },
+                // A separator of digits can leave two readings too.
+                ClipParseCase { "digitSeparatorOneReading", zeroSeparated, "10001",
+                                core::Rgb { 1, 0, 1 } },
+                ClipParseCase { "digitSeparatorTwoReadings", zeroSeparated, "1000100", refused }),
         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ParseClipText, ReadsBackWhatClipGivesInEveryFormat)
@@ -103,9 +109,9 @@ TEST(PastedColor, TakesTheClipFormatFirstThenAStyleSheetColour)
         { "styleSheetColour", commaDecimal, "rgb(255 128 0)", orange },
         { "name", commaDecimal, "orange", core::Rgb { 255, 165, 0 } },
         { "hexBesideADecimalFormat", commaDecimal, "#FF8000", orange },
-        // A clip text that splits into several colours is read as six hex digits instead.
-        { "ambiguousClipTextIsHex", bareDecimal, "100200", core::Rgb { 16, 2, 0 } },
-        { "clipTextNoStyleSheetReads", bareDecimal, "25525525", core::Rgb { 255, 255, 25 } },
+        // Six digits that a decimal format without separators cannot read are hex.
+        { "bareDecimalDigitsAreHex", bareDecimal, "100200", core::Rgb { 16, 2, 0 } },
+        { "clipTextNoStyleSheetReads", commaDecimal, "1, 2, 3", core::Rgb { 1, 2, 3 } },
         { "neither", commaDecimal, "hello", refused },
     };
     for (const auto &c : cases)
