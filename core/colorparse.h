@@ -21,9 +21,9 @@
 // beyond what a double holds (1e400) is refused rather than guessed at.
 //
 // The program has no transparency, so a colour whose alpha is not fully opaque (after clamping
-// alpha to 0 to 1) is refused. So is a colour outside sRGB: an HSL, HWB, OKLab or OKLCH colour
-// whose red, green or blue, before rounding to whole 8-bit values, lies outside 0 to 255,
-// unless clamping them to 0 to 255 moves it by no more than kGamutTolerance.
+// alpha to 0 to 1) is refused. So is a colour outside sRGB: an HSL, HSV, HWB, OKLab or OKLCH
+// colour whose red, green or blue, before rounding to whole 8-bit values, lies outside 0 to
+// 255, unless clamping them to 0 to 255 moves it by no more than kGamutTolerance.
 
 #include "core/rgb.h"
 
