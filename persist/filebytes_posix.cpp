@@ -614,6 +614,11 @@ void removeLeftovers(const std::string &path)
     removeStaleTemporaries(followOwnLinks(path).path);
 }
 
+std::string replacedFile(const std::string &path)
+{
+    return followOwnLinks(path).path;
+}
+
 FileCheck checkFile(const std::string &path)
 {
     const Resolved resolved = followOwnLinks(path);

@@ -198,7 +198,8 @@ TEST_P(KilledRewriteTest, LeavesTheOldVersionOrTheNewNeverAMixture)
         const Outcome saved = saveUnderStrace(scratch, d.to, "trace=none", true);
         ASSERT_EQ(saved.status, 0) << saved.output;
         to = versionIn(scratch);
-        ASSERT_EQ(listing(scratch.path()), "twl.dat\ntwl.ini\n") << "rewritten in place";
+        ASSERT_EQ(listing(scratch.path()), ".twl.ini.lock\ntwl.dat\ntwl.ini\n")
+                << "rewritten in place";
     }
     ASSERT_NE(from.iniSeen, to.iniSeen);
     ASSERT_NE(from.datSeen, to.datSeen);
