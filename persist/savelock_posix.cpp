@@ -70,13 +70,17 @@ int openLockFor(const std::string &target, std::string &failure)
 {
     const std::string lockFile = lockFileOf(target);
     // Open for writing where allowed: a file system that locks through byte ranges (NFS) takes an
-    // exclusive lock only on a descriptor that may write.
+    // exclusive lock only on a descriptor that may write. A lock file of another user may be
+    // only readable.
     int fd = openForLock(lockFile, O_RDWR | O_CREAT);
-    if (fd < 0 && errno == EACCES)
+    int error = errno;
+    if (fd < 0 && error == EACCES) {
         fd = openForLock(lockFile, O_RDONLY);
+        if (fd < 0 && errno != ENOENT)
+            error = errno;
+    }
     if (fd >= 0)
         return fd;
-    const int error = errno;
     // A folder that takes no new file gets the saved file rewritten in place, never replaced, so
     // the file itself serves as the lock there, for every copy alike.
     struct stat info
