@@ -115,8 +115,14 @@ bool writeAll(HANDLE file, std::string_view bytes)
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
         DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0)
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr))
             return false;
+        // A write that took nothing succeeded in the system's eyes, and leaves no error to
+        // tell: without one the caller would take the cut file for a whole one.
+        if (written == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         bytes.remove_prefix(written);
     }
     return true;
