@@ -81,7 +81,10 @@ bool straceInstalled()
 Outcome saveUnderStrace(const TempFolder &folder, char state, const std::string &injection,
                         bool unprivileged = false, const std::string &onlyAt = {})
 {
-    std::vector<std::string> argv = { "strace", "-qq", "-o", "/dev/null", "-e", injection };
+    std::vector<std::string> argv = { "strace", "-qq", "-o", "/dev/null" };
+    // The leak check of a sanitized build stops the program's threads with ptrace, which a
+    // program under strace cannot: it is left off there.
+    argv.insert(argv.end(), { "-E", "LSAN_OPTIONS=detect_leaks=0", "-e", injection });
     if (!onlyAt.empty())
         argv.insert(argv.end(), { "-P", onlyAt });
     argv.insert(argv.end(),
