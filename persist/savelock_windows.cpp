@@ -87,15 +87,19 @@ HANDLE openForLock(const std::string &path, DWORD access, DWORD disposition)
 HANDLE openLockFor(const std::string &target, std::string &failure)
 {
     const std::string lockFile = lockFileOf(target);
+    // A lock file of another user may be only readable.
     HANDLE file = openForLock(lockFile, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
-    if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED)
+    DWORD error = ::GetLastError();
+    if (file == INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED) {
         file = openForLock(lockFile, GENERIC_READ, OPEN_EXISTING);
+        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+            error = ::GetLastError();
+    }
     if (file != INVALID_HANDLE_VALUE)
         return file;
-    const DWORD error = ::GetLastError();
     // A folder that takes no new file gets the saved file rewritten in place, never replaced, so
     // the file itself serves as the lock there, for every copy alike.
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_ACCESS_DENIED) {
+    if (error == ERROR_ACCESS_DENIED) {
         const DWORD attributes = ::GetFileAttributesW(widen(lockFile).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
             file = openForLock(target, GENERIC_READ, OPEN_EXISTING);
