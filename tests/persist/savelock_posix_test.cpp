@@ -2,7 +2,9 @@
 // the file our links lead to; never through a name that is no plain file; and on the file
 // itself where the folder takes no new file.
 
+#include "persist/clipformatfile.h"
 #include "persist/filebytes.h"
+#include "persist/programfiles.h"
 #include "persist/savelock.h"
 #include "persist/settings.h"
 #include "tests/persist/saveerror_print.h"
@@ -16,6 +18,8 @@
 #include <csignal>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -77,6 +81,72 @@ TEST(SaveLockPosixTest, LivesBesideTheFileALinkOfOursLeadsTo)
     EXPECT_FALSE(SaveLock(kept, 0ms).held());
     EXPECT_EQ(listing(dotfiles.path()), ".tintwell.ini.lock\ntintwell.ini\n");
     EXPECT_EQ(listing(program.path()), "twl.ini\n");
+}
+
+/// Whether the process has the file open (Linux's /proc).
+bool hasOpen(pid_t process, const fs::path &file)
+{
+    std::error_code error;
+    for (const auto &entry :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+        if (fs::read_symlink(entry.path(), error) == file)
+            return true;
+    }
+    return false;
+}
+
+TEST(SaveLockPosixTest, ASaveWaitsForAnotherCopysSaveAndKeepsWhatItWrote)
+{
+    // Two copies read the same files; this one changes the background and the first clip text,
+    // the other the foreground and the third; their saves come at the same moment.
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    const std::string dat = folder.file("twl.dat");
+    writeBytes(ini, "[Properties]\r\nBackPal=102030\r\nForePal=405060\r\n");
+    writeBytes(dat, "<\r\n,\r\n,\r\n>\r\n");
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(go[0], &byte, 1);
+        clip::ClipSettings clip;
+        const LoadedSettings loaded = loadProgramFiles({ ini, dat }, ScreenMetrics {}, clip);
+        const std::vector<SettingWrite> asLoaded = settingsAsLoaded(loaded, {}, clip);
+        const ClipTexts textsAsLoaded = clip.ClipFormat;
+        SaveInput input;
+        input.SlotColors = { loaded.BackPalColor, Rgb { 0, 0, 255 } };
+        clip.ClipFormat[2] = ";";
+        const bool saved = !saveSettings(ini, input, clip, asLoaded)
+                && !saveClipFormat(dat, clip, textsAsLoaded);
+        ::_exit(saved ? 0 : 1);
+    }
+    {
+        const SaveLock iniLock(ini);
+        const SaveLock datLock(dat);
+        ASSERT_TRUE(iniLock.held() && datLock.held());
+        [[maybe_unused]] const auto written = ::write(go[1], "g", 1);
+        // The other copy has read the files and waits for the lock: this copy's save now.
+        const auto givenUp = std::chrono::steady_clock::now() + 60s;
+        while (!hasOpen(other, folder.path() / ".twl.ini.lock")
+               && std::chrono::steady_clock::now() < givenUp)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(hasOpen(other, folder.path() / ".twl.ini.lock"))
+                << "the other copy's save did not wait for the lock";
+        ASSERT_EQ(replaceFileBytes(ini, "[Properties]\r\nBackPal=FF0000\r\nForePal=405060\r\n"),
+                  std::nullopt);
+        ASSERT_EQ(replaceFileBytes(dat, "[\r\n,\r\n,\r\n>\r\n"), std::nullopt);
+    }
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    ::close(go[0]);
+    ::close(go[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string saved = readBytes(ini);
+    EXPECT_NE(saved.find("BackPal=FF0000\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ForePal=0000FF\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(readBytes(dat), "[\r\n,\r\n;\r\n>\r\n");
 }
 
 struct OddLockName
