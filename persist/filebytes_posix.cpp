@@ -265,7 +265,7 @@ Resolved followOwnLinks(std::string path)
 
 /// Makes the rename itself reach the disk; 0, or the errno of a failure. fileInFolder is the
 /// new file, open.
-int syncFolder(const std::string &folder, int fileInFolder)
+int syncFolder(const std::string &folder, [[maybe_unused]] int fileInFolder)
 {
     FileDescriptor dir(openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
     if (!dir.valid()) {
@@ -277,15 +277,15 @@ int syncFolder(const std::string &folder, int fileInFolder)
 #if defined(__linux__)
         return ::syncfs(fileInFolder) == 0 ? 0 : errno;
 #else
-        (void)fileInFolder;
         ::sync();
         return 0;
 #endif
     }
     if (::fsync(dir.get()) == 0)
         return 0;
-    // The kernel's words for a file system that has no sync of a folder: it wrote the rename
-    // out as it made it, or keeps nothing a sync could add to.
+    // EINVAL and EROFS are the kernel's answer for a file that takes no sync at all: a file
+    // system without a sync of its folders, which no program can have, where a retry meets the
+    // same. Every other failure may leave the rename unwritten.
     return errno == EINVAL || errno == EROFS ? 0 : errno;
 }
 
