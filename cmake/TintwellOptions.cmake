@@ -50,3 +50,12 @@ if(TINTWELL_FUZZ)
         -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1)
     target_link_options(tintwell_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# AddressSanitizer and UBSan for the unit tests of the windowless layers (scripts/test.sh builds
+# build-asan with it, without the Qt layer): a finding ends the test that met it.
+option(TINTWELL_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
+if(TINTWELL_SANITIZE)
+    target_compile_options(tintwell_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(tintwell_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,6 +1,7 @@
 #include "persist/clipformatfile.h"
 
 #include "persist/filebytes.h"
+#include "persist/savelock.h"
 
 namespace tintwell::persist {
 
@@ -47,6 +48,9 @@ std::optional<SaveError> saveClipFormat(const std::string &datPath, const clip::
 std::optional<SaveError> saveClipFormat(const std::string &datPath, const clip::ClipSettings &clip,
                                         const ClipTexts &asLoaded)
 {
+    // The read and the replacement are one step for every other copy, as for the settings.
+    const SaveLock lock(datPath);
+    lock.tellWhenNotHeld(datPath);
     ClipTexts texts = clip.ClipFormat;
     std::string bytes;
     const bool read = readFileBytes(datPath, bytes) == ReadResult::Read;

@@ -122,6 +122,10 @@ std::optional<SaveError> syncUnchangedFile(const std::string &path);
 /// behind (as replaceFileBytes does first); for a save that finds nothing to write.
 void removeLeftovers(const std::string &path);
 
+/// The file a replacement of path writes to: where links of our own lead, or path itself (a
+/// missing file, a link that is not followed). The saves' lock lives beside it (savelock.h).
+std::string replacedFile(const std::string &path);
+
 /// What start-up needs to know of a name, found out without changing anything.
 struct FileCheck
 {

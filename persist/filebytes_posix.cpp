@@ -73,6 +73,14 @@ int openRetrying(const char *path, int flags, mode_t mode = 0)
     return fd;
 }
 
+/// A write of some bytes that took none of them (as a FUSE server may answer) would be made
+/// again for ever: it failed, with no reason the system gave.
+bool wroteNothing()
+{
+    errno = EIO;
+    return false;
+}
+
 /// Writes the pieces in order with as few calls as the system allows: the unchanged stretches
 /// of a large file go out from where they are, never copied into one buffer first.
 bool writeAll(int fd, std::span<const std::string_view> pieces)
@@ -92,6 +100,8 @@ bool writeAll(int fd, std::span<const std::string_view> pieces)
                 continue;
             return false;
         }
+        if (written == 0)
+            return wroteNothing();
         // Past the pieces written whole, into the one written in part.
         auto done = static_cast<std::size_t>(written);
         while (!left.empty() && done >= left.front().iov_len) {
@@ -253,15 +263,30 @@ Resolved followOwnLinks(std::string path)
     return { path, false, followed };
 }
 
-/// Makes the rename itself reach the disk; 0, or the errno of a sync that failed. A folder this
-/// process may not open for reading (write and search bits only) or a file system that cannot
-/// sync a folder leaves nothing to do: the kernel writes the rename out in its own time.
-int syncFolder(const std::string &folder)
+/// Makes the rename itself reach the disk; 0, or the errno of a failure. fileInFolder is the
+/// new file, open.
+int syncFolder(const std::string &folder, [[maybe_unused]] int fileInFolder)
 {
     FileDescriptor dir(openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
-    if (!dir.valid() || ::fsync(dir.get()) == 0 || errno == EINVAL)
+    if (!dir.valid()) {
+        // A folder with write and search bits only cannot be opened for its sync; the sync of
+        // its whole file system takes the rename along. Any other failure (an I/O error, no
+        // descriptor or memory left) leaves the rename unsynced: a failed save.
+        if (errno != EACCES)
+            return errno;
+#if defined(__linux__)
+        return ::syncfs(fileInFolder) == 0 ? 0 : errno;
+#else
+        ::sync();
         return 0;
-    return errno;
+#endif
+    }
+    if (::fsync(dir.get()) == 0)
+        return 0;
+    // EINVAL and EROFS are the kernel's answer for a file that takes no sync at all: a file
+    // system without a sync of its folders, which no program can have, where a retry meets the
+    // same. Every other failure may leave the rename unwritten.
+    return errno == EINVAL || errno == EROFS ? 0 : errno;
 }
 
 /// ".twl.ini.tmp-": what every temporary file for target is named after, followed by the
@@ -386,6 +411,8 @@ bool writeAllAt(int fd, std::string_view bytes, off_t offset)
                 continue;
             return false;
         }
+        if (written == 0)
+            return wroteNothing();
         bytes.remove_prefix(static_cast<std::size_t>(written));
         offset += written;
     }
@@ -583,16 +610,14 @@ std::optional<SaveError> replaceFilePieces(const std::string &path,
         error = errno;
     if (error != 0)
         ::unlink(temporary.c_str());
+    // The new file is in place but may not survive a power cut: a failed save all the same.
+    if (error == 0 && durability == Durability::Synced)
+        error = syncFolder(folderOf(target), fd.get());
     // close reports the write errors some file systems only find out late.
     if (!fd.close() && error == 0)
         error = errno;
     if (error != 0)
         return failure(error);
-    // The new file is in place but may not survive a power cut: a failed save all the same.
-    if (durability == Durability::Synced) {
-        if (const int syncError = syncFolder(folderOf(target)); syncError != 0)
-            return failure(syncError);
-    }
     return std::nullopt;
 }
 
@@ -605,13 +630,18 @@ std::optional<SaveError> syncUnchangedFile(const std::string &path)
     FileDescriptor fd(openRegular(resolved.path, O_RDONLY));
     int error = fd.valid() && ::fdatasync(fd.get()) != 0 ? errno : 0;
     if (error == 0 && fd.valid())
-        error = syncFolder(folderOf(resolved.path));
+        error = syncFolder(folderOf(resolved.path), fd.get());
     return error == 0 ? std::nullopt : std::optional(SaveError { path, systemReason(error) });
 }
 
 void removeLeftovers(const std::string &path)
 {
     removeStaleTemporaries(followOwnLinks(path).path);
+}
+
+std::string replacedFile(const std::string &path)
+{
+    return followOwnLinks(path).path;
 }
 
 FileCheck checkFile(const std::string &path)

@@ -56,6 +56,19 @@ std::wstring widen(const std::string &utf8)
     return wide;
 }
 
+/// A path the system gave back, as the UTF-8 the program hands around.
+std::string narrow(std::wstring_view wide)
+{
+    if (wide.empty() || wide.size() > static_cast<std::size_t>(INT_MAX))
+        return {};
+    const int size = static_cast<int>(wide.size());
+    const int length =
+            ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
 /// The system's own words for an error, as UTF-8, without the line end it comes with.
 std::string systemReason(DWORD error)
 {
@@ -102,8 +115,14 @@ bool writeAll(HANDLE file, std::string_view bytes)
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
         DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0)
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr))
             return false;
+        // A write that took nothing succeeded in the system's eyes, and leaves no error to
+        // tell: without one the caller would take the cut file for a whole one.
+        if (written == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         bytes.remove_prefix(written);
     }
     return true;
@@ -556,6 +575,15 @@ void removeLeftovers(const std::string &path)
     const std::wstring named = widen(path);
     if (!named.empty())
         removeStaleTemporaries(isForeignLink(named) ? named : finalPathOf(named));
+}
+
+std::string replacedFile(const std::string &path)
+{
+    const std::wstring named = widen(path);
+    if (named.empty() || isForeignLink(named))
+        return path;
+    const std::wstring target = finalPathOf(named);
+    return target == named ? path : narrow(target);
 }
 
 FileCheck checkFile(const std::string &path)

@@ -2,6 +2,7 @@
 
 #include "core/hextext.h"
 #include "persist/conversions.h"
+#include "persist/savelock.h"
 #include "persist/settingsfile.h"
 
 #include <algorithm>
@@ -138,6 +139,10 @@ std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInpu
                                       const clip::ClipSettings &clip,
                                       const std::vector<SettingWrite> &asLoaded)
 {
+    // From the look at the file to its replacement no other copy may save it, or the later
+    // replacement would drop what the earlier one wrote.
+    const SaveLock lock(iniPath);
+    lock.tellWhenNotHeld(iniPath);
     const std::unique_ptr<SettingsFile> file = SettingsFile::forSave(iniPath);
     for (const SettingWrite &write : settingsWrites(input, clip)) {
         const bool unchanged = std::ranges::find(asLoaded, write) != asLoaded.end();

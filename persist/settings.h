@@ -14,6 +14,7 @@
 //   iniline.h         what one line of INI text is
 //   conversions.h     the text forms of the stored numbers and colours
 //   filebytes.h       whole-file reads and atomic replacement of a file; which links are followed
+//   savelock.h        the lock under which the saves of copies running at once take turns
 //   saveerror.h       why a save failed, for the user
 //
 // Load and save run step by step: a step that fails is skipped, its target keeps the value it

@@ -2,7 +2,8 @@
 # Installs what is missing, checks the format, builds with warnings as errors and runs every test:
 # the bounded fuzz runs (clang, sanitizers; this build also runs the clang-tidy checks on the
 # windowless layers and the fuzz targets), the windowless layers' tests cross-built for Windows
-# and run under Wine, then the unit, widget and desktop tests (ctest).
+# and run under Wine, the same tests under AddressSanitizer and UBSan, then the unit, widget and
+# desktop tests (ctest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -21,6 +22,13 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTINTWELL_WERROR=ON >/dev/null
 cmake --build build-windows -j "$jobs"
 ctest --test-dir build-windows --output-on-failure -j "$jobs"
+
+# The windowless layers' unit tests once more, built with AddressSanitizer and UBSan (gcc, where
+# the fuzz build is clang's): a finding fails its test.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWELL_GUI=OFF \
+    -DTINTWELL_SANITIZE=ON -DTINTWELL_BENCH=OFF -DTINTWELL_WERROR=ON >/dev/null
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWELL_WERROR=ON -DTINTWELL_BENCH=ON \
     >/dev/null

@@ -87,8 +87,10 @@ class SaveFailure(desktoptestcase.DesktopTestCase):
     def assert_files_unchanged(self, program):
         self.assertEqual(program.ini_path.read_bytes(), self.old_ini)
         self.assertEqual(program.dat(), b"<\r\n,\r\n,\r\n>\r\n")
+        # The saves' lock files stay, empty.
         self.assertEqual(sorted(p.name for p in program.folder.iterdir()),
-                         ["filler", "tintwell", "twl.dat", "twl.ini"],
+                         [".twl.dat.lock", ".twl.ini.lock", "filler", "tintwell", "twl.dat",
+                          "twl.ini"],
                          "no temporary file is left behind")
 
     def reported(self, program):

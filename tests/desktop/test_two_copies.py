@@ -1,5 +1,9 @@
 """Two copies of the program on one folder: each writes at its close only what it changed since
-it read the files, so closing a copy that changed nothing never undoes what the other saved."""
+it read the files, so closing a copy that changed nothing never undoes what the other saved, and
+two copies ended at the same instant (a session's end) each keep their own change."""
+
+import os
+import signal
 
 import desktoptestcase
 from form7layout import Form7Layout as L
@@ -57,6 +61,30 @@ class TwoCopies(desktoptestcase.DesktopTestCase):
         self.assertEqual((ini.get("Properties", "Left"), ini.get("Properties", "Top")),
                          ("260", "150"))
         self.assertEqual(ini.get("Properties", "BackPal"), "0000FF")
+
+    def test_two_copies_ended_at_once_keep_both_changes(self):
+        # The two saves meet in the middle of each other only now and then, so a few rounds.
+        red, blue = 5 * 36, 5  # common cells: pure red and pure blue
+        self.assertEqual(L.common_colour(red), (255, 0, 0))
+        for round_ in range(5):
+            with self.subTest(round=round_):
+                program, first, second, process = self.start_both()
+                first.click(*L.common_cell(red))  # the first copy's background
+                second.click(*L.FOREGROUND_SWATCH)  # the second copy's foreground
+                second.click(*L.common_cell(blue))
+                second.move_pointer_away()
+                self.wait_pixel(first, L.BACKGROUND_SWATCH, (255, 0, 0),
+                                what="the first copy's background")
+                self.wait_pixel(second, L.FOREGROUND_SWATCH, BLUE,
+                                what="the second copy's foreground")
+
+                os.kill(program.process.pid, signal.SIGTERM)
+                os.kill(process.pid, signal.SIGTERM)
+                self.assertEqual(program.wait_exit(), 0)
+                self.assertEqual(process.wait(desktoptestcase.patient(10)), 0)
+                ini = program.ini()
+                self.assertEqual((ini.get("Properties", "BackPal"),
+                                  ini.get("Properties", "ForePal")), ("FF0000", "0000FF"))
 
 
 if __name__ == "__main__":

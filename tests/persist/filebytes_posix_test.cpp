@@ -272,7 +272,9 @@ TEST_P(SaveWithoutWriteAccessTest, LeavesTheOldFilesByteForByteAndSaysSo)
     ::chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(failure, "");
 
-    EXPECT_EQ(listing(folder.path()), before) << "nothing created, nothing left behind";
+    // The saves' lock is all a folder that takes new files may gain.
+    const std::string lock = c.folderWritable ? ".twl.ini.lock\n" : "";
+    EXPECT_EQ(listing(folder.path()), lock + before) << "nothing else created or left behind";
     if (!c.filesExist)
         return;
     if (c.expectWritten) {
@@ -343,7 +345,7 @@ TEST(FullDiskTest, SaveKeepsTheOldFilesAndGivesTheSystemsReason)
               (SaveError { folder.file("twl.dat"), std::generic_category().message(ENOSPC) }));
     EXPECT_EQ(readBytes(folder.path() / "twl.ini"), oldIni);
     EXPECT_EQ(readBytes(folder.path() / "twl.dat"), oldDat);
-    EXPECT_EQ(listing(folder.path()), "filler\ntwl.dat\ntwl.ini\n");
+    EXPECT_EQ(listing(folder.path()), ".twl.ini.lock\nfiller\ntwl.dat\ntwl.ini\n");
 }
 
 /// Writes to a file of someone else's making until the disk is full.
@@ -430,8 +432,8 @@ bool onlyOurNames(const fs::path &folder)
 {
     for (const auto &entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name != "twl.ini" && name != "twl.dat" && !name.starts_with(".twl.ini.tmp-")
-            && !name.starts_with(".twl.dat.tmp-"))
+        if (name != "twl.ini" && name != "twl.dat" && name != ".twl.ini.lock"
+            && !name.starts_with(".twl.ini.tmp-") && !name.starts_with(".twl.dat.tmp-"))
             return false;
     }
     return true;
@@ -470,9 +472,9 @@ TEST(InterruptedSaveTest, KilledAtAnyMomentLeavesTheOldFileOrTheNew)
         ASSERT_TRUE(onlyOurNames(folder.path())) << listing(folder.path());
     }
 
-    // What the killed saves left behind goes with the next save.
+    // What the killed saves left behind goes with the next save; the lock file stays.
     ASSERT_EQ(saveBoth(folder, stateA(), kClipA), std::nullopt);
-    EXPECT_EQ(listing(folder.path()), "twl.dat\ntwl.ini\n");
+    EXPECT_EQ(listing(folder.path()), ".twl.ini.lock\ntwl.dat\ntwl.ini\n");
 }
 
 TEST(InterruptedSaveTest, OnlyOurOwnLeftoversAreRemoved)
@@ -543,7 +545,7 @@ TEST(TwoCopiesTest, TheLastToSaveWinsWhole)
     const std::string dat = readBytes(folder.path() / "twl.dat");
     EXPECT_TRUE(ini == wholes.iniA || ini == wholes.iniB) << ini;
     EXPECT_TRUE(dat == wholes.datA || dat == wholes.datB) << dat;
-    EXPECT_EQ(listing(folder.path()), "twl.dat\ntwl.ini\n");
+    EXPECT_EQ(listing(folder.path()), ".twl.ini.lock\ntwl.dat\ntwl.ini\n");
 
     ASSERT_EQ(saveBoth(folder, stateB(), kClipB), std::nullopt);
     EXPECT_EQ(readBytes(folder.path() / "twl.ini"), wholes.iniB) << "the last close wins";

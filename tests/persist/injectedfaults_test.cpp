@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <spawn.h>
@@ -74,19 +76,19 @@ bool straceInstalled()
     return run({ "strace", "-V" }).status == 0;
 }
 
-/// The probe saving state to the folder, under strace with the given injection.
+/// The probe saving state to the folder, under strace with the given injection; with
+/// onlyAt, only into the calls that name that path.
 Outcome saveUnderStrace(const TempFolder &folder, char state, const std::string &injection,
-                        bool unprivileged = false)
+                        bool unprivileged = false, const std::string &onlyAt = {})
 {
-    std::vector<std::string> argv = { "strace",
-                                      "-qq",
-                                      "-o",
-                                      "/dev/null",
-                                      "-e",
-                                      injection,
-                                      TINTWELL_SAVE_PROBE,
-                                      test::utf8(folder.path()),
-                                      std::string(1, state) };
+    std::vector<std::string> argv = { "strace", "-qq", "-o", "/dev/null" };
+    // The leak check of a sanitized build stops the program's threads with ptrace, which a
+    // program under strace cannot: it is left off there.
+    argv.insert(argv.end(), { "-E", "LSAN_OPTIONS=detect_leaks=0", "-e", injection });
+    if (!onlyAt.empty())
+        argv.insert(argv.end(), { "-P", onlyAt });
+    argv.insert(argv.end(),
+                { TINTWELL_SAVE_PROBE, test::utf8(folder.path()), std::string(1, state) });
     if (unprivileged)
         argv.emplace_back("--unprivileged");
     return run(argv);
@@ -124,6 +126,52 @@ TEST_F(InjectedFaultTest, AFailedSyncIsAFailedSave)
                     << "no temporary file is left: " << listing(folder.path());
         }
     }
+}
+
+TEST_F(InjectedFaultTest, AFolderThatCannotBeOpenedForItsSyncIsAFailedSave)
+{
+    // Only the opens of the folder itself fail: the one that lists it for leftovers, which may,
+    // and the one before its sync, which leaves the rename unsynced.
+    const struct
+    {
+        const char *error;
+        int code;
+    } errors[] = { { "EIO", EIO }, { "EMFILE", EMFILE }, { "ENOMEM", ENOMEM } };
+    for (const auto &e : errors) {
+        SCOPED_TRACE(e.error);
+        TempFolder folder;
+        const Outcome result = saveUnderStrace(
+                folder, 'b', std::string("inject=openat:error=") + e.error, false, folder.folder());
+        const std::string reason = std::generic_category().message(e.code);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, "twl.ini: " + reason + "\ntwl.dat: " + reason + "\n");
+    }
+}
+
+TEST_F(InjectedFaultTest, AFolderThatMayNotBeReadIsSyncedWithItsFileSystem)
+{
+    // Write and search bits only: the rename is made, the folder cannot be opened for its sync,
+    // and the sync of the file system stands in for it, with its own failure a failed save.
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), ::geteuid() == 0 ? 0733 : 0333);
+    const Outcome failed = saveUnderStrace(folder, 'b', "inject=syncfs:error=EIO", true);
+    const Outcome saved = saveUnderStrace(folder, 'a', "trace=none", true);
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.output, "twl.ini: Input/output error\ntwl.dat: Input/output error\n");
+    EXPECT_EQ(saved.status, 0) << saved.output;
+    EXPECT_NE(readBytes(folder.path() / "twl.dat").find(kClipA.ClipFormat[0]), std::string::npos);
+}
+
+TEST_F(InjectedFaultTest, AWriteThatTakesNothingIsAFailedSave)
+{
+    // A FUSE server may answer a write with 0 bytes taken, again and again; after a hundred
+    // such answers the writes go through, so a save that kept trying would end up saved.
+    TempFolder folder;
+    const Outcome result = saveUnderStrace(folder, 'b', "inject=writev:retval=0:when=1..100");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "twl.ini: Input/output error\ntwl.dat: Input/output error\n");
+    EXPECT_EQ(listing(folder.path()), ".twl.ini.lock\n") << "no file, no temporary file left";
 }
 
 // --- A rewrite in place that is killed
@@ -198,7 +246,8 @@ TEST_P(KilledRewriteTest, LeavesTheOldVersionOrTheNewNeverAMixture)
         const Outcome saved = saveUnderStrace(scratch, d.to, "trace=none", true);
         ASSERT_EQ(saved.status, 0) << saved.output;
         to = versionIn(scratch);
-        ASSERT_EQ(listing(scratch.path()), "twl.dat\ntwl.ini\n") << "rewritten in place";
+        ASSERT_EQ(listing(scratch.path()), ".twl.ini.lock\ntwl.dat\ntwl.ini\n")
+                << "rewritten in place";
     }
     ASSERT_NE(from.iniSeen, to.iniSeen);
     ASSERT_NE(from.datSeen, to.datSeen);
@@ -247,6 +296,21 @@ INSTANTIATE_TEST_SUITE_P(Directions, KilledRewriteTest,
                          ::testing::Values(Direction { "Longer", 'a', 'b' },
                                            Direction { "Shorter", 'b', 'a' }),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(InjectedFaultTest, ARewriteInPlaceThatTakesNothingIsAFailedSave)
+{
+    TempFolder folder;
+    prepareClosedFolder(folder, 'a');
+    const std::string ini = readBytes(folder.path() / "twl.ini");
+    const std::string dat = readBytes(folder.path() / "twl.dat");
+    const Outcome result =
+            saveUnderStrace(folder, 'b', "inject=pwrite64:retval=0:when=1..100", true);
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "twl.ini: Input/output error\ntwl.dat: Input/output error\n");
+    EXPECT_EQ(readBytes(folder.path() / "twl.ini"), ini);
+    EXPECT_EQ(readBytes(folder.path() / "twl.dat"), dat);
+}
 
 } // namespace
 } // namespace tintwell::persist

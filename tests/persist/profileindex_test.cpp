@@ -19,6 +19,8 @@
 namespace tintwell::persist {
 namespace {
 
+using namespace std::string_literals;
+
 /// Texts the settings tests do not already hold: where a section or a key hides, and the line
 /// ends that a file copied between systems mixes.
 const std::vector<std::pair<std::string, std::string>> kOddTexts = {
@@ -41,7 +43,7 @@ const std::vector<std::pair<std::string, std::string>> kOddTexts = {
     { "OnlyLineEnds", "\r\n\n\r\n" },
     { "LastLineIsHeader", "[A]\r\nk=1\r\n[B]" },
     { "LastLineIsEntryWithCr", "[A]\r\nk=1\r" },
-    { "NulBytes", std::string("[A]\r\nk=a\0b\r\n[\0]\r\n\0=1\r\n", 24) },
+    { "NulBytes", "[A]\r\nk=a\0b\r\n[\0]\r\n\0=1\r\n"s },
 };
 
 /// A long text where brackets that are no headers, and headers of one name again and again,

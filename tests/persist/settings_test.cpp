@@ -258,7 +258,7 @@ TEST(SaveSettingsTest, FirstSaveWritesTheFortyFourKeysInOrder)
               "[Properties]\r\nLeft=40\r\nTop=30\r\nCScale=hex\r\nTopMost=1\r\nBackPal=808080\r\n"
               "ForePal=808080\r\nStartPal=0\r\nLoupe=1\r\n"
                       + userPaletteLines("FFFFFF"));
-    EXPECT_EQ(test::listing(folder.path()), "twl.ini\n");
+    EXPECT_EQ(test::listing(folder.path()), ".twl.ini.lock\ntwl.ini\n");
 }
 
 struct SaveEdgeCase
