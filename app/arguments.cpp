@@ -43,7 +43,9 @@ bool isOneOf(std::string_view name, const std::array<std::string_view, N> &names
 
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string result(1, '\'');
+    result.append(text).append(1, '\'');
+    return result;
 }
 
 /// "clip, hex, rgb, hsl, hsv, oklch": every name --format takes.

@@ -268,7 +268,9 @@ int syncFolder(const std::string &folder)
 /// process id and a counter.
 std::string temporaryStem(const std::string &target)
 {
-    return "." + nameOf(target) + ".tmp-";
+    std::string stem(".");
+    stem.append(nameOf(target)).append(".tmp-");
+    return stem;
 }
 
 /// Opens a regular file without following a link and without blocking on what is no file;
