@@ -175,6 +175,8 @@ Exit status:
   2  a usage error: an option or argument the program does not know
   3  the program could not do its work: no display, nothing of the screen to pick from,
      or the colour could not be written
+
+Report bugs at https://github.com/tintwell/Tintwell/issues
 )";
 }
 
