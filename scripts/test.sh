@@ -5,8 +5,9 @@
 #       missing, checks the format, builds with warnings as errors and runs every test: the
 #       bounded fuzz runs (clang, sanitizers; this build also runs the clang-tidy checks on the
 #       windowless layers and the fuzz targets), the windowless layers' tests cross-built for
-#       Windows and run under Wine, then the unit, widget, desktop and install tests (ctest, to
-#       which the options go).
+#       Windows and run under Wine, then clang-tidy over the Qt layer and the program
+#       (scripts/tidy.sh) and the unit, widget, desktop and install tests (ctest, to which the
+#       options go).
 #   scripts/test.sh --quick [ctest options]  the developer's loop: installs only what is missing
 #       of the build and its tests (nothing when all is there, none of the full gate's extras),
 #       checks the format, builds the main tree (build/) and runs its unit and widget tests.
@@ -50,4 +51,5 @@ cmake --build build-windows -j "$jobs"
 ctest --test-dir build-windows --output-on-failure -j "$jobs"
 
 build_main_tree
+scripts/tidy.sh build
 ctest --test-dir build --output-on-failure -j "$jobs" "$@"
