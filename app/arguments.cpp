@@ -43,7 +43,9 @@ bool isOneOf(std::string_view name, const std::array<std::string_view, N> &names
 
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string result(1, '\'');
+    result.append(text).append(1, '\'');
+    return result;
 }
 
 /// "clip, hex, rgb, hsl, hsv, oklch, name": every name --format takes.
@@ -174,6 +176,8 @@ Exit status:
   2  a usage error: an option or argument the program does not know
   3  the program could not do its work: no display, nothing of the screen to pick from,
      or the colour could not be written
+
+Report bugs at https://github.com/tintwell/Tintwell/issues
 )";
 }
 

@@ -6,6 +6,7 @@
 // Qt to take once the application is made.
 
 #include "core/colortext.h"
+#include "tintwell/version.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@
 namespace tintwell::app {
 
 inline constexpr std::string_view kProgramName = "tintwell";
-inline constexpr std::string_view kProgramVersion = "1.04";
+inline constexpr std::string_view kProgramVersion = TINTWELL_VERSION;
 
 /// The exit statuses of every run, listed in --help.
 enum ExitStatus : int {

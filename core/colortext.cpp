@@ -28,7 +28,9 @@ std::string decimalText(double value, int decimals)
     }
     if (places > 0) {
         std::string digits = std::to_string(fraction);
-        text += "." + std::string(static_cast<std::size_t>(places) - digits.size(), '0') + digits;
+        text += '.';
+        text.append(static_cast<std::size_t>(places) - digits.size(), '0');
+        text += digits;
     }
     return scaled < 0 ? "-" + text : text;
 }

@@ -40,7 +40,9 @@ std::string HexPairText(std::string_view decimalText)
     const std::int64_t value = wholeNumberOf(decimalText);
     const std::uint64_t magnitude =
             value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    return (value < 0 ? "-" : "") + upperHexDigits(magnitude, 2);
+    std::string text(value < 0 ? "-" : "");
+    text += upperHexDigits(magnitude, 2);
+    return text;
 }
 
 std::optional<int> HexPairValue(std::string_view pair)

@@ -175,7 +175,7 @@ public:
         // message and the descriptor above are, and the pending call goes with its watcher), so
         // the pipe ends when KWin has written all it will.
         ::close(ends[1]);
-        auto *watcher = new QDBusPendingCallWatcher(std::move(pending), this);
+        auto *watcher = new QDBusPendingCallWatcher(pending, this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this](QDBusPendingCallWatcher *finished) {
                     const QDBusPendingReply<QVariantMap> reply = *finished;

@@ -293,7 +293,9 @@ int syncFolder(const std::string &folder, [[maybe_unused]] int fileInFolder)
 /// process id and a counter.
 std::string temporaryStem(const std::string &target)
 {
-    return "." + nameOf(target) + ".tmp-";
+    std::string stem(".");
+    stem.append(nameOf(target)).append(".tmp-");
+    return stem;
 }
 
 /// Opens a regular file without following a link and without blocking on what is no file;

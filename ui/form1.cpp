@@ -178,11 +178,11 @@ Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter 
     load(std::move(snapshots), std::move(notice), canPick, contrastWith);
 }
 
-Form1::Form1(const ModalOwner &owner, const std::vector<PickerScreen> &screens,
+Form1::Form1(const ModalOwner &owner, std::vector<PickerScreen> screens,
              HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe)
     : QDialog(owner.window, pickerFlags()),
       m_owner(owner),
-      m_screens(screens),
+      m_screens(std::move(screens)),
       m_layout(std::vector<core::ScreenArea> {}),
       m_writeHexField(std::move(writeHexField)),
       m_clip(clip),
@@ -634,6 +634,7 @@ ScreenPicker::~ScreenPicker()
 Form1 &ScreenPicker::windowsFor(const std::vector<PickerScreen> &screens)
 {
     std::vector<std::tuple<QScreen *, QRect, qreal>> layout;
+    layout.reserve(screens.size());
     for (const PickerScreen &covers : screens)
         layout.emplace_back(covers.screen, covers.screen ? covers.screen->geometry() : QRect(),
                             covers.ratio);
@@ -654,6 +655,7 @@ void ScreenPicker::prepare()
     const std::vector<QScreen *> screens = desktop::screensInOrder();
     m_images->prepare(screens);
     std::vector<PickerScreen> covers;
+    covers.reserve(screens.size());
     for (QScreen *screen : screens)
         covers.push_back({ screen, screen->devicePixelRatio() });
     Form1 &picker = windowsFor(covers);

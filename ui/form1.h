@@ -72,8 +72,8 @@ public:
           std::optional<core::Rgb> contrastWith = {});
     /// The picker's windows over `screens`, made and placed but holding no snapshot: load()
     /// gives them one at each opening.
-    Form1(const ModalOwner &owner, const std::vector<PickerScreen> &screens,
-          HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe);
+    Form1(const ModalOwner &owner, std::vector<PickerScreen> screens, HexFieldWriter writeHexField,
+          const clip::ClipSettings &clip, bool &showLoupe);
     ~Form1() override;
 
     /// Gives the windows the snapshots of one opening, one for each screen they were made for,

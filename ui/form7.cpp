@@ -17,6 +17,7 @@
 #include "keeper/handoff.h"
 #include "persist/clipformatfile.h"
 #include "persist/programfiles.h"
+#include "tintwell/version.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -102,7 +103,7 @@ Form7::Form7(Form7Context context, QWidget *parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("Form7"));
-    setWindowTitle(QStringLiteral("Tintwell 1.04"));
+    setWindowTitle(QStringLiteral("Tintwell " TINTWELL_VERSION));
     setWindowIcon(programIcon());
     setFont(programFont());
     setFixedSize(333, 193); // the design client area, until SetupWindow fits it

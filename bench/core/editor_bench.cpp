@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 namespace {
 
 using tintwell::core::Editor;
@@ -68,6 +70,25 @@ void slotSwitch(benchmark::State &state)
 }
 BENCHMARK(slotSwitch);
 
+void printHelp()
+{
+    std::printf("Usage: bench_core [OPTION]...\n"
+                "The time of one edit through the colour editor's cascade, each a complete user\n"
+                "action with all its nested handlers: a slider step, a pasted fraction, a\n"
+                "two-digit hexadecimal entry, a slot switch. No target: compare the figures\n"
+                "before and after a change.\n\n"
+                "Options (Google Benchmark's):\n");
+    benchmark::PrintDefaultHelp();
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv, printHelp);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -150,7 +150,8 @@ void XServer::startServer(std::vector<std::string> argv, const std::string &name
             argv, std::vector<std::string> { "PATH=/usr/bin:/bin" }, std::string {}, fds[1]);
     close(fds[1]);
     try {
-        m_display = ":" + readDisplayNumber(fds[0], name);
+        const std::string number = readDisplayNumber(fds[0], name);
+        m_display = ":" + number;
     } catch (...) {
         close(fds[0]);
         throw;

@@ -296,6 +296,21 @@ private:
     std::map<std::string, double> m_medians;
 };
 
+void printHelp()
+{
+    std::printf("Usage: bench_persist [OPTION]...\n"
+                "The load and the save of twl.ini at 1 KB, 1 MB and 50 MB, each beside its floor\n"
+                "in the same run: reading the whole file for the load, one synced replacement of\n"
+                "a file of the same bytes for the save; then the save of a file changed since its\n"
+                "load, a save that finds nothing to write and 44 profile writes in a row.\n"
+                "Target: load and save each at most 2 times its floor, at every size.\n\n"
+                "Repetitions are 5 unless --benchmark_repetitions is given (the figures are their\n"
+                "medians), interleaved in random order unless\n"
+                "--benchmark_enable_random_interleaving=false is given.\n\n"
+                "Options (Google Benchmark's):\n");
+    benchmark::PrintDefaultHelp();
+}
+
 void registerBenchmarks()
 {
     for (const auto &[name, size] : kSizes) {
@@ -343,7 +358,9 @@ int main(int argc, char **argv)
         arguments.push_back(defaultInterleaving);
     int count = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
-    benchmark::Initialize(&count, arguments.data());
+    benchmark::Initialize(&count, arguments.data(), printHelp);
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 2;
     registerBenchmarks();
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -24,7 +24,8 @@ OUTPUTS = (Output("HEADLESS-1", 1920, 1080, 0, 0, 1), Output("HEADLESS-2", 3840,
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("bench_picker")
     parser.add_argument("--runs", type=int, default=15)
     args = parser.parse_args()

@@ -934,6 +934,33 @@ bool report(const std::string &desktop, const Figures &figures)
     return met && loupeMet && firstMet && floorMet;
 }
 
+constexpr const char *kUsage = "Usage: bench_picker [--runs N] [--screenshots FOLDER]\n"
+                               "       bench_picker --this-display [--runs N]\n";
+
+void printHelp()
+{
+    std::printf("%s", kUsage);
+    std::printf(
+            "The time from a click on the main window's picker icon to the picker's first frame\n"
+            "on every screen, beside a raw XShmGetImage of the same desktop and an Xlib floor\n"
+            "picker, and the loupe's repaint per pointer move, in interleaved runs on private\n"
+            "desktops of its own: Xvfb at 1920 x 1080 and at 3840 x 2160, and Xorg with the\n"
+            "dummy video driver for both side by side, at one scale and with the second at 2.\n\n"
+            "Options:\n"
+            "  --runs N              runs of each measurement (15, at least 2)\n"
+            "  --screenshots FOLDER  save each desktop with the picker open and the loupe on\n"
+            "                        each screen, as PNG files\n"
+            "  --this-display        measure on the display of DISPLAY, as it is, instead\n"
+            "  -h, --help            print this help and exit\n\n"
+            "Targets (medians):\n"
+            "  picker at most 3 x the raw grab + 30 ms\n"
+            "  picker at most 1.5 x the Xlib floor picker, on one monitor\n"
+            "  the first pick at most 1.10 x the later ones\n"
+            "  the loupe under 2 ms per pointer move\n"
+            "The status is 0 when every target is met. On a Wayland desktop:\n"
+            "  python3 bench/picker/bench_portal.py build/bench/picker/bench_picker\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -959,12 +986,22 @@ int main(int argc, char **argv)
     bool thisDisplay = false;
     std::filesystem::path screenshots;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            printHelp();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(2, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--this-display") == 0)
+        } else if (std::strcmp(argv[i], "--this-display") == 0) {
             thisDisplay = true;
-        else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc)
+        } else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) {
             screenshots = std::filesystem::absolute(argv[++i]);
+        } else {
+            // Anything else would start the whole benchmark, servers and all, on a typo.
+            std::fprintf(stderr, "bench_picker: unknown option or missing value '%s'\n%s", argv[i],
+                         kUsage);
+            return 2;
+        }
     }
 
     std::printf("bench_picker: click on the picker icon to the picker's first frame on every "

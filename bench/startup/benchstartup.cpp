@@ -172,6 +172,26 @@ int run(int runs, int idleSeconds, const std::string &snapshotFolder)
     return 0;
 }
 
+constexpr const char *kUsage =
+        "Usage: bench_startup [--runs N] [--idle SECONDS] [--snapshot FOLDER]\n";
+
+void printHelp()
+{
+    std::printf("%s", kUsage);
+    std::printf(
+            "The time from starting tintwell to the first painted frame of its main window and\n"
+            "its peak resident memory then, each beside a minimal Qt Widgets program with as\n"
+            "many controls, in interleaved starts on a private Xvfb display with openbox; then\n"
+            "the CPU time and context switches of both while idle.\n\n"
+            "Options:\n"
+            "  --runs N           starts of each program (15)\n"
+            "  --idle SECONDS     how long both idle after their first frame (10; 0 skips it)\n"
+            "  --snapshot FOLDER  write what each window showed at its first frame (PPM)\n"
+            "  -h, --help         print this help and exit\n\n"
+            "Targets (medians): start-up and peak memory each at most 1.00 times the minimal\n"
+            "program's.\n");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -180,6 +200,10 @@ int main(int argc, char *argv[])
     int idleSeconds = 10;
     std::string snapshotFolder;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            printHelp();
+            return 0;
+        }
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
@@ -187,8 +211,8 @@ int main(int argc, char *argv[])
         else if (std::strcmp(argv[i], "--snapshot") == 0 && i + 1 < argc)
             snapshotFolder = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--idle SECONDS] [--snapshot FOLDER]\n",
-                         argv[0]);
+            std::fprintf(stderr, "bench_startup: unknown option or missing value '%s'\n%s", argv[i],
+                         kUsage);
             return 2;
         }
     }

@@ -58,20 +58,25 @@ INSTANTIATE_TEST_SUITE_P(
                 NumberCase { "secondPoint", "1.5.3", 1.5 }, NumberCase { "doubleSign", "+-3", 0 },
                 NumberCase { "leadingZeros", "007", 7 }));
 
+// Named, not made in place: "1" + std::string(500, '0') warns falsely with GCC 12 at -O2.
+const std::string kZeros500(500, '0');
+const std::string kZeros400(400, '0');
+
 INSTANTIATE_TEST_SUITE_P(
         BeyondTheGrammar, ReadNumberTest,
-        ::testing::Values(
-                NumberCase { "overflow", "1e400", inf },
-                NumberCase { "negativeOverflow", "-1e400", -inf },
-                NumberCase { "underflow", "1e-400", 0 },
-                NumberCase { "hugeExponent", "1e99999999999999999999999", inf },
-                NumberCase { "hugeNegativeExponent", "7e-99999999999999999999999", 0 },
-                NumberCase { "zeroWithHugeExponent", "0e99999999999999999999", 0 },
-                NumberCase { "manyDigitsSmallExponent", "1" + std::string(500, '0') + "e-499", 10 },
-                NumberCase { "manyZerosThenTiny", "0." + std::string(400, '0') + "1e400", 0.1 },
-                NumberCase { "basicHexPrefix", "&H10", 0 }, NumberCase { "cHexPrefix", "0x1F", 0 },
-                NumberCase { "infinityWord", "inf", 0 }, NumberCase { "nanWord", "nan", 0 },
-                NumberCase { "dExponent", "1d3", 1 }));
+        ::testing::Values(NumberCase { "overflow", "1e400", inf },
+                          NumberCase { "negativeOverflow", "-1e400", -inf },
+                          NumberCase { "underflow", "1e-400", 0 },
+                          NumberCase { "hugeExponent", "1e99999999999999999999999", inf },
+                          NumberCase { "hugeNegativeExponent", "7e-99999999999999999999999", 0 },
+                          NumberCase { "zeroWithHugeExponent", "0e99999999999999999999", 0 },
+                          NumberCase { "manyDigitsSmallExponent", "1" + kZeros500 + "e-499", 10 },
+                          NumberCase { "manyZerosThenTiny", "0." + kZeros400 + "1e400", 0.1 },
+                          NumberCase { "basicHexPrefix", "&H10", 0 },
+                          NumberCase { "cHexPrefix", "0x1F", 0 },
+                          NumberCase { "infinityWord", "inf", 0 },
+                          NumberCase { "nanWord", "nan", 0 },
+                          NumberCase { "dExponent", "1d3", 1 }));
 
 TEST(ReadNumber, IgnoresTheLocaleDecimalSeparator)
 {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the README's two commands on a fresh Debian 12 (a minimal debootstrap root) as its root
-# user: scripts/test.sh, which must install everything it needs itself and pass, then
-# scripts/run.sh, which must build and start the program (offscreen, ended after 10 s). A
+# Runs the README's commands on a fresh Debian 12 (a minimal debootstrap root) as its root user:
+# first scripts/run.sh, which must install what it needs itself, build and start the program
+# (--version, then offscreen, ended after 10 s), then scripts/test.sh, which must install
+# everything else it needs and pass. A
 # green run on a machine that has everything already can hide a missing install step; this
 # cannot. Needs root and the Debian archive; takes about ten minutes, so it is run by hand:
 #   tests/install/fresh_debian_commands.sh
@@ -23,8 +24,9 @@ git clone -q "$source_tree" "$root/tintwell"
 for mount in proc dev dev/pts; do mount --bind "/$mount" "$root/$mount"; done
 chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root CI=true bash -euo pipefail -c '
     cd /tintwell
-    scripts/test.sh
+    scripts/run.sh --version
     status=0
     QT_QPA_PLATFORM=offscreen timeout 10 scripts/run.sh || status=$?
-    [ "$status" -eq 124 ] || { echo "scripts/run.sh ended with $status instead of running"; exit 1; }'
-echo "fresh Debian 12: the README's test command passes and its run command starts the program"
+    [ "$status" -eq 124 ] || { echo "scripts/run.sh ended with $status instead of running"; exit 1; }
+    scripts/test.sh'
+echo "fresh Debian 12: the README's run command starts the program and its test command passes"

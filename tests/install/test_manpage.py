@@ -1,6 +1,6 @@
 """The installed manual page: man shows it without a warning, and it documents what the
 installed program accepts (every option its --help lists, Qt's own options) and each status it
-exits with.
+exits with; it and --help send bug reports where the metadata does.
 """
 
 import os
@@ -10,9 +10,10 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-from installtree import install
+from installtree import APP_ID, install
 
 # What the program exits with; the page must describe each, and no other.
 EXIT_STATUSES = {"0", "1", "2", "3"}
@@ -37,7 +38,7 @@ class ManualPageTest(unittest.TestCase):
             if shutil.which(tool) is None:
                 raise unittest.SkipTest(f"{tool} is not installed (package man-db)")
         cls.folder = Path(tempfile.mkdtemp(prefix="tintwell-man-"))
-        prefix = install(cls.folder / "prefix")
+        prefix = cls.prefix = install(cls.folder / "prefix")
         cls.page = prefix / "share/man/man1/tintwell.1.gz"
         cls.program = prefix / "bin/tintwell"
         # The C locale renders every hyphen as '-', so option names read as typed.
@@ -112,6 +113,13 @@ class ManualPageTest(unittest.TestCase):
                      "--pick"):
             with self.subTest(name=name):
                 self.assertIn(name, files)
+
+    def test_help_and_page_name_the_bug_tracker_of_the_metainfo(self):
+        metainfo = ElementTree.parse(self.prefix / f"share/metainfo/{APP_ID}.metainfo.xml")
+        tracker = metainfo.getroot().findtext("url[@type='bugtracker']")
+        self.assertTrue(tracker and tracker.startswith("https://"), tracker)
+        self.assertIn(f"Report bugs at {tracker}", self.program_says("--help"))
+        self.assertIn(tracker, self.sections["REPORTING BUGS"])
 
     def test_footer_names_the_version_the_program_prints(self):
         version = self.program_says("--version").split()[-1]

@@ -109,8 +109,9 @@ protected:
     friend void PrintTo(const Snapshot &s, std::ostream *os)
     {
         const auto rgb = [](const Rgb &c) {
-            return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", "
-                    + std::to_string(c[2]) + ")";
+            std::string text("(");
+            text.append(std::to_string(c[0])).append(", ").append(std::to_string(c[1]));
+            return text.append(", ").append(std::to_string(c[2])).append(")");
         };
         *os << "fields " << rgb(s.fields) << ", slot 0 " << rgb(s.slot0) << ", slot 1 "
             << rgb(s.slot1) << ", current slot " << s.currentSlot;

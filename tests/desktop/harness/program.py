@@ -14,7 +14,7 @@ from inifile import IniFile
 from window import Window
 from xsession import patient
 
-TITLE = "Tintwell 1.04"
+TITLE = "Tintwell " + os.environ["TINTWELL_VERSION"]  # project()'s version, passed by CMake
 
 
 class Program:
