@@ -94,6 +94,12 @@ private slots:
             const std::int64_t requestSent = wallClockNow();
             const QString file = writeShot(QStringLiteral("Screenshot.png"));
             QVERIFY(!file.isEmpty());
+            struct stat written
+            {
+            };
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &written), 0);
+            if (written.st_mtim.tv_nsec == 0 && written.st_ctim.tv_nsec == 0)
+                QSKIP("the temporary folder keeps whole seconds: its fresh shots are kept");
             const auto shot = takeShotFile(file, kLimitMiB, expectation(requestSent));
             QVERIFY2(shot.failure.isEmpty(), qPrintable(shot.failure));
             QVERIFY2(shot.removed, qPrintable(QStringLiteral("kept in round %1").arg(round)));
