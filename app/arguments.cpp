@@ -175,7 +175,7 @@ Exit status:
   1  cancelled, or the window closed with a file not saved
   2  a usage error: an option or argument the program does not know
   3  the program could not do its work: no display, nothing of the screen to pick from,
-     or the colour could not be written
+     or the colour, this help or the version could not be written
 
 Report bugs at https://github.com/tintwell/Tintwell/issues
 )";

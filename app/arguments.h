@@ -23,7 +23,7 @@ enum ExitStatus : int {
     kDone = 0, ///< a colour picked, or the window closed with everything saved
     kCancelledOrNotSaved = 1, ///< the picker cancelled, or the window closed with a file unsaved
     kUsageError = 2, ///< an option or argument the program does not know
-    kCannotWork = 3, ///< no display, or the colour could not be written
+    kCannotWork = 3, ///< no display, or the colour, the help or the version could not be written
 };
 
 enum class Action {

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,11 +47,25 @@ void preferX11()
 #endif
 }
 
-int print(std::FILE *stream, const std::string &text, int status)
+/// --help and --version: a text that did not all reach standard output is a failure.
+int printOnStandardOutput(const std::string &text)
 {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
-    return status;
+    using namespace tintwell::app;
+    const int failure = writeAndClose(stdout, text);
+    if (failure == 0)
+        return kDone;
+    std::fprintf(stderr, "%.*s: cannot write to standard output: %s\n",
+                 static_cast<int>(kProgramName.size()), kProgramName.data(),
+                 std::strerror(failure));
+    return kCannotWork;
+}
+
+/// A usage error: its status says what happened, whether or not standard error takes the text.
+int printUsageError(const std::string &text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+    return tintwell::app::kUsageError;
 }
 
 } // namespace
@@ -68,11 +83,11 @@ int main(int argc, char *argv[])
             parseArguments(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
     switch (arguments.action) {
     case Action::ShowHelp:
-        return print(stdout, helpText(), kDone);
+        return printOnStandardOutput(helpText());
     case Action::ShowVersion:
-        return print(stdout, versionText(), kDone);
+        return printOnStandardOutput(versionText());
     case Action::UsageError:
-        return print(stderr, usageErrorText(arguments.error), kUsageError);
+        return printUsageError(usageErrorText(arguments.error));
     case Action::OpenWindow:
     case Action::Pick:
         break;

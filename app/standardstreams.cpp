@@ -1,7 +1,8 @@
 #include "app/standardstreams.h"
 
+#include <cerrno>
+
 #ifndef _WIN32
-#    include <cerrno>
 #    include <fcntl.h>
 #    include <unistd.h>
 #endif
@@ -23,6 +24,19 @@ void openClosedStandardStreams()
         }
     }
 #endif
+}
+
+int writeAndClose(std::FILE *stream, std::string_view text)
+{
+    errno = 0;
+    int failure = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0)
+        failure = errno != 0 ? errno : EIO;
+    // Closed however the write went: nothing more is written to it.
+    errno = 0;
+    if (std::fclose(stream) != 0 && failure == 0)
+        failure = errno != 0 ? errno : EIO;
+    return failure;
 }
 
 } // namespace tintwell::app

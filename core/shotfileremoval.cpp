@@ -60,20 +60,38 @@ bool namedAsAShot(std::string_view name)
     });
 }
 
+/// No slack for coarse file times: the request time comes from the clock the kernel stamps
+/// files with, so a shot written after the request is never stamped before it. A file system
+/// that keeps only whole seconds (ext3, FAT's two) stamps a fresh shot before the request, and
+/// that shot is left in place: a file too many is the safe side of a file of the user's lost.
 bool writtenSince(const ShotFileFacts &file, std::int64_t requestSent)
 {
-    const std::int64_t earliest = requestSent - kFileClockSlack;
-    return file.modified >= earliest && file.changed >= earliest
-            && (!file.born || *file.born >= earliest);
+    return file.modified >= requestSent && file.changed >= requestSent
+            && (!file.born || *file.born >= requestSent);
 }
 
 } // namespace
 
+bool plainShotPath(std::string_view path)
+{
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        if (byte < 0x20 || byte == 0x7f)
+            return false;
+        // U+0080 to U+009F are 0xC2 0x80 to 0xC2 0x9F in UTF-8.
+        const auto next = i + 1 < path.size() ? static_cast<unsigned char>(path[i + 1]) : 0;
+        if (byte == 0xc2 && next >= 0x80 && next <= 0x9f)
+            return false;
+    }
+    return true;
+}
+
 bool mayRemoveShotFile(const ShotFileFacts &file, const ShotFileExpectation &expected)
 {
-    return file.decoded && file.regularFile && file.links == 1 && file.owner == expected.user
-            && writtenSince(file, expected.requestSent) && plainAbsolute(file.path)
-            && inPlaceOfShots(file.path, expected) && namedAsAShot(nameOf(file.path));
+    return plainShotPath(file.path) && file.decoded && file.regularFile && file.links == 1
+            && file.owner == expected.user && writtenSince(file, expected.requestSent)
+            && plainAbsolute(file.path) && inPlaceOfShots(file.path, expected)
+            && namedAsAShot(nameOf(file.path));
 }
 
 } // namespace tintwell::core

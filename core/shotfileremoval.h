@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tintwell::core {
 
@@ -29,19 +30,24 @@ struct ShotFileFacts
 struct ShotFileExpectation
 {
     std::uint32_t user = 0;
-    std::int64_t requestSent = 0; ///< wall clock just before the request, ns since the epoch
+    /// The clock files are stamped with, read just before the request was sent (ns since the
+    /// epoch); see wallClockNow() of the desktop code.
+    std::int64_t requestSent = 0;
     std::string picturesFolder; ///< absolute, without a trailing "/"; empty for none
     std::string documentsFolder; ///< the document portal's folder, likewise
 };
 
-/// How far a file's times may lie before the request and still be the answer to it: file
-/// systems stamp files from a coarse clock (a kernel tick, two seconds on FAT).
-constexpr std::int64_t kFileClockSlack = 2'000'000'000;
+/// Whether a path the portal named may be opened at all: it holds no control character. A NUL
+/// would end the name the system opens and removes before the name these rules read
+/// ("Screenshot\0.png" would remove "Screenshot"), and no shot is named with a line end, an
+/// escape or any other control (C0, DEL or, in UTF-8, C1).
+bool plainShotPath(std::string_view path);
 
-/// Whether the portal's file may be removed: it was decoded as a picture in this pick, is a
-/// regular file with one link, belongs to the user, was written after the request was sent,
-/// lies directly in the pictures folder or in a folder of its own in the document portal's
-/// folder, and is named as portals name their shots ("Screenshot….png").
+/// Whether the portal's file may be removed: its path is plain, it was decoded as a picture in
+/// this pick, is a regular file with one link, belongs to the user, was modified, changed and
+/// born no earlier than the request was sent (no margin: a file stamped a nanosecond before is
+/// kept), lies directly in the pictures folder or in a folder of its own in the document
+/// portal's folder, and is named as portals name their shots ("Screenshot….png").
 bool mayRemoveShotFile(const ShotFileFacts &file, const ShotFileExpectation &expected);
 
 } // namespace tintwell::core

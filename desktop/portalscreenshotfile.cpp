@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +101,10 @@ ShotFile takeShotFile(const QString &path, int limitMiB, const core::ShotFileExp
 {
     ShotFile shot;
     const QByteArray name = QFile::encodeName(path);
+    if (!core::plainShotPath(std::string_view(name.constData(), name.size()))) {
+        shot.failure = QStringLiteral("its name holds a control character");
+        return shot;
+    }
     const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
         shot.failure = systemError("cannot open it");
@@ -168,6 +173,18 @@ core::ShotFileExpectation shotFileExpectation(std::int64_t requestSent)
 
 std::int64_t wallClockNow()
 {
+#ifdef CLOCK_REALTIME_COARSE
+    // Linux stamps files from its coarse clock, which lags the fine one by up to a tick (1 to
+    // 10 ms): read from the fine one, a file written within that tick after would look older
+    // than the request. Read from the same clock, only a file written in the same tick before
+    // the request can look as new as it: a few milliseconds, far less than anything a person does.
+    struct timespec now
+    {
+    };
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0)
+        return nanoseconds(now);
+#endif
+    // Where the file clock is not known, a fresh shot may look older and is then kept.
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                    std::chrono::system_clock::now().time_since_epoch())
             .count();

@@ -17,7 +17,8 @@ struct ShotFile
     bool removed = false; ///< whether the file is gone (see core/shotfileremoval.h)
 };
 
-/// Reads the portal's picture from `path` without ever waiting for the file to open: it is
+/// Reads the portal's picture from `path` without ever waiting for the file to open: a path
+/// with a control character is refused before anything is opened (core::plainShotPath); it is
 /// opened without following a link and without blocking (a FIFO or a device opens at once), and
 /// checked through that descriptor to be a regular file of at least one byte and at most the
 /// `limitMiB` a picture may take; the bytes are read from that same descriptor and decoded with
@@ -30,7 +31,8 @@ ShotFile takeShotFile(const QString &path, int limitMiB, const core::ShotFileExp
 /// epoch, wall clock): this user, the pictures folder and the document portal's folder.
 core::ShotFileExpectation shotFileExpectation(std::int64_t requestSent);
 
-/// The wall clock in nanoseconds since the epoch, the clock file times are stamped with.
+/// The wall clock in nanoseconds since the epoch, read from the clock file times are stamped
+/// with (Linux's coarse real-time clock).
 std::int64_t wallClockNow();
 
 } // namespace tintwell::desktop

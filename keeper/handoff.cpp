@@ -162,13 +162,15 @@ ClipboardKeeping keepClipboardAfterExit()
     if (x11 == nullptr || !clipboard->ownsClipboard())
         return ClipboardKeeping::NothingToKeep;
     const QMimeData *data = clipboard->mimeData(QClipboard::Clipboard);
-    if (data == nullptr || !data->hasText())
+    // An empty text leaves nothing on the clipboard to keep; the keeper refuses one anyway.
+    const QByteArray text =
+            data != nullptr && data->hasText() ? data->text().toUtf8() : QByteArray();
+    if (text.isEmpty())
         return ClipboardKeeping::NothingToKeep;
 
     if (clipboardManagerRuns(x11->connection()))
         return ClipboardKeeping::ByManager;
 
-    const QByteArray text = data->text().toUtf8();
     return handToKeeper(keeperInput(std::string_view(text.constData(), text.size())))
             ? ClipboardKeeping::ByKeeper
             : ClipboardKeeping::Lost;

@@ -4,7 +4,7 @@ namespace tintwell::keeper {
 
 /// What keepClipboardAfterExit() did with the clipboard.
 enum class ClipboardKeeping {
-    NothingToKeep, ///< not X11, or the clipboard holds no text of this program
+    NothingToKeep, ///< not X11, or the clipboard holds no text of this program, or an empty one
     ByManager, ///< a clipboard manager runs: Qt hands it the text when the application ends
     ByKeeper, ///< the keeper process holds the text now and serves it after we exit
     Lost, ///< neither: the keeper could not be started or could not take the clipboard

@@ -6,9 +6,9 @@
 // then exits with status 0 while a detached child of it goes on serving the text; so the program
 // waits for that status and knows the clipboard is held before its own ownership ends. The child
 // ends as soon as another program takes the clipboard, or the X server goes away. Exit statuses,
-// as the program's own: 0 held; 2 the input is no whole text handed over (empty, or cut short),
-// and the clipboard is left as it is; 3 no display, the selection was not given, or the keeper
-// could not detach.
+// as the program's own: 0 held; 2 the input is no whole text handed over (empty, cut short, or
+// the hand-over of an empty text), and the clipboard is left as it is; 3 no display, the
+// selection was not given, or the keeper could not detach.
 
 #include "keeper/keepermode.h"
 
@@ -150,7 +150,8 @@ std::optional<std::string> textFromKeeperInput(std::string input)
     std::size_t length = 0;
     const char *digitsEnd = input.data() + lineEnd;
     const auto [end, error] = std::from_chars(input.data(), digitsEnd, length);
-    if (error != std::errc() || end != digitsEnd || input.size() - lineEnd - 1 != length)
+    if (error != std::errc() || end != digitsEnd || length == 0
+        || input.size() - lineEnd - 1 != length)
         return std::nullopt;
     input.erase(0, lineEnd + 1);
     return input;

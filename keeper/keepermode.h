@@ -23,7 +23,8 @@ std::optional<int> runKeeperModeIfAsked(int argc, char **argv);
 /// handing over, is then no text, not an empty text that would wipe another program's clipboard.
 std::string keeperInput(std::string_view text);
 
-/// The text that keeperInput() made, or nothing when input is not exactly such a hand-over.
+/// The text that keeperInput() made, or nothing when input is not exactly such a hand-over or
+/// hands over an empty text ("0\n"): taking the clipboard only to serve nothing would empty it.
 std::optional<std::string> textFromKeeperInput(std::string input);
 
 } // namespace tintwell::keeper

@@ -1,6 +1,12 @@
 #include "app/standardstreams.h"
 
+#include "tests/support/tempfolder.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,6 +63,33 @@ TEST(OpenClosedStandardStreams, FillsExactlyTheClosedOnesWithTheNullDevice)
 {
     for (int closed = 0; closed < 8; ++closed)
         EXPECT_EQ(nullStreamsAfterCall(closed), closed) << "closed mask " << closed;
+}
+
+TEST(WriteAndClose, TellsAFullDiskWhereverItShows)
+{
+    const struct
+    {
+        const char *why;
+        std::size_t size;
+    } cases[] = {
+        { "a text within the stream's buffer fails only at the flush", 14 },
+        { "a text beyond the buffer fails in the write itself", std::size_t(1) << 20 },
+    };
+    for (const auto &c : cases) {
+        std::FILE *full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr) << "no /dev/full";
+        EXPECT_EQ(writeAndClose(full, std::string(c.size, 'x')), ENOSPC) << c.why;
+    }
+}
+
+TEST(WriteAndClose, WritesAllOfTheTextWhereThereIsRoom)
+{
+    const test::TempFolder folder;
+    const std::string text = std::string(100000, 'x') + "\n";
+    std::FILE *file = std::fopen(folder.file("out").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(writeAndClose(file, text), 0);
+    EXPECT_EQ(test::readBytes(folder.file("out")), text);
 }
 
 } // namespace

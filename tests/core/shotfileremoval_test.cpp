@@ -56,12 +56,33 @@ INSTANTIATE_TEST_SUITE_P(
                                   f.path = "/run/user/1000/doc/1a2b3c/Screenshot.png";
                               },
                               true },
-                RemovalCase { "StampedByACoarseClockJustBeforeTheRequest",
+                RemovalCase { "StampedInTheTickTheRequestWasSent",
                               [](ShotFileFacts &f) {
-                                  f.modified = f.changed = kRequestSent - kSecond;
-                                  f.born = kRequestSent - kSecond;
+                                  f.modified = f.changed = kRequestSent;
+                                  f.born = kRequestSent;
                               },
                               true },
+                RemovalCase { "StampedANanosecondBeforeTheRequest",
+                              [](ShotFileFacts &f) {
+                                  f.modified = f.changed = kRequestSent - 1;
+                                  f.born = kRequestSent - 1;
+                              },
+                              false },
+                // A fresh shot on a file system that keeps whole seconds or two may be stamped
+                // before the request: it is kept, not guessed at.
+                RemovalCase { "StampedByACoarseClockBeforeTheRequest",
+                              [](ShotFileFacts &f) {
+                                  f.modified = f.changed = kRequestSent - kSecond;
+                                  f.born = f.modified;
+                              },
+                              false },
+                RemovalCase { "TheUsersOwnShotWrittenOneAndAHalfSecondsBefore",
+                              [](ShotFileFacts &f) {
+                                  f.path = "/home/ann/Pictures/Screenshot from earlier.png";
+                                  f.modified = f.changed = kRequestSent - kSecond * 3 / 2;
+                                  f.born = f.modified;
+                              },
+                              false },
                 RemovalCase { "WithoutABirthTime", [](ShotFileFacts &f) { f.born.reset(); }, true },
                 RemovalCase { "NotDecodedAsAPicture", [](ShotFileFacts &f) { f.decoded = false; },
                               false },
@@ -101,10 +122,40 @@ INSTANTIATE_TEST_SUITE_P(
                         "NotAPngName",
                         [](ShotFileFacts &f) { f.path = "/home/ann/Pictures/Screenshot.png.txt"; },
                         false },
+                // open() and unlink() would stop at the NUL and remove ".../Screenshot".
+                RemovalCase { "ANulBeforeTheExtension",
+                              [](ShotFileFacts &f) {
+                                  f.path = std::string("/home/ann/Pictures/Screenshot\0.png", 34);
+                              },
+                              false },
                 RemovalCase { "AStartupFileOfTheHomeFolder",
                               [](ShotFileFacts &f) { f.path = "/home/ann/Pictures/.bashrc"; },
                               false }),
         [](const testing::TestParamInfo<RemovalCase> &info) { return info.param.name; });
+
+TEST(ShotFileRemoval, APathWithAControlCharacterIsNotPlain)
+{
+    const struct
+    {
+        const char *why;
+        std::string name;
+        bool plain;
+    } cases[] = {
+        { "a NUL", std::string("Screenshot\0.png", 15), false },
+        { "a line end", "Screenshot\n.png", false },
+        { "a tab", "Screenshot\t.png", false },
+        { "an escape", "Screenshot\x1b[2J.png", false },
+        { "a DEL", "Screenshot\x7f.png", false },
+        { "a C1 next line (U+0085)", "Screenshot\xc2\x85.png", false },
+        { "the last C1 control (U+009F)", "Screenshot\xc2\x9f.png", false },
+        { "a no-break space (U+00A0), the first after C1", "Screenshot\xc2\xa0.png", true },
+        { "an en dash (U+2013), whose bytes hold 0x80", "Screenshot \xe2\x80\x93 1.png", true },
+        { "spaces and letters", "Screenshot from 2024-05-01 10-00-00.png", true },
+        { "a lone 0xC2 at the end", "Screenshot\xc2", true },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(plainShotPath("/home/ann/Pictures/" + c.name), c.plain) << c.why;
+}
 
 TEST(ShotFileRemoval, NoFolderOfTheUsersMeansNothingIsRemoved)
 {

@@ -98,9 +98,9 @@ class ClipboardKeeperTest(desktoptestcase.DesktopTestCase):
         self.assertEqual(self.target("UTF8_STRING"), text)
         self.assertEqual(len(self.keepers()), 1)
 
-    def test_an_empty_text_is_kept_as_an_empty_text(self):
-        self.assertEqual(self.run_probe(""), "by-keeper")
-        self.assertEqual(self.session.clipboard(), "")
+    def test_an_empty_text_is_not_handed_to_a_keeper(self):
+        self.assertEqual(self.run_probe(""), "nothing-to-keep")
+        self.assertEqual(self.keepers(), [])
 
     def test_nothing_is_kept_when_another_program_owns_the_clipboard(self):
         self.take_clipboard("theirs")
@@ -115,6 +115,7 @@ class ClipboardKeeperTest(desktoptestcase.DesktopTestCase):
             ("nothing", b""),
             ("a bare text, not handed over", b"#FF8000"),
             ("a hand-over cut short", b"7\n#FF"),
+            ("a hand-over of an empty text", b"0\n"),
         ]
         for name, given in cases:
             with self.subTest(name):
