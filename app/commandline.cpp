@@ -10,6 +10,7 @@
 #include "keeper/handoff.h"
 #include "persist/programfiles.h"
 #include "ui/form1.h"
+#include "ui/hexcase.h"
 #include "ui/qtclipboard.h"
 
 #include <QClipboard>
@@ -101,7 +102,7 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
                 colour[static_cast<std::size_t>(channel)] =
                         static_cast<std::int16_t>(core::HexPairValue(text).value_or(0));
             },
-            otherSlot);
+            otherSlot, settings.LoupeZoom, settings.LowerCaseHex);
     if (outcome.kind == ui::PickerOutcome::Unavailable) {
         // Never a colour that was not seen.
         printError("cannot pick: " + outcome.reason.toStdString());
@@ -109,8 +110,9 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     }
     if (outcome.kind == ui::PickerOutcome::Cancelled)
         return kCancelledOrNotSaved;
-    const std::string text = output.format ? core::colorText(*output.format, colour)
-                                           : clip::shownClipText(clip, colour);
+    const std::string text = output.format
+            ? ui::colorTextInCase(*output.format, colour, settings.LowerCaseHex)
+            : ui::clipTextInCase(clip, colour, settings.LowerCaseHex);
     // Copied before it is printed, so a closed standard output still leaves it on the clipboard.
     const bool copied = !output.copy || copyToClipboard(text);
     const int printed = printColour(text + "\n");

@@ -5,6 +5,7 @@
 #include "persist/settingsfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -19,6 +20,16 @@ constexpr std::string_view kProperties = "Properties";
 constexpr std::string_view kUserPalette = "UserPalette";
 constexpr std::string_view kSlotDefault = "808080";
 constexpr std::string_view kUserDefault = "FFFFFF";
+constexpr std::string_view kUpperCase = "upper";
+constexpr std::string_view kLowerCase = "lower";
+
+/// HexCase: "lower" in any case of its letters; anything else is the upper case of old.
+bool isLowerCase(std::string_view text)
+{
+    return std::ranges::equal(text, kLowerCase, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    });
+}
 
 /// The user palette key of a cell: its number in three digits, "000" to "035".
 std::string cellKey(int cell)
@@ -95,6 +106,8 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
     loadWholeByte(file, "StartPal", "0", loaded.CurrentSlot);
     // Newer than the other keys: a file without it shows the loupe.
     loadWholeByte(file, "Loupe", "1", loaded.Loupe);
+    loadWholeByte(file, "LoupeZoom", "8", loaded.LoupeZoom);
+    loaded.LowerCaseHex = isLowerCase(file.ReadSetting(kProperties, "HexCase", kUpperCase));
     for (int cell = 0; cell < kUserColorCount; ++cell)
         loadTriple(file, kUserPalette, cellKey(cell), kUserDefault, loaded.UserColors[cell]);
     SettingsFile::keepForSave(std::move(kept));
@@ -104,7 +117,7 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
 std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip)
 {
     std::vector<SettingWrite> writes;
-    writes.reserve(8 + kUserColorCount);
+    writes.reserve(10 + kUserColorCount);
     saveEdge(writes, "Left", input.Left, input.screen.TwipsPerPixelX);
     saveEdge(writes, "Top", input.Top, input.screen.TwipsPerPixelY);
     writes.push_back({ kProperties, "CScale", clip.ClipScale });
@@ -113,6 +126,9 @@ std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::Cli
     saveTriple(writes, kProperties, "ForePal", input.SlotColors[1]);
     writes.push_back({ kProperties, "StartPal", std::to_string(input.CurrentSlot) });
     writes.push_back({ kProperties, "Loupe", input.Loupe ? "1" : "0" });
+    writes.push_back({ kProperties, "LoupeZoom", std::to_string(input.LoupeZoom) });
+    writes.push_back(
+            { kProperties, "HexCase", std::string(input.LowerCaseHex ? kLowerCase : kUpperCase) });
     for (int cell = 0; cell < kUserColorCount; ++cell)
         saveTriple(writes, kUserPalette, cellKey(cell), input.UserColors[cell]);
     return writes;
@@ -131,6 +147,8 @@ std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
     input.CurrentSlot = loaded.CurrentSlot;
     input.UserColors = loaded.UserColors;
     input.Loupe = loaded.Loupe != 0;
+    input.LoupeZoom = loaded.LoupeZoom;
+    input.LowerCaseHex = loaded.LowerCaseHex;
     return settingsWrites(input, clip);
 }
 

@@ -2,7 +2,7 @@
 
 // Everything Tintwell remembers between runs, without any window.
 //
-//   settings.h        the 44 keys of twl.ini, loaded and saved in their fixed order (here)
+//   settings.h        the keys of twl.ini, loaded and saved in their fixed order (here)
 //   clipformatfile.h  the four lines of twl.dat
 //   settingsfile.h    ReadSetting / WriteSetting on twl.ini read once, saved once, the bytes
 //                     the load read kept for the save; CutAtNul ...
@@ -55,6 +55,8 @@ struct LoadedSettings
     std::uint8_t CurrentSlot = 0; ///< as stored; the program itself writes only 0 or 1
     std::array<Rgb, kUserColorCount> UserColors {};
     std::uint8_t Loupe = 0; ///< the screen picker's loupe: any value but 0 means shown
+    std::uint8_t LoupeZoom = 0; ///< logical pixels per device pixel in the loupe, as stored
+    bool LowerCaseHex = false; ///< HexCase: hexadecimal digits written as text in lower case
 };
 
 /// What the save reads from the main window when it closes.
@@ -68,9 +70,11 @@ struct SaveInput
     std::uint8_t CurrentSlot = 0;
     std::array<Rgb, kUserColorCount> UserColors {};
     bool Loupe = true; ///< whether the screen picker shows its loupe
+    std::uint8_t LoupeZoom = 8; ///< the loupe's logical pixels per device pixel
+    bool LowerCaseHex = false; ///< HexCase
 };
 
-/// Reads the 44 keys of the settings file; ClipScale goes into clip, the rest is returned.
+/// Reads the keys of the settings file; ClipScale goes into clip, the rest is returned.
 /// A missing file yields every default. The bytes read are kept for the save of the same file
 /// (SettingsFile::keepForSave).
 LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
@@ -86,7 +90,7 @@ struct SettingWrite
     friend bool operator==(const SettingWrite &, const SettingWrite &) = default;
 };
 
-/// The writes a save makes, in their order: the 44 keys, less a position no number can hold.
+/// The writes a save makes, in their order: every key, less a position no number can hold.
 std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip);
 
 /// The values the load found, as the writes a save would make of them: what a save at the close
@@ -95,7 +99,7 @@ std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
                                            const ScreenMetrics &screen,
                                            const clip::ClipSettings &clip);
 
-/// Writes all 44 keys into the file's current text, as 44 profile writes in a row would, and
+/// Writes every key into the file's current text, as that many profile writes in a row would, and
 /// replaces the file once, atomically and synced: killed at any moment, the file is the old one
 /// or the new one. Nothing when saved; otherwise the file and the reason, with the file as it
 /// was.

@@ -2,8 +2,10 @@
 
 #include "ui/accessibleviews.h"
 #include "ui/builtinpictures.h"
+#include "ui/clipmenu.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
+#include "ui/hexcase.h"
 #include "ui/mousecodes.h"
 #include "ui/picturebox.h"
 #include "ui/programfont.h"
@@ -122,6 +124,7 @@ Form7::Form7(Form7Context context, QWidget *parent)
                                               [this](int channel, const std::string &text) {
                                                   m_editor.hexField(channel).setText(text);
                                               });
+    m_picker->setLoupeZoom(m_loaded.LoupeZoom);
     m_picker->prepareWhenIdle();
 }
 
@@ -291,18 +294,9 @@ void Form7::connectControls()
 
     // Made after the key preview is installed on the controls: the menu's own keys (Escape
     // closes the menu) must not reach the window's.
-    m_clipMenu = new QMenu(this);
-    m_clipMenu->setObjectName(QStringLiteral("ClipMenu"));
-    const std::array<std::pair<QString, core::ColorFormat>, 4> entries { {
-            { QStringLiteral("Copy as #RRGGBB"), core::ColorFormat::Hex },
-            { QStringLiteral("Copy as rgb()"), core::ColorFormat::Rgb },
-            { QStringLiteral("Copy as hsl()"), core::ColorFormat::Hsl },
-            { QStringLiteral("Copy as oklch()"), core::ColorFormat::Oklch },
-    } };
-    for (const auto &[label, format] : entries) {
-        connect(m_clipMenu->addAction(label), &QAction::triggered, this,
-                [this, format = format] { copyColorAs(format); });
-    }
+    m_clipMenu = new ClipMenu(
+            this, [this] { return fieldColor(); },
+            [this](const std::string &text) { clip::copyText(m_clipboard, text); }, m_lowerCaseHex);
     // A right click and the menu key on the focused button both ask for a context menu; the
     // left click and Alt+C stay the button's own.
     Command1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -317,6 +311,7 @@ void Form7::Form_Load()
     m_palettes.setUserColors(m_loaded.UserColors);
     m_editor.loadCurrentSlot(m_loaded.CurrentSlot);
     m_showLoupe = m_loaded.Loupe != 0;
+    m_lowerCaseHex = m_loaded.LowerCaseHex;
     m_settingsAsSaved = persist::settingsAsLoaded(m_loaded, screenMetrics(), m_context.clip);
     m_clipFormatAsSaved = m_context.clip.ClipFormat;
     SetupWindow();
@@ -437,6 +432,8 @@ std::vector<persist::SaveError> Form7::saveFiles()
     input.CurrentSlot = m_editor.CurrentSlot();
     input.UserColors = m_palettes.UserColors();
     input.Loupe = m_showLoupe;
+    input.LoupeZoom = static_cast<std::uint8_t>(m_picker->loupeZoom());
+    input.LowerCaseHex = m_lowerCaseHex;
     std::vector<persist::SaveError> errors;
     if (auto error =
                 persist::saveSettings(m_context.IniPath, input, m_context.clip, m_settingsAsSaved))
@@ -517,12 +514,8 @@ void Form7::Command1_Click()
                                        m_editor.Text3.Text() };
     const clip::ChannelTexts hexadecimal { m_editor.Text4.Text(), m_editor.Text5.Text(),
                                            m_editor.Text6.Text() };
-    clip::copyClipText(m_clipboard, m_context.clip, decimal, hexadecimal);
-}
-
-void Form7::copyColorAs(core::ColorFormat format)
-{
-    clip::copyText(m_clipboard, core::colorText(format, fieldColor()));
+    clip::copyText(m_clipboard,
+                   clipTextInCase(m_context.clip, decimal, hexadecimal, m_lowerCaseHex));
 }
 
 core::Rgb Form7::fieldColor() const
@@ -579,6 +572,7 @@ void Form7::Command3_Click()
 
 void Form7::Image1_Click()
 {
+    m_picker->setLowerCaseHex(m_lowerCaseHex);
     m_picker->open(otherSlotColor());
 }
 

@@ -134,8 +134,6 @@ private:
 
     void Check1_Click();
     void Command1_Click();
-    /// An entry of the menu on "&Clip": the current colour in that form, copied the same way.
-    void copyColorAs(core::ColorFormat format);
     /// The colour of the three decimal fields, as "&Clip" and the cascade read them.
     core::Rgb fieldColor() const;
     /// The colour of the slot that is not current, which the picker's loupe compares with.
@@ -227,6 +225,7 @@ private:
     PictureBox *Picture7 = nullptr;
     PictureBox *Image1 = nullptr;
     QMenu *m_clipMenu = nullptr; ///< "Copy as ...", on a right click or the menu key on "&Clip"
+    bool m_lowerCaseHex = false; ///< the hexadecimal digits of every text written, in lower case
 
     std::array<QLineEdit *, 6> m_fieldViews {}; ///< Text1 .. Text6
     std::array<QScrollBar *, 3> m_sliderViews {}; ///< HScroll1 .. HScroll3

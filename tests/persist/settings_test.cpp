@@ -94,6 +94,8 @@ TEST(LoadSettingsTest, MissingFileYieldsEveryDefault)
     EXPECT_EQ(loaded.ForePalColor, kGrey);
     EXPECT_EQ(loaded.CurrentSlot, 0);
     EXPECT_EQ(loaded.Loupe, 1);
+    EXPECT_EQ(loaded.LoupeZoom, 8);
+    EXPECT_FALSE(loaded.LowerCaseHex);
     for (const Rgb &cell : loaded.UserColors)
         EXPECT_EQ(cell, kWhite);
     EXPECT_FALSE(std::filesystem::exists(folder.file("twl.ini"))) << "a load creates nothing";
@@ -239,24 +241,56 @@ TEST(LoadSettingsTest, LoupeIsShownUnlessStoredAsZero)
     EXPECT_EQ(loadProperties("Loupe=off\r\n").Loupe, 0);
 }
 
-TEST(SaveSettingsTest, LoupeIsWrittenAfterTheOlderKeys)
+TEST(LoadSettingsTest, LoupeZoomIsReadAsLoupeIs)
+{
+    // Read as a whole byte; whether it is a zoom the loupe has is the picker's to judge.
+    EXPECT_EQ(loadProperties("Loupe=0\r\n").LoupeZoom, 8) << "a file from before the zoom";
+    EXPECT_EQ(loadProperties("LoupeZoom=16\r\n").LoupeZoom, 16);
+    EXPECT_EQ(loadProperties("LoupeZoom=\r\n").LoupeZoom, 8);
+    EXPECT_EQ(loadProperties("LoupeZoom=24 big\r\n").LoupeZoom, 24);
+}
+
+TEST(LoadSettingsTest, HexCaseIsLowerOnlyWhenSaid)
+{
+    const std::pair<const char *, bool> cases[] = {
+        { "", false },
+        { "HexCase=lower\r\n", true },
+        { "HexCase=LOWER\r\n", true },
+        { "HexCase=upper\r\n", false },
+        { "HexCase=low\r\n", false },
+        { "HexCase=lowercase\r\n", false },
+        { "HexCase=lower x\r\n", true },
+    };
+    for (const auto &[lines, lower] : cases)
+        EXPECT_EQ(loadProperties(lines).LowerCaseHex, lower) << lines;
+}
+
+TEST(SaveSettingsTest, NewerKeysAreWrittenAfterTheOlderKeys)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
     SaveInput input = defaultWindow();
     input.Loupe = false;
+    input.LoupeZoom = 16;
+    input.LowerCaseHex = true;
     saveSettings(ini, input, clipWithScale("hex"));
-    EXPECT_NE(readBytes(ini).find("StartPal=0\r\nLoupe=0\r\n[UserPalette]"), std::string::npos);
+    EXPECT_NE(readBytes(ini).find(
+                      "StartPal=0\r\nLoupe=0\r\nLoupeZoom=16\r\nHexCase=lower\r\n[UserPalette]"),
+              std::string::npos);
+    clip::ClipSettings clip;
+    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    EXPECT_EQ(loaded.LoupeZoom, 16);
+    EXPECT_TRUE(loaded.LowerCaseHex);
 }
 
-TEST(SaveSettingsTest, FirstSaveWritesTheFortyFourKeysInOrder)
+TEST(SaveSettingsTest, FirstSaveWritesEveryKeyInOrder)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
     ASSERT_EQ(saveSettings(ini, defaultWindow(), clipWithScale("hex")), std::nullopt);
     EXPECT_EQ(readBytes(ini),
               "[Properties]\r\nLeft=40\r\nTop=30\r\nCScale=hex\r\nTopMost=1\r\nBackPal=808080\r\n"
-              "ForePal=808080\r\nStartPal=0\r\nLoupe=1\r\n"
+              "ForePal=808080\r\nStartPal=0\r\nLoupe=1\r\nLoupeZoom=8\r\nHexCase=upper\r\n"
                       + userPaletteLines("FFFFFF"));
     EXPECT_EQ(test::listing(folder.path()), "twl.ini\n");
 }

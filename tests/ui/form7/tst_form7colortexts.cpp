@@ -1,7 +1,7 @@
 // What the main window tells of its two colours beyond "&Clip": the contrast of the two slots in
 // the tooltips and accessible descriptions of both swatches and the indicator, the menu on
-// "&Clip" that copies the colour as #RRGGBB, rgb(), hsl() or oklch(), and the other slot's
-// colour that the picker's loupe compares with.
+// "&Clip" that copies the colour as #RRGGBB, rgb(), hsl(), hsv() or oklch() and sets the case of
+// hexadecimal digits, and the other slot's colour that the picker's loupe compares with.
 
 #include "tests/ui/form7/form7fixture.h"
 
@@ -115,7 +115,8 @@ private slots:
         QTest::newRow("hex") << 0 << u"#102030"_s;
         QTest::newRow("rgb") << 1 << u"rgb(16 32 48)"_s;
         QTest::newRow("hsl") << 2 << u"hsl(210 50% 13%)"_s;
-        QTest::newRow("oklch") << 3 << u"oklch(23.8% 0.038 250)"_s;
+        QTest::newRow("hsv") << 3 << u"hsv(210, 67%, 19%)"_s;
+        QTest::newRow("oklch") << 4 << u"oklch(23.8% 0.038 250)"_s;
     }
 
     void clipMenuCopiesEachForm()
@@ -133,9 +134,12 @@ private slots:
         QStringList labels;
         for (const QAction *action : menu->actions())
             labels << action->text();
+        // Each item shows what it copies.
         QCOMPARE(labels,
-                 QStringList({ u"Copy as #RRGGBB"_s, u"Copy as rgb()"_s, u"Copy as hsl()"_s,
-                               u"Copy as oklch()"_s }));
+                 QStringList({ u"Copy as #102030"_s, u"Copy as rgb(16 32 48)"_s,
+                               u"Copy as hsl(210 50% 13%)"_s, u"Copy as hsv(210, 67%, 19%)"_s,
+                               u"Copy as oklch(23.8% 0.038 250)"_s, QString(),
+                               u"Lower-case hexadecimal"_s }));
         QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s); // opening copies nothing
 
         QAction *chosen = menu->actions().at(entry);
@@ -147,6 +151,46 @@ private slots:
         QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"[10,20,30]"_s);
         QVERIFY(!menu->isVisible());
+    }
+
+    void lowerCaseHexReachesEveryHexText()
+    {
+        // The check item turns the digits of "&Clip", of "Copy as #..." and of the loupe to lower
+        // case, never the fields' own, nor the letters of the user's own format; it is saved.
+        Form7Fixture fixture;
+        fixture.writeIni({ u"[Properties]"_s, u"BackPal=ABCDEF"_s });
+        fixture.writeDat("RGB: \r\n-\r\n-\r\n;\r\n");
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        QMenu *menu = openClipMenu(fixture);
+        QVERIFY(menu);
+        QAction *lower = menu->findChild<QAction *>(u"LowerCaseHex"_s);
+        QVERIFY(lower && lower->isCheckable() && !lower->isChecked());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(lower).center());
+        QTRY_VERIFY(!menu->isVisible());
+
+        QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"RGB: ab-cd-ef;"_s);
+        QCOMPARE(fixture.control<QLineEdit>("Text4")->text(), u"AB"_s);
+        menu = openClipMenu(fixture);
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().at(0)->text(), u"Copy as #abcdef"_s);
+        QVERIFY(menu->findChild<QAction *>(u"LowerCaseHex"_s)->isChecked());
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(menu->actions().at(0)).center());
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"#abcdef"_s);
+
+        fixture.form->close();
+        QCOMPARE(fixture.iniValue(u"HexCase"_s), u"lower"_s);
+        // The next run reads it back.
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        menu = openClipMenu(fixture);
+        QVERIFY(menu);
+        QVERIFY(menu->findChild<QAction *>(u"LowerCaseHex"_s)->isChecked());
+        QCOMPARE(menu->actions().at(0)->text(), u"Copy as #abcdef"_s);
+        menu->close();
     }
 
     void clipMenuFromTheKeyboardAndEscapeClosesOnlyTheMenu()

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -140,6 +141,7 @@ private slots:
     void theColourUnderTheTipIsToldAsItMoves();
     void aKeyHeldFromTheOpeningPicksNothing();
     void loupeMagnifiesTheSnapshotAndLTogglesIt();
+    void loupeZoomsWithTheWheelAndKeys();
     void loupeTextFollowsTheClipFormat_data();
     void loupeTextFollowsTheClipFormat();
     void coversTheScreenBorderlessAndTopmost();
@@ -608,6 +610,102 @@ void TestForm1::snapshotShowsTheScreenAtTheClick()
                                    });
     const Writes expected { { 0, "FF" }, { 1, "80" }, { 2, "00" } };
     QVERIFY(writes == expected);
+}
+
+namespace {
+
+/// Columns of device pixels in turn red and blue, so each magnified cell shows as a run.
+QImage columnSnapshot(QScreen *screen)
+{
+    const qreal ratio = screen->devicePixelRatio();
+    QImage image(screen->geometry().size() * ratio, QImage::Format_RGB32);
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb colour = x % 2 == 0 ? qRgb(200, 0, 0) : qRgb(0, 0, 200);
+        for (int y = 0; y < image.height(); ++y)
+            image.setPixel(x, y, colour);
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+/// The width, in the grab's device pixels, of the magnified cell right of the centre one: the
+/// run of that cell's colour on the loupe's middle row.
+int cellWidthRightOfCentre(QWidget &picker, QRect loupe)
+{
+    const QImage shown = picker.grab().toImage();
+    const qreal ratio = picker.devicePixelRatioF();
+    const int middle = qRound((loupe.top() + 1 + 60) * ratio);
+    int x = qRound((loupe.left() + 1 + 60) * ratio);
+    const QColor centre = shown.pixelColor(x, middle);
+    const QColor neighbour = centre == QColor(200, 0, 0) ? QColor(0, 0, 200) : QColor(200, 0, 0);
+    const int end = qRound((loupe.right() - 1) * ratio);
+    while (x < end && shown.pixelColor(x, middle) != neighbour)
+        ++x;
+    int width = 0;
+    while (x < end && shown.pixelColor(x, middle) == neighbour) {
+        ++width;
+        ++x;
+    }
+    return width;
+}
+
+/// A wheel turned over the picker by `delta` eighths of a degree; whether the picker took it.
+bool turnWheel(QWidget &picker, QPoint at, int delta)
+{
+    QWheelEvent wheel(at, picker.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setAccepted(false);
+    QApplication::sendEvent(&picker, &wheel);
+    return wheel.isAccepted();
+}
+
+} // namespace
+
+void TestForm1::loupeZoomsWithTheWheelAndKeys()
+{
+    // Each step shows cells of its size in a loupe of the same size, the grid a device pixel
+    // wide between them; the ends hold. The wheel is the picker's alone.
+    PickerFixture fixture;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    Form1 &picker = fixture.open(snapshotsOf(screen, columnSnapshot(screen)));
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    moveTo(picker, QPointF(200, 150));
+    const std::optional<QRect> loupe = picker.loupeRect();
+    QVERIFY(loupe);
+    const int ratio = qRound(picker.devicePixelRatioF());
+    const auto expectCell = [&](int cell) {
+        QCOMPARE(picker.loupeZoom(), cell);
+        QCOMPARE(picker.loupeRect(), loupe);
+        QCOMPARE(cellWidthRightOfCentre(picker, *loupe), cell * ratio - 1);
+    };
+    expectCell(8);
+    QTest::keyClick(&picker, Qt::Key_Plus);
+    expectCell(12);
+    QTest::keyClick(&picker, Qt::Key_Plus, Qt::KeypadModifier);
+    expectCell(16);
+    QTest::keyClick(&picker, Qt::Key_Equal);
+    expectCell(24);
+    QTest::keyClick(&picker, Qt::Key_Plus);
+    expectCell(24);
+    QVERIFY(turnWheel(picker, QPoint(200, 150), -120));
+    expectCell(16);
+    // A fine wheel's half notch does nothing until the other half comes.
+    QVERIFY(turnWheel(picker, QPoint(200, 150), -60));
+    expectCell(16);
+    QVERIFY(turnWheel(picker, QPoint(200, 150), -60));
+    expectCell(12);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(&picker, Qt::Key_Minus, Qt::KeypadModifier);
+    expectCell(6);
+    QTest::keyClick(&picker, Qt::Key_Minus);
+    expectCell(4);
+    QTest::keyClick(&picker, Qt::Key_Minus);
+    expectCell(4);
+    QVERIFY(turnWheel(picker, QPoint(200, 150), 120));
+    expectCell(6);
+    QVERIFY(picker.isVisible());
+    QVERIFY(fixture.writes.empty());
 }
 
 void TestForm1::topmostRestoredHoweverItCloses_data()
