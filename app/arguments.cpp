@@ -46,7 +46,7 @@ std::string quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
-/// "clip, hex, rgb, hsl, hsv, oklch": every name --format takes.
+/// "clip, hex, rgb, hsl, hsv, oklch, name": every name --format takes.
 std::string formatNames()
 {
     std::string names(kClipFormatName);
@@ -160,6 +160,7 @@ Options:
                    hsl    hsl(30 100% 50%)
                    hsv    hsv(30, 100%, 100%)
                    oklch  oklch(73.2% 0.186 53)
+                   name   darkorange (the nearest named colour)
   --copy         With --pick, also put the printed text on the clipboard, where it stays
                  after the program has ended, as the text of "&Clip" does.
   -h, --help     Print this help and exit.

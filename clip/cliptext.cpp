@@ -21,10 +21,14 @@ ClipBase clipBase(std::string_view ClipScale)
 }
 
 std::string composeClipText(const ClipSettings &settings, const ChannelTexts &decimal,
-                            const ChannelTexts &hexadecimal)
+                            const ChannelTexts &hexadecimal, core::HexCase hexCase)
 {
-    const ChannelTexts &channels =
-            clipBase(settings.ClipScale) == ClipBase::Decimal ? decimal : hexadecimal;
+    const bool isDecimal = clipBase(settings.ClipScale) == ClipBase::Decimal;
+    const ChannelTexts &fields = isDecimal ? decimal : hexadecimal;
+    std::array<std::string, 3> channels;
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        channels[i] =
+                isDecimal ? std::string(fields[i]) : core::hexDigitsInCase(fields[i], hexCase);
     const auto &format = settings.ClipFormat;
 
     std::string text;
@@ -38,12 +42,13 @@ std::string composeClipText(const ClipSettings &settings, const ChannelTexts &de
 }
 
 std::string shownClipText(const ClipSettings &settings, const ChannelTexts &decimal,
-                          const ChannelTexts &hexadecimal)
+                          const ChannelTexts &hexadecimal, core::HexCase hexCase)
 {
-    return core::shownText(composeClipText(settings, decimal, hexadecimal));
+    return core::shownText(composeClipText(settings, decimal, hexadecimal, hexCase));
 }
 
-std::string shownClipText(const ClipSettings &settings, const core::Rgb &colour)
+std::string shownClipText(const ClipSettings &settings, const core::Rgb &colour,
+                          core::HexCase hexCase)
 {
     std::array<std::string, 3> decimal;
     std::array<std::string, 3> hexadecimal;
@@ -52,7 +57,7 @@ std::string shownClipText(const ClipSettings &settings, const core::Rgb &colour)
         hexadecimal[channel] = core::HexPairText(decimal[channel]);
     }
     return shownClipText(settings, { decimal[0], decimal[1], decimal[2] },
-                         { hexadecimal[0], hexadecimal[1], hexadecimal[2] });
+                         { hexadecimal[0], hexadecimal[1], hexadecimal[2] }, hexCase);
 }
 
 void copyText(Clipboard &clipboard, std::string_view text)
@@ -62,9 +67,9 @@ void copyText(Clipboard &clipboard, std::string_view text)
 }
 
 void copyClipText(Clipboard &clipboard, const ClipSettings &settings, const ChannelTexts &decimal,
-                  const ChannelTexts &hexadecimal)
+                  const ChannelTexts &hexadecimal, core::HexCase hexCase)
 {
-    copyText(clipboard, shownClipText(settings, decimal, hexadecimal));
+    copyText(clipboard, shownClipText(settings, decimal, hexadecimal, hexCase));
 }
 
 } // namespace tintwell::clip

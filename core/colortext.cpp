@@ -1,7 +1,7 @@
 #include "core/colortext.h"
 
+#include "core/colornames.h"
 #include "core/colorspaces.h"
-#include "core/hextext.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -89,6 +89,8 @@ std::string_view colorFormatName(ColorFormat format)
         return "hsv";
     case ColorFormat::Oklch:
         return "oklch";
+    case ColorFormat::Name:
+        return "name";
     }
     return {};
 }
@@ -102,11 +104,11 @@ std::optional<ColorFormat> colorFormatNamed(std::string_view name)
     return std::nullopt;
 }
 
-std::string colorText(ColorFormat format, const Rgb &colour)
+std::string colorText(ColorFormat format, const Rgb &colour, HexCase hexCase)
 {
     switch (format) {
     case ColorFormat::Hex:
-        return hexColorText(colour);
+        return hexColorText(colour, hexCase);
     case ColorFormat::Rgb:
         return rgbText(colour);
     case ColorFormat::Hsl:
@@ -115,6 +117,8 @@ std::string colorText(ColorFormat format, const Rgb &colour)
         return hsvText(colour);
     case ColorFormat::Oklch:
         return oklchText(colour);
+    case ColorFormat::Name:
+        return std::string(nearestColorName(colour).name);
     }
     return {};
 }

@@ -8,6 +8,7 @@
 //   hsl    hsl(30 100% 50%)
 //   hsv    hsv(30, 100%, 100%)      (not CSS: written as colour pickers commonly write it)
 //   oklch  oklch(73.2% 0.186 53)
+//   name   darkorange               (the nearest named colour, core/colornames.h)
 //
 // Rounding, the same in every form: to the nearest, halves away from zero; hue and
 // percentages of HSL and HSV to whole numbers, OKLCH's lightness to a tenth of a percent, its
@@ -15,6 +16,7 @@
 // and so is the hue of a colour whose written saturation or chroma is 0 (a grey has none).
 // Trailing zeros of a decimal are left out (0.18, not 0.180).
 
+#include "core/hextext.h"
 #include "core/rgb.h"
 
 #include <array>
@@ -24,18 +26,20 @@
 
 namespace tintwell::core {
 
-enum class ColorFormat { Hex, Rgb, Hsl, Hsv, Oklch };
+enum class ColorFormat { Hex, Rgb, Hsl, Hsv, Oklch, Name };
 
 /// Every form, in the order --help lists them.
-inline constexpr std::array kColorFormats = { ColorFormat::Hex, ColorFormat::Rgb, ColorFormat::Hsl,
-                                              ColorFormat::Hsv, ColorFormat::Oklch };
+inline constexpr std::array kColorFormats = { ColorFormat::Hex,   ColorFormat::Rgb,
+                                              ColorFormat::Hsl,   ColorFormat::Hsv,
+                                              ColorFormat::Oklch, ColorFormat::Name };
 
-/// The form's name on the command line: "hex", "rgb", "hsl", "hsv", "oklch".
+/// The form's name on the command line: "hex", "rgb", "hsl", "hsv", "oklch", "name".
 std::string_view colorFormatName(ColorFormat format);
 /// The form of that name, exactly as colorFormatName writes it; nothing for any other text.
 std::optional<ColorFormat> colorFormatNamed(std::string_view name);
 
-/// The colour written in that form.
-std::string colorText(ColorFormat format, const Rgb &colour);
+/// The colour written in that form; `hexCase` is the case of the hexadecimal form's digits. The
+/// name form is the nearest name alone, exact or not.
+std::string colorText(ColorFormat format, const Rgb &colour, HexCase hexCase = HexCase::Upper);
 
 } // namespace tintwell::core

@@ -69,12 +69,24 @@ std::array<std::string, 3> PickDigits(std::uint32_t packed)
     return { pair(1), pair(3), pair(5) };
 }
 
-std::string hexColorText(const Rgb &colour)
+std::string hexDigitsInCase(std::string_view digits, HexCase hexCase)
+{
+    std::string text(digits);
+    if (hexCase == HexCase::Lower) {
+        for (char &c : text) {
+            if (c >= 'A' && c <= 'F')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+std::string hexColorText(const Rgb &colour, HexCase hexCase)
 {
     std::string text = "#";
     for (const std::int16_t channel : colour)
         text += upperHexDigits(static_cast<std::uint8_t>(channel), 2);
-    return text;
+    return hexDigitsInCase(text, hexCase);
 }
 
 } // namespace tintwell::core

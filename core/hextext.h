@@ -1,7 +1,8 @@
 #pragma once
 
 // Every hexadecimal text of the program, written and read by one set of rules: upper-case
-// digits A to F when written, either case when read.
+// digits A to F when written (lower case where the user asks for it in the colour texts),
+// either case when read.
 
 #include "core/rgb.h"
 
@@ -12,6 +13,9 @@
 #include <string_view>
 
 namespace tintwell::core {
+
+/// The case of the digits A to F in a colour's text; the fields always write upper case.
+enum class HexCase { Upper, Lower };
 
 /// The upper-case hexadecimal digits of a value, no leading zeros, but at least `minDigits`
 /// (padded with zeros on the left): 171 gives AB, 10 with two digits gives 0A.
@@ -35,7 +39,11 @@ std::string hexChannelText(std::int16_t channel);
 /// zeros to six, of which the last six read BBGGRR.
 std::array<std::string, 3> PickDigits(std::uint32_t packed);
 
-/// A colour as the web writes it: `#` and two upper-case digits per channel, #FF8000.
-std::string hexColorText(const Rgb &colour);
+/// The text with A to F made lower case when `hexCase` is Lower; every other byte unchanged.
+std::string hexDigitsInCase(std::string_view digits, HexCase hexCase);
+
+/// A colour as the web writes it: `#` and two digits per channel, #FF8000 (#ff8000 in lower
+/// case).
+std::string hexColorText(const Rgb &colour, HexCase hexCase = HexCase::Upper);
 
 } // namespace tintwell::core

@@ -113,14 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 Action::Pick,
                                 "",
                                 { core::ColorFormat::Rgb, true } },
-                ArgumentsCase { "unknownFormat",
-                                { "--pick", "--format", "HEX" },
-                                Action::UsageError,
-                                "unknown format 'HEX' (one of clip, hex, rgb, hsl, hsv, oklch)" },
-                ArgumentsCase { "emptyFormat",
-                                { "--pick", "--format=" },
-                                Action::UsageError,
-                                "unknown format '' (one of clip, hex, rgb, hsl, hsv, oklch)" },
+                ArgumentsCase {
+                        "unknownFormat",
+                        { "--pick", "--format", "HEX" },
+                        Action::UsageError,
+                        "unknown format 'HEX' (one of clip, hex, rgb, hsl, hsv, oklch, name)" },
+                ArgumentsCase {
+                        "emptyFormat",
+                        { "--pick", "--format=" },
+                        Action::UsageError,
+                        "unknown format '' (one of clip, hex, rgb, hsl, hsv, oklch, name)" },
                 ArgumentsCase { "formatWithoutItsValue",
                                 { "--pick", "--format" },
                                 Action::UsageError,
@@ -149,7 +151,7 @@ TEST(HelpText, ListsEveryOptionAndEveryExitStatus)
     const std::string help = helpText();
     for (const char *part :
          { "--pick", "--format NAME", "--copy", "--help", "--version", "-platform", "clip ", "hex ",
-           "rgb ", "hsl ", "hsv ", "oklch ", "\n  0  done", "\n  1  cancelled",
+           "rgb ", "hsl ", "hsv ", "oklch ", "name ", "\n  0  done", "\n  1  cancelled",
            "\n  2  a usage error", "\n  3  the program" })
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
