@@ -10,7 +10,6 @@
 #include "keeper/handoff.h"
 #include "persist/programfiles.h"
 #include "ui/form1.h"
-#include "ui/hexcase.h"
 #include "ui/qtclipboard.h"
 
 #include <QClipboard>
@@ -102,7 +101,7 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
                 colour[static_cast<std::size_t>(channel)] =
                         static_cast<std::int16_t>(core::HexPairValue(text).value_or(0));
             },
-            otherSlot, settings.LoupeZoom, settings.LowerCaseHex);
+            otherSlot, settings.LoupeZoom, settings.HexCase);
     if (outcome.kind == ui::PickerOutcome::Unavailable) {
         // Never a colour that was not seen.
         printError("cannot pick: " + outcome.reason.toStdString());
@@ -111,8 +110,8 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     if (outcome.kind == ui::PickerOutcome::Cancelled)
         return kCancelledOrNotSaved;
     const std::string text = output.format
-            ? ui::colorTextInCase(*output.format, colour, settings.LowerCaseHex)
-            : ui::clipTextInCase(clip, colour, settings.LowerCaseHex);
+            ? core::colorText(*output.format, colour, settings.HexCase)
+            : clip::shownClipText(clip, colour, settings.HexCase);
     // Copied before it is printed, so a closed standard output still leaves it on the clipboard.
     const bool copied = !output.copy || copyToClipboard(text);
     const int printed = printColour(text + "\n");

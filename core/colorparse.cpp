@@ -200,7 +200,8 @@ std::optional<Arguments> argumentsOf(const std::vector<Token> &tokens)
         return token.kind != Kind::Comma && token.kind != Kind::Slash;
     };
     Arguments arguments;
-    const bool legacy = std::ranges::any_of(tokens, [](const Token &t) { return t.kind == Kind::Comma; });
+    const bool legacy =
+            std::ranges::any_of(tokens, [](const Token &t) { return t.kind == Kind::Comma; });
     arguments.legacy = legacy;
     if (legacy) {
         if (tokens.size() != 5 && tokens.size() != 7)

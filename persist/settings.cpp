@@ -107,7 +107,9 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
     // Newer than the other keys: a file without it shows the loupe.
     loadWholeByte(file, "Loupe", "1", loaded.Loupe);
     loadWholeByte(file, "LoupeZoom", "8", loaded.LoupeZoom);
-    loaded.LowerCaseHex = isLowerCase(file.ReadSetting(kProperties, "HexCase", kUpperCase));
+    loaded.HexCase = isLowerCase(file.ReadSetting(kProperties, "HexCase", kUpperCase))
+            ? core::HexCase::Lower
+            : core::HexCase::Upper;
     for (int cell = 0; cell < kUserColorCount; ++cell)
         loadTriple(file, kUserPalette, cellKey(cell), kUserDefault, loaded.UserColors[cell]);
     SettingsFile::keepForSave(std::move(kept));
@@ -128,7 +130,8 @@ std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::Cli
     writes.push_back({ kProperties, "Loupe", input.Loupe ? "1" : "0" });
     writes.push_back({ kProperties, "LoupeZoom", std::to_string(input.LoupeZoom) });
     writes.push_back(
-            { kProperties, "HexCase", std::string(input.LowerCaseHex ? kLowerCase : kUpperCase) });
+            { kProperties, "HexCase",
+              std::string(input.HexCase == core::HexCase::Lower ? kLowerCase : kUpperCase) });
     for (int cell = 0; cell < kUserColorCount; ++cell)
         saveTriple(writes, kUserPalette, cellKey(cell), input.UserColors[cell]);
     return writes;
@@ -148,7 +151,7 @@ std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
     input.UserColors = loaded.UserColors;
     input.Loupe = loaded.Loupe != 0;
     input.LoupeZoom = loaded.LoupeZoom;
-    input.LowerCaseHex = loaded.LowerCaseHex;
+    input.HexCase = loaded.HexCase;
     return settingsWrites(input, clip);
 }
 

@@ -21,6 +21,7 @@
 // that could not replace its file says which file and why, since the user's changes are lost.
 
 #include "clip/clipsettings.h"
+#include "core/hextext.h"
 #include "core/rgb.h"
 #include "persist/saveerror.h"
 
@@ -56,7 +57,7 @@ struct LoadedSettings
     std::array<Rgb, kUserColorCount> UserColors {};
     std::uint8_t Loupe = 0; ///< the screen picker's loupe: any value but 0 means shown
     std::uint8_t LoupeZoom = 0; ///< logical pixels per device pixel in the loupe, as stored
-    bool LowerCaseHex = false; ///< HexCase: hexadecimal digits written as text in lower case
+    core::HexCase HexCase = core::HexCase::Upper; ///< of the digits of the colour's texts
 };
 
 /// What the save reads from the main window when it closes.
@@ -71,7 +72,7 @@ struct SaveInput
     std::array<Rgb, kUserColorCount> UserColors {};
     bool Loupe = true; ///< whether the screen picker shows its loupe
     std::uint8_t LoupeZoom = 8; ///< the loupe's logical pixels per device pixel
-    bool LowerCaseHex = false; ///< HexCase
+    core::HexCase HexCase = core::HexCase::Upper; ///< of the digits of the colour's texts
 };
 
 /// Reads the keys of the settings file; ClipScale goes into clip, the rest is returned.

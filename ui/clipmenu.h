@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/colortext.h"
+#include "core/hextext.h"
 #include "core/rgb.h"
 
 #include <QMenu>
@@ -14,8 +15,9 @@ class QAction;
 namespace tintwell::ui {
 
 /// The menu on "&Clip" (a right click, or the menu key on the button): one "Copy as" item for
-/// each web form, each showing the text it copies of the current colour ("Copy as hsl(30 100%
-/// 50%)"), and the choice of lower-case hexadecimal digits for every text the program writes.
+/// each web form and the colour's name, each showing the text it copies of the current colour
+/// ("Copy as hsl(30 100% 50%)", "Copy as ≈ darkorange" for a name that is only the nearest), and
+/// the choice of lower-case hexadecimal digits for every colour text the program writes.
 class ClipMenu : public QMenu
 {
     Q_OBJECT
@@ -25,8 +27,8 @@ public:
     using Copier = std::function<void(const std::string &text)>;
 
     /// `colour` gives the colour to copy as the menu opens; `copy` copies a chosen text.
-    /// `lowerCaseHex` is read and switched by the menu's check item.
-    ClipMenu(QWidget *parent, ColourSource colour, Copier copy, bool &lowerCaseHex);
+    /// `hexCase` is read and switched by the menu's check item.
+    ClipMenu(QWidget *parent, ColourSource colour, Copier copy, core::HexCase &hexCase);
 
 private:
     /// Each item's text for the colour now.
@@ -34,7 +36,7 @@ private:
 
     ColourSource m_colour;
     Copier m_copy;
-    bool &m_lowerCaseHex;
+    core::HexCase &m_hexCase;
     std::vector<std::pair<QAction *, core::ColorFormat>> m_forms;
     QAction *m_lowerCase = nullptr;
 };

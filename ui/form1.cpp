@@ -336,7 +336,7 @@ void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
                    [this](QPainter &painter) {
                        Loupe::paint(painter, m_loupe->topLeft(), m_aimSurroundings,
                                     m_aimInSurroundings, m_clip, m_notice, m_contrastWith,
-                                    m_loupeZoom, m_lowerCaseHex);
+                                    m_loupeZoom, m_hexCase);
                    });
 }
 
@@ -783,7 +783,7 @@ PickerOutcome ScreenPicker::open(std::optional<core::Rgb> contrastWith)
     const bool copied = desktop.nothingCopied.isEmpty();
     Form1 &picker = windowsFor(screensOf(desktop.screens));
     picker.setLoupeZoom(m_loupeZoom);
-    picker.setLowerCaseHex(m_lowerCaseHex);
+    picker.setHexCase(m_hexCase);
     picker.load(std::move(desktop.screens), std::move(desktop.notice), copied, contrastWith);
     picker.setOnTop(core::kFlagTrue);
     const bool picked = picker.exec() == QDialog::Accepted;
@@ -798,11 +798,11 @@ PickerOutcome ScreenPicker::open(std::optional<core::Rgb> contrastWith)
 PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
                                bool &showLoupe, HexFieldWriter writeHexField,
                                std::optional<core::Rgb> contrastWith, int loupeZoom,
-                               bool lowerCaseHex)
+                               core::HexCase hexCase)
 {
     ScreenPicker picker(owner, clip, showLoupe, std::move(writeHexField));
     picker.setLoupeZoom(loupeZoom);
-    picker.setLowerCaseHex(lowerCaseHex);
+    picker.setHexCase(hexCase);
     return picker.open(contrastWith);
 }
 

@@ -103,8 +103,8 @@ public:
     /// and + and - step it while the picker is open.
     int loupeZoom() const { return m_loupeZoom; }
     void setLoupeZoom(int cell);
-    /// Whether the loupe writes its hexadecimal digits in lower case.
-    void setLowerCaseHex(bool lower) { m_lowerCaseHex = lower; }
+    /// The case of the hexadecimal digits the loupe writes.
+    void setHexCase(core::HexCase hexCase) { m_hexCase = hexCase; }
 
 protected:
     QPaintEngine *paintEngine() const override;
@@ -161,7 +161,7 @@ private:
     std::optional<core::DevicePixel> m_aim;
     std::optional<QRect> m_loupe; ///< where the loupe was last drawn, on the aim's screen
     int m_loupeZoom = Loupe::kCell;
-    bool m_lowerCaseHex = false;
+    core::HexCase m_hexCase = core::HexCase::Upper;
     int m_wheelTurned = 0; ///< of the wheel's eighths of a degree, what made no step yet
     /// The snapshot's pixels the loupe magnifies, read once per aim: a snapshot on the X server
     /// answers a read only after the copies queued before it, and at an exposure that is the copy
@@ -215,8 +215,8 @@ public:
     /// The loupe's zoom, given to each opening and kept from what the user chose there.
     int loupeZoom() const { return m_loupeZoom; }
     void setLoupeZoom(int cell);
-    /// Whether the loupe writes its hexadecimal digits in lower case.
-    void setLowerCaseHex(bool lower) { m_lowerCaseHex = lower; }
+    /// The case of the hexadecimal digits the loupe writes.
+    void setHexCase(core::HexCase hexCase) { m_hexCase = hexCase; }
 
 private:
     /// The picker's windows for `screens`, made now where the kept ones were made for others.
@@ -229,17 +229,18 @@ private:
     std::unique_ptr<desktop::ServerScreenImages> m_images;
     std::unique_ptr<Form1> m_form1;
     int m_loupeZoom = Loupe::kCell;
-    bool m_lowerCaseHex = false;
+    core::HexCase m_hexCase = core::HexCase::Upper;
     /// Each screen, its geometry and its scale when m_form1 was made.
     std::vector<std::tuple<QScreen *, QRect, qreal>> m_madeFor;
     QPointer<QObject> m_preparation; ///< the wait for the moment to prepare
 };
 
 /// One opening of a picker made for it alone (see ScreenPicker::open), its loupe at `loupeZoom`
-/// and writing hexadecimal digits in lower case when `lowerCaseHex`.
+/// and its hexadecimal digits in `hexCase`.
 PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
                                bool &showLoupe, HexFieldWriter writeHexField,
                                std::optional<core::Rgb> contrastWith = {},
-                               int loupeZoom = Loupe::kCell, bool lowerCaseHex = false);
+                               int loupeZoom = Loupe::kCell,
+                               core::HexCase hexCase = core::HexCase::Upper);
 
 } // namespace tintwell::ui

@@ -5,7 +5,6 @@ target_sources(tintwell_ui PRIVATE
     clipmenu.cpp clipmenu.h
     form7.cpp form7.h form7context.h
     form7access.cpp
-    hexcase.cpp hexcase.h
     ontop.cpp ontop.h
     mousecodes.cpp mousecodes.h
     picturebox.cpp picturebox.h

@@ -5,7 +5,6 @@
 #include "ui/clipmenu.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
-#include "ui/hexcase.h"
 #include "ui/mousecodes.h"
 #include "ui/picturebox.h"
 #include "ui/programfont.h"
@@ -296,7 +295,7 @@ void Form7::connectControls()
     // closes the menu) must not reach the window's.
     m_clipMenu = new ClipMenu(
             this, [this] { return fieldColor(); },
-            [this](const std::string &text) { clip::copyText(m_clipboard, text); }, m_lowerCaseHex);
+            [this](const std::string &text) { clip::copyText(m_clipboard, text); }, m_hexCase);
     // A right click and the menu key on the focused button both ask for a context menu; the
     // left click and Alt+C stay the button's own.
     Command1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -311,7 +310,7 @@ void Form7::Form_Load()
     m_palettes.setUserColors(m_loaded.UserColors);
     m_editor.loadCurrentSlot(m_loaded.CurrentSlot);
     m_showLoupe = m_loaded.Loupe != 0;
-    m_lowerCaseHex = m_loaded.LowerCaseHex;
+    m_hexCase = m_loaded.HexCase;
     m_settingsAsSaved = persist::settingsAsLoaded(m_loaded, screenMetrics(), m_context.clip);
     m_clipFormatAsSaved = m_context.clip.ClipFormat;
     SetupWindow();
@@ -433,7 +432,7 @@ std::vector<persist::SaveError> Form7::saveFiles()
     input.UserColors = m_palettes.UserColors();
     input.Loupe = m_showLoupe;
     input.LoupeZoom = static_cast<std::uint8_t>(m_picker->loupeZoom());
-    input.LowerCaseHex = m_lowerCaseHex;
+    input.HexCase = m_hexCase;
     std::vector<persist::SaveError> errors;
     if (auto error =
                 persist::saveSettings(m_context.IniPath, input, m_context.clip, m_settingsAsSaved))
@@ -514,8 +513,7 @@ void Form7::Command1_Click()
                                        m_editor.Text3.Text() };
     const clip::ChannelTexts hexadecimal { m_editor.Text4.Text(), m_editor.Text5.Text(),
                                            m_editor.Text6.Text() };
-    clip::copyText(m_clipboard,
-                   clipTextInCase(m_context.clip, decimal, hexadecimal, m_lowerCaseHex));
+    clip::copyClipText(m_clipboard, m_context.clip, decimal, hexadecimal, m_hexCase);
 }
 
 core::Rgb Form7::fieldColor() const
@@ -572,7 +570,7 @@ void Form7::Command3_Click()
 
 void Form7::Image1_Click()
 {
-    m_picker->setLowerCaseHex(m_lowerCaseHex);
+    m_picker->setHexCase(m_hexCase);
     m_picker->open(otherSlotColor());
 }
 

@@ -225,7 +225,7 @@ private:
     PictureBox *Picture7 = nullptr;
     PictureBox *Image1 = nullptr;
     QMenu *m_clipMenu = nullptr; ///< "Copy as ...", on a right click or the menu key on "&Clip"
-    bool m_lowerCaseHex = false; ///< the hexadecimal digits of every text written, in lower case
+    core::HexCase m_hexCase = core::HexCase::Upper; ///< of every colour text written
 
     std::array<QLineEdit *, 6> m_fieldViews {}; ///< Text1 .. Text6
     std::array<QScrollBar *, 3> m_sliderViews {}; ///< HScroll1 .. HScroll3

@@ -1,7 +1,5 @@
 #include "ui/loupe.h"
 
-#include "ui/hexcase.h"
-
 #include "clip/cliptext.h"
 #include "core/contrast.h"
 #include "core/hextext.h"
@@ -87,9 +85,9 @@ QSize Loupe::size(const QString &notice)
                      + noticeRect(notice).height() };
 }
 
-std::string Loupe::clipText(QRgb colour, const clip::ClipSettings &clip, bool lowerCaseHex)
+std::string Loupe::clipText(QRgb colour, const clip::ClipSettings &clip, core::HexCase hexCase)
 {
-    return clipTextInCase(clip, rgbOf(colour), lowerCaseHex);
+    return clip::shownClipText(clip, rgbOf(colour), hexCase);
 }
 
 QRect Loupe::contrastSwatch()
@@ -106,7 +104,7 @@ std::string Loupe::contrastText(QRgb colour, const core::Rgb &contrastWith)
 
 void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
                   const clip::ClipSettings &clip, const QString &notice,
-                  const std::optional<core::Rgb> &contrastWith, int cell, bool lowerCaseHex)
+                  const std::optional<core::Rgb> &contrastWith, int cell, core::HexCase hexCase)
 {
     if (!isZoom(cell))
         cell = kCell;
@@ -168,9 +166,8 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const bool seen = snapshot.rect().contains(centre);
     const bool compared = seen && contrastWith;
     const QString lines[kTextLines] = {
-        seen ? QString::fromStdString(clipText(colour, clip, lowerCaseHex)) : QString(),
-        seen ? QString::fromStdString(inHexCase(core::hexColorText(rgbOf(colour)), lowerCaseHex))
-             : QString(),
+        seen ? QString::fromStdString(clipText(colour, clip, hexCase)) : QString(),
+        seen ? QString::fromStdString(core::hexColorText(rgbOf(colour), hexCase)) : QString(),
         compared ? QString::fromStdString(contrastText(colour, *contrastWith)) : QString(),
     };
     for (int i = 0; i < kTextLines; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clip/clipsettings.h"
+#include "core/hextext.h"
 #include "core/rgb.h"
 
 #include <QImage>
@@ -51,15 +52,15 @@ public:
     /// device pixel `centre`; pixels beyond the snapshot's edge are hatched. `clip` gives the
     /// text of the first line; the third compares with `contrastWith` and stays empty without
     /// it; `notice`, when not empty, follows the colour's lines. `cell` is the zoom;
-    /// `lowerCaseHex` writes the hexadecimal digits of both colour lines in lower case.
+    /// `hexCase` is the case of the hexadecimal digits of both colour lines.
     static void paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
                       const clip::ClipSettings &clip, const QString &notice = {},
                       const std::optional<core::Rgb> &contrastWith = {}, int cell = kCell,
-                      bool lowerCaseHex = false);
+                      core::HexCase hexCase = core::HexCase::Upper);
 
     /// The centre pixel's colour as "&Clip" would copy it with these settings, in UTF-8.
     static std::string clipText(QRgb colour, const clip::ClipSettings &clip,
-                                bool lowerCaseHex = false);
+                                core::HexCase hexCase = core::HexCase::Upper);
     /// Where the swatch of the colour compared with lies, from the loupe's top left corner.
     static QRect contrastSwatch();
     /// The contrast line's text for the centre pixel's colour: "4.58:1 AA".

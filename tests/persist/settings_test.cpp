@@ -95,7 +95,7 @@ TEST(LoadSettingsTest, MissingFileYieldsEveryDefault)
     EXPECT_EQ(loaded.CurrentSlot, 0);
     EXPECT_EQ(loaded.Loupe, 1);
     EXPECT_EQ(loaded.LoupeZoom, 8);
-    EXPECT_FALSE(loaded.LowerCaseHex);
+    EXPECT_EQ(loaded.HexCase, core::HexCase::Upper);
     for (const Rgb &cell : loaded.UserColors)
         EXPECT_EQ(cell, kWhite);
     EXPECT_FALSE(std::filesystem::exists(folder.file("twl.ini"))) << "a load creates nothing";
@@ -262,7 +262,7 @@ TEST(LoadSettingsTest, HexCaseIsLowerOnlyWhenSaid)
         { "HexCase=lower x\r\n", true },
     };
     for (const auto &[lines, lower] : cases)
-        EXPECT_EQ(loadProperties(lines).LowerCaseHex, lower) << lines;
+        EXPECT_EQ(loadProperties(lines).HexCase == core::HexCase::Lower, lower) << lines;
 }
 
 TEST(SaveSettingsTest, NewerKeysAreWrittenAfterTheOlderKeys)
@@ -272,7 +272,7 @@ TEST(SaveSettingsTest, NewerKeysAreWrittenAfterTheOlderKeys)
     SaveInput input = defaultWindow();
     input.Loupe = false;
     input.LoupeZoom = 16;
-    input.LowerCaseHex = true;
+    input.HexCase = core::HexCase::Lower;
     saveSettings(ini, input, clipWithScale("hex"));
     EXPECT_NE(readBytes(ini).find(
                       "StartPal=0\r\nLoupe=0\r\nLoupeZoom=16\r\nHexCase=lower\r\n[UserPalette]"),
@@ -280,7 +280,7 @@ TEST(SaveSettingsTest, NewerKeysAreWrittenAfterTheOlderKeys)
     clip::ClipSettings clip;
     const LoadedSettings loaded = loadSettings(ini, {}, clip);
     EXPECT_EQ(loaded.LoupeZoom, 16);
-    EXPECT_TRUE(loaded.LowerCaseHex);
+    EXPECT_EQ(loaded.HexCase, core::HexCase::Lower);
 }
 
 TEST(SaveSettingsTest, FirstSaveWritesEveryKeyInOrder)

@@ -1,7 +1,7 @@
 // What the main window tells of its two colours beyond "&Clip": the contrast of the two slots in
 // the tooltips and accessible descriptions of both swatches and the indicator, the menu on
-// "&Clip" that copies the colour as #RRGGBB, rgb(), hsl(), hsv() or oklch() and sets the case of
-// hexadecimal digits, and the other slot's colour that the picker's loupe compares with.
+// "&Clip" that copies the colour as #RRGGBB, rgb(), hsl(), hsv(), oklch() or its name and sets the
+// case of hexadecimal digits, and the other slot's colour that the picker's loupe compares with.
 
 #include "tests/ui/form7/form7fixture.h"
 
@@ -117,6 +117,7 @@ private slots:
         QTest::newRow("hsl") << 2 << u"hsl(210 50% 13%)"_s;
         QTest::newRow("hsv") << 3 << u"hsv(210, 67%, 19%)"_s;
         QTest::newRow("oklch") << 4 << u"oklch(23.8% 0.038 250)"_s;
+        QTest::newRow("name") << 5 << u"midnightblue"_s;
     }
 
     void clipMenuCopiesEachForm()
@@ -135,11 +136,12 @@ private slots:
         for (const QAction *action : menu->actions())
             labels << action->text();
         // Each item shows what it copies.
-        QCOMPARE(labels,
-                 QStringList({ u"Copy as #102030"_s, u"Copy as rgb(16 32 48)"_s,
-                               u"Copy as hsl(210 50% 13%)"_s, u"Copy as hsv(210, 67%, 19%)"_s,
-                               u"Copy as oklch(23.8% 0.038 250)"_s, QString(),
-                               u"Lower-case hexadecimal"_s }));
+        QCOMPARE(
+                labels,
+                QStringList({ u"Copy as #102030"_s, u"Copy as rgb(16 32 48)"_s,
+                              u"Copy as hsl(210 50% 13%)"_s, u"Copy as hsv(210, 67%, 19%)"_s,
+                              u"Copy as oklch(23.8% 0.038 250)"_s, u"Copy as \u2248 midnightblue"_s,
+                              QString(), u"Lower-case hexadecimal"_s }));
         QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s); // opening copies nothing
 
         QAction *chosen = menu->actions().at(entry);
@@ -151,6 +153,18 @@ private slots:
         QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"[10,20,30]"_s);
         QVERIFY(!menu->isVisible());
+    }
+
+    void anExactNameIsShownWithoutTheSign()
+    {
+        Form7Fixture fixture;
+        fixture.writeIni({ u"[Properties]"_s, u"BackPal=FFA500"_s });
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        QMenu *menu = openClipMenu(fixture);
+        QVERIFY(menu);
+        QCOMPARE(menu->findChild<QAction *>(u"CopyAs_name"_s)->text(), u"Copy as orange"_s);
+        menu->close();
     }
 
     void lowerCaseHexReachesEveryHexText()
