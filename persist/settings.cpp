@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kProperties = "Properties";
 constexpr std::string_view kUserPalette = "UserPalette";
+constexpr std::string_view kRecent = "Recent";
 constexpr std::string_view kSlotDefault = "808080";
 constexpr std::string_view kUserDefault = "FFFFFF";
 constexpr std::string_view kUpperCase = "upper";
@@ -72,6 +73,57 @@ void loadTriple(const SettingsFile &file, std::string_view section, const std::s
     }
 }
 
+/// A recent colour as stored: exactly six hexadecimal digits, RRGGBB; nothing for any other text.
+std::optional<Rgb> recentColorOf(std::string_view text)
+{
+    if (text.size() != 6)
+        return std::nullopt;
+    Rgb colour {};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        const std::optional<int> value = core::HexPairValue(text.substr(channel * 2, 2));
+        if (!value)
+            return std::nullopt;
+        colour[channel] = static_cast<std::int16_t>(*value);
+    }
+    return colour;
+}
+
+std::string recentColorText(const Rgb &colour)
+{
+    return core::hexChannelText(colour[0]) + core::hexChannelText(colour[1])
+            + core::hexChannelText(colour[2]);
+}
+
+std::vector<Rgb> loadRecentColors(const SettingsFile &file)
+{
+    std::vector<Rgb> stored;
+    for (int index = 0; index < kRecentColorCount; ++index) {
+        if (const std::optional<Rgb> colour =
+                    recentColorOf(file.ReadSetting(kRecent, cellKey(index), "")))
+            stored.push_back(*colour);
+    }
+    return recentColorsMerged({}, stored);
+}
+
+/// Writes this run's recent colours in front of those the file holds now. Only keys whose value
+/// changes are written; a key past the list's end that holds something is emptied.
+void mergeRecentColors(SettingsFile &file, const RecentColorChanges &changes)
+{
+    if (changes.added.empty() && !changes.cleared)
+        return;
+    const std::vector<Rgb> merged = recentColorsMerged(
+            changes.added, changes.cleared ? std::vector<Rgb> {} : loadRecentColors(file));
+    for (int index = 0; index < kRecentColorCount; ++index) {
+        const std::string key = cellKey(index);
+        const std::string value = static_cast<std::size_t>(index) < merged.size()
+                ? recentColorText(merged[static_cast<std::size_t>(index)])
+                : std::string();
+        if (value.empty() ? file.HasSetting(kRecent, key)
+                          : file.ReadSetting(kRecent, key, "") != value)
+            file.WriteSetting(kRecent, key, value);
+    }
+}
+
 void saveEdge(std::vector<SettingWrite> &writes, std::string_view key, float twips,
               float twipsPerPixel)
 {
@@ -88,6 +140,19 @@ void saveTriple(std::vector<SettingWrite> &writes, std::string_view section, std
 }
 
 } // namespace
+
+std::vector<Rgb> recentColorsMerged(const std::vector<Rgb> &colours, const std::vector<Rgb> &list)
+{
+    std::vector<Rgb> merged;
+    for (const std::vector<Rgb> *part : { &colours, &list }) {
+        for (const Rgb &colour : *part) {
+            if (merged.size() < static_cast<std::size_t>(kRecentColorCount)
+                && std::ranges::find(merged, colour) == merged.end())
+                merged.push_back(colour);
+        }
+    }
+    return merged;
+}
 
 LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
                             clip::ClipSettings &clip)
@@ -112,6 +177,7 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
             : core::HexCase::Upper;
     for (int cell = 0; cell < kUserColorCount; ++cell)
         loadTriple(file, kUserPalette, cellKey(cell), kUserDefault, loaded.UserColors[cell]);
+    loaded.RecentColors = loadRecentColors(file);
     SettingsFile::keepForSave(std::move(kept));
     return loaded;
 }
@@ -165,6 +231,7 @@ std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInpu
         if (!unchanged || !file->HasSetting(write.section, write.key))
             file->WriteSetting(write.section, write.key, write.value);
     }
+    mergeRecentColors(*file, input.Recent);
     return file->save();
 }
 

@@ -37,6 +37,21 @@ namespace tintwell::persist {
 using core::Rgb;
 
 inline constexpr int kUserColorCount = 36;
+/// How many colours the list of recent colours keeps, [Recent] 000 to 011.
+inline constexpr int kRecentColorCount = 12;
+
+/// What a run did to the list of recent colours since it last saved: the colours it added, newest
+/// first, and whether it cleared the list before them. The save merges this into the list as the
+/// file holds it then, so two copies open at once keep each other's colours.
+struct RecentColorChanges
+{
+    std::vector<Rgb> added;
+    bool cleared = false;
+};
+
+/// `colours` in front of `list`, newest first: each colour once, at its first place, at most
+/// kRecentColorCount of them.
+std::vector<Rgb> recentColorsMerged(const std::vector<Rgb> &colours, const std::vector<Rgb> &list);
 
 /// Twips per pixel of the screen, in each direction (15 at 96 dots per inch).
 struct ScreenMetrics
@@ -58,6 +73,8 @@ struct LoadedSettings
     std::uint8_t Loupe = 0; ///< the screen picker's loupe: any value but 0 means shown
     std::uint8_t LoupeZoom = 0; ///< logical pixels per device pixel in the loupe, as stored
     core::HexCase HexCase = core::HexCase::Upper; ///< of the digits of the colour's texts
+    /// [Recent], newest first: the six-digit keys 000 to 011 that hold a colour, each once.
+    std::vector<Rgb> RecentColors;
 };
 
 /// What the save reads from the main window when it closes.
@@ -73,6 +90,7 @@ struct SaveInput
     bool Loupe = true; ///< whether the screen picker shows its loupe
     std::uint8_t LoupeZoom = 8; ///< the loupe's logical pixels per device pixel
     core::HexCase HexCase = core::HexCase::Upper; ///< of the digits of the colour's texts
+    RecentColorChanges Recent; ///< merged into the file's [Recent] at the save
 };
 
 /// Reads the keys of the settings file; ClipScale goes into clip, the rest is returned.
@@ -112,6 +130,7 @@ std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInpu
 /// run changed since `asLoaded` are written, with any key
 /// the file lacks, so a copy that changed nothing writes nothing and never undoes what another
 /// copy saved meanwhile. Of two copies that changed the same key, the one that closes last wins.
+/// The recent colours are merged: this run's in front of those the file holds at the save.
 std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
                                       const clip::ClipSettings &clip,
                                       const std::vector<SettingWrite> &asLoaded);

@@ -12,5 +12,6 @@ target_sources(tintwell_ui PRIVATE
     savefailure.cpp savefailure.h
     programfont.cpp programfont.h
     qttranslations.cpp qttranslations.h
+    recentmenu.cpp recentmenu.h
     twips.cpp twips.h)
 

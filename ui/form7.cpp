@@ -8,6 +8,7 @@
 #include "ui/mousecodes.h"
 #include "ui/picturebox.h"
 #include "ui/programfont.h"
+#include "ui/recentmenu.h"
 #include "ui/savefailure.h"
 #include "ui/twips.h"
 
@@ -296,6 +297,19 @@ void Form7::connectControls()
     m_clipMenu = new ClipMenu(
             this, [this] { return fieldColor(); },
             [this](const std::string &text) { clip::copyText(m_clipboard, text); }, m_hexCase);
+    m_recentMenu = new RecentMenu(
+            this, [this] { return m_recentColors; },
+            [this](const core::Rgb &colour) {
+                return qtText(clip::shownClipText(m_context.clip, colour, m_hexCase));
+            },
+            [this](const core::Rgb &colour) { m_editor.pickColor(colour); },
+            [this] {
+                m_recentColors.clear();
+                m_recentChanges = { {}, true };
+            });
+    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Image1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { showRecentMenu(Image1->mapToGlobal(at)); });
     // A right click and the menu key on the focused button both ask for a context menu; the
     // left click and Alt+C stay the button's own.
     Command1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -311,6 +325,7 @@ void Form7::Form_Load()
     m_editor.loadCurrentSlot(m_loaded.CurrentSlot);
     m_showLoupe = m_loaded.Loupe != 0;
     m_hexCase = m_loaded.HexCase;
+    m_recentColors = m_loaded.RecentColors;
     m_settingsAsSaved = persist::settingsAsLoaded(m_loaded, screenMetrics(), m_context.clip);
     m_clipFormatAsSaved = m_context.clip.ClipFormat;
     SetupWindow();
@@ -433,12 +448,15 @@ std::vector<persist::SaveError> Form7::saveFiles()
     input.Loupe = m_showLoupe;
     input.LoupeZoom = static_cast<std::uint8_t>(m_picker->loupeZoom());
     input.HexCase = m_hexCase;
+    input.Recent = m_recentChanges;
     std::vector<persist::SaveError> errors;
     if (auto error =
                 persist::saveSettings(m_context.IniPath, input, m_context.clip, m_settingsAsSaved))
         errors.push_back(std::move(*error));
-    else
+    else {
         m_settingsAsSaved = persist::settingsWrites(input, m_context.clip);
+        m_recentChanges = {}; // the file holds them now
+    }
     if (auto error =
                 persist::saveClipFormat(m_context.DatPath, m_context.clip, m_clipFormatAsSaved))
         errors.push_back(std::move(*error));
@@ -571,7 +589,19 @@ void Form7::Command3_Click()
 void Form7::Image1_Click()
 {
     m_picker->setHexCase(m_hexCase);
-    m_picker->open(otherSlotColor());
+    if (m_picker->open(otherSlotColor()).kind == PickerOutcome::Picked)
+        addRecentColor(fieldColor());
+}
+
+void Form7::addRecentColor(const core::Rgb &colour)
+{
+    m_recentColors = persist::recentColorsMerged({ colour }, m_recentColors);
+    m_recentChanges.added = persist::recentColorsMerged({ colour }, m_recentChanges.added);
+}
+
+void Form7::showRecentMenu(QPoint global)
+{
+    m_recentMenu->popup(global);
 }
 
 void Form7::closeEvent(QCloseEvent *event)

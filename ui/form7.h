@@ -146,6 +146,10 @@ private:
     ModalOwner modalOwner();
     void Command3_Click();
     void Image1_Click();
+    /// A colour taken from the screen, pasted or dropped goes first into the recent colours.
+    void addRecentColor(const core::Rgb &colour);
+    /// "Recent colours" under the pipette, from a right click or its menu key.
+    void showRecentMenu(QPoint global);
 
     // What the editor tells the views.
     void textChanged(const core::TextBox &field) override;
@@ -225,6 +229,9 @@ private:
     PictureBox *Picture7 = nullptr;
     PictureBox *Image1 = nullptr;
     QMenu *m_clipMenu = nullptr; ///< "Copy as ...", on a right click or the menu key on "&Clip"
+    QMenu *m_recentMenu = nullptr; ///< "Recent colours", on the pipette
+    std::vector<core::Rgb> m_recentColors; ///< newest first, as the menu shows them
+    persist::RecentColorChanges m_recentChanges; ///< since the last save, for it to merge
     core::HexCase m_hexCase = core::HexCase::Upper; ///< of every colour text written
 
     std::array<QLineEdit *, 6> m_fieldViews {}; ///< Text1 .. Text6

@@ -527,6 +527,79 @@ protected:
     std::string savedByTheOther;
 };
 
+/// Recent colours as [Recent] holds them, in key order.
+std::vector<Rgb> recentOf(const std::string &ini)
+{
+    clip::ClipSettings clip;
+    return loadSettings(ini, {}, clip).RecentColors;
+}
+
+constexpr Rgb kOrange { 255, 128, 0 };
+constexpr Rgb kBlue { 0, 0, 255 };
+constexpr Rgb kTeal { 0, 128, 128 };
+
+TEST(RecentColorsTest, LoadTakesTheTwelveKeysThatHoldAColourEachOnce)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    writeBytes(ini,
+               "[Recent]\r\n001=0000FF\r\n000=ff8000 mine\r\n002=\r\n003=12345\r\n"
+               "004=GG0000\r\n005=FF8000\r\n006=008080\r\n012=FFFFFF\r\n-1=000000\r\n");
+    EXPECT_EQ(recentOf(ini), (std::vector<Rgb> { kOrange, kBlue, kTeal }));
+    EXPECT_TRUE(recentOf(folder.file("missing.ini")).empty());
+}
+
+TEST(RecentColorsTest, MergeKeepsTheFirstOfEachAndTwelveAtMost)
+{
+    std::vector<Rgb> many;
+    for (std::int16_t i = 0; i < 20; ++i)
+        many.push_back({ i, i, i });
+    const std::vector<Rgb> merged = recentColorsMerged({ kOrange, kBlue, kOrange }, many);
+    ASSERT_EQ(merged.size(), 12U);
+    EXPECT_EQ(merged[0], kOrange);
+    EXPECT_EQ(merged[1], kBlue);
+    EXPECT_EQ(merged[11], (Rgb { 9, 9, 9 }));
+    EXPECT_EQ(recentColorsMerged({ kTeal }, { kOrange, kTeal, kBlue }),
+              (std::vector<Rgb> { kTeal, kOrange, kBlue }));
+}
+
+TEST(RecentColorsTest, NoRecentColoursWriteNoSection)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    ASSERT_EQ(saveSettings(ini, defaultWindow(), clipWithScale("hex")), std::nullopt);
+    EXPECT_EQ(readBytes(ini).find("[Recent]"), std::string::npos);
+}
+
+TEST_F(SharedFileTest, RecentColoursOfBothCopiesAreKept)
+{
+    // The other copy saved its own recent colour after this one loaded; this run's go in front.
+    SaveInput other = mine;
+    other.Recent.added = { kTeal, kOrange };
+    ASSERT_EQ(saveSettings(ini, other, clip, asLoaded), std::nullopt);
+    mine.Recent.added = { kBlue, kOrange };
+    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    EXPECT_EQ(recentOf(ini), (std::vector<Rgb> { kBlue, kOrange, kTeal }));
+    EXPECT_NE(readBytes(ini).find("[Recent]\r\n000=0000FF\r\n001=FF8000\r\n002=008080\r\n"),
+              std::string::npos);
+}
+
+TEST_F(SharedFileTest, ClearingDropsWhatTheFileHeldBeforeTheClear)
+{
+    SaveInput other = mine;
+    other.Recent.added = { kTeal, kOrange };
+    ASSERT_EQ(saveSettings(ini, other, clip, asLoaded), std::nullopt);
+    mine.Recent.cleared = true;
+    mine.Recent.added = { kBlue };
+    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    EXPECT_EQ(recentOf(ini), (std::vector<Rgb> { kBlue }));
+    // The keys past the list are emptied, not left with the old colours.
+    EXPECT_EQ(read("Recent", "001"), "");
+    mine.Recent.added = {};
+    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    EXPECT_TRUE(recentOf(ini).empty());
+}
+
 TEST_F(SharedFileTest, ACopyThatChangedNothingWritesNothing)
 {
     ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
