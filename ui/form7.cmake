@@ -5,6 +5,7 @@ target_sources(tintwell_ui PRIVATE
     clipmenu.cpp clipmenu.h
     form7.cpp form7.h form7context.h
     form7access.cpp
+    form7input.cpp
     ontop.cpp ontop.h
     mousecodes.cpp mousecodes.h
     picturebox.cpp picturebox.h

@@ -14,6 +14,7 @@
 
 #include "clip/cliptext.h"
 #include "core/channeltext.h"
+#include "core/colornames.h"
 #include "core/contrast.h"
 #include "core/packedcolor.h"
 #include "keeper/handoff.h"
@@ -58,6 +59,20 @@ core::Rgb rgbOf(std::uint32_t packed)
     return { static_cast<std::int16_t>(core::redOf(packed)),
              static_cast<std::int16_t>(core::greenOf(packed)),
              static_cast<std::int16_t>(core::blueOf(packed)) };
+}
+
+/// A swatch's colour by name: `orange`, or `≈ darkorange` where that is only the nearest name;
+/// for a screen reader "named orange" or "nearest name darkorange".
+QString colourName(const QColor &colour, bool spoken)
+{
+    const core::NearestColorName nearest = core::nearestColorName(
+            { static_cast<std::int16_t>(colour.red()), static_cast<std::int16_t>(colour.green()),
+              static_cast<std::int16_t>(colour.blue()) });
+    const QString name =
+            QString::fromLatin1(nearest.name.data(), static_cast<qsizetype>(nearest.name.size()));
+    if (spoken)
+        return (nearest.exact ? QStringLiteral("named ") : QStringLiteral("nearest name ")) + name;
+    return nearest.exact ? name : QStringLiteral("\u2248 ") + name;
 }
 
 // Each tooltip of the controls that show the contrast: the first line is what the control is.
@@ -307,6 +322,9 @@ void Form7::connectControls()
                 m_recentColors.clear();
                 m_recentChanges = { {}, true };
             });
+    // A colour dropped on a swatch sets that slot (form7input.cpp).
+    Picture1->setAcceptDrops(true);
+    Picture4->setAcceptDrops(true);
     Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Image1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { showRecentMenu(Image1->mapToGlobal(at)); });
@@ -559,10 +577,16 @@ void Form7::showContrast()
             { Picture6, &kPicture6Tip },
     } };
     for (const auto &[box, tip] : shown) {
-        box->setToolTip(*tip + QLatin1Char('\n') + contrast);
-        // What the control shows (a swatch its colour, the indicator its key), then the
-        // contrast.
-        const QString shows = box == Picture6 ? kPicture6Help : colourWords(box->backColor());
+        const bool swatch = box != Picture6;
+        // The first line stays what the control is; a swatch's name follows it.
+        const QString named =
+                swatch ? QLatin1Char('\n') + colourName(box->backColor(), false) : QString();
+        box->setToolTip(*tip + named + QLatin1Char('\n') + contrast);
+        // What the control shows (a swatch its colour and name, the indicator its key), then
+        // the contrast.
+        const QString shows = swatch ? colourWords(box->backColor()) + QStringLiteral(", ")
+                        + colourName(box->backColor(), true)
+                                     : kPicture6Help;
         const QString description = shows + QStringLiteral(". ") + contrast;
         if (box->accessibleDescription() != description)
             box->setAccessibleDescription(description);
@@ -619,6 +643,10 @@ bool Form7::event(QEvent *event)
         if ((!focusWidget() || focusWidget() == this)
             && previewKey(static_cast<QKeyEvent *>(event)))
             return true;
+        if (event->type() == QEvent::KeyPress && (!focusWidget() || focusWidget() == this)
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
+            && pasteIntoField(nullptr))
+            return true;
         break;
     case QEvent::Move:
     case QEvent::Resize:
@@ -633,6 +661,8 @@ bool Form7::event(QEvent *event)
 
 bool Form7::eventFilter(QObject *watched, QEvent *event)
 {
+    if (colourInputEvent(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         return previewKey(static_cast<QKeyEvent *>(event));
@@ -640,6 +670,13 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (previewKey(key) || accessKey(watched, *key))
             return true;
+        if (key->matches(QKeySequence::Paste)) {
+            auto *field = qobject_cast<QLineEdit *>(watched);
+            const bool isField = std::find(m_fieldViews.begin(), m_fieldViews.end(), field)
+                    != m_fieldViews.end();
+            if (pasteIntoField(isField ? field : nullptr))
+                return true;
+        }
         auto *slider = qobject_cast<QScrollBar *>(watched);
         return slider && stepSlider(*slider, *key);
     }

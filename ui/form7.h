@@ -39,6 +39,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -47,6 +49,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMessageBox;
+class QMimeData;
 class QPushButton;
 class QScrollBar;
 
@@ -151,6 +154,26 @@ private:
     /// "Recent colours" under the pipette, from a right click or its menu key.
     void showRecentMenu(QPoint global);
 
+    // Colours coming in as text or dragged, and going out by drag (form7input.cpp).
+
+    /// The colour a pasted or dropped text gives: in the clip format, or as a style sheet
+    /// writes it.
+    std::optional<core::Rgb> colourInText(const QString &text) const;
+    std::optional<core::Rgb> colourInMime(const QMimeData &mime) const;
+    /// A colour pasted or dropped: into the current slot as a palette pick, then first among the
+    /// recent colours.
+    void takeColour(const core::Rgb &colour);
+    /// Ctrl+V, or a field's own Paste: a whole colour on the clipboard goes to the current slot.
+    /// Otherwise returns false for a field, which then pastes as it always has; with no field,
+    /// says briefly that the text is not a colour. Returns true when it handled the paste.
+    bool pasteIntoField(QLineEdit *field);
+    void tellNotAColour(const QString &text);
+    void showFieldMenu(QLineEdit *field, QPoint global);
+    /// Drops on the swatches, drags out of them, and the fields' menus. Returns true when the
+    /// event is consumed.
+    bool colourInputEvent(QObject *watched, QEvent *event);
+    void dragColourOut(PictureBox &swatch);
+
     // What the editor tells the views.
     void textChanged(const core::TextBox &field) override;
     void selectionChanged(const core::TextBox &field) override;
@@ -232,6 +255,7 @@ private:
     QMenu *m_recentMenu = nullptr; ///< "Recent colours", on the pipette
     std::vector<core::Rgb> m_recentColors; ///< newest first, as the menu shows them
     persist::RecentColorChanges m_recentChanges; ///< since the last save, for it to merge
+    std::pair<PictureBox *, QPoint> m_dragStart {}; ///< the swatch pressed, and where
     core::HexCase m_hexCase = core::HexCase::Upper; ///< of every colour text written
 
     std::array<QLineEdit *, 6> m_fieldViews {}; ///< Text1 .. Text6

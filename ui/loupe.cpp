@@ -1,6 +1,7 @@
 #include "ui/loupe.h"
 
 #include "clip/cliptext.h"
+#include "core/colornames.h"
 #include "core/contrast.h"
 #include "core/hextext.h"
 
@@ -36,6 +37,15 @@ core::Rgb rgbOf(QRgb colour)
 {
     return { static_cast<std::int16_t>(qRed(colour)), static_cast<std::int16_t>(qGreen(colour)),
              static_cast<std::int16_t>(qBlue(colour)) };
+}
+
+/// The colour's name beside its hexadecimal text: `orange`, or `≈ darkorange`, the nearest.
+QString nameText(QRgb colour)
+{
+    const core::NearestColorName nearest = core::nearestColorName(rgbOf(colour));
+    const QString name =
+            QString::fromLatin1(nearest.name.data(), static_cast<qsizetype>(nearest.name.size()));
+    return nearest.exact ? name : QStringLiteral("\u2248 ") + name;
 }
 
 QFont textFont(QFont font)
@@ -167,7 +177,9 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const bool compared = seen && contrastWith;
     const QString lines[kTextLines] = {
         seen ? QString::fromStdString(clipText(colour, clip, hexCase)) : QString(),
-        seen ? QString::fromStdString(core::hexColorText(rgbOf(colour), hexCase)) : QString(),
+        seen ? QString::fromStdString(core::hexColorText(rgbOf(colour), hexCase))
+                        + QStringLiteral("  ") + nameText(colour)
+             : QString(),
         compared ? QString::fromStdString(contrastText(colour, *contrastWith)) : QString(),
     };
     for (int i = 0; i < kTextLines; ++i) {

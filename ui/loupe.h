@@ -20,7 +20,8 @@ namespace tintwell::ui {
 
 /// The picker's magnifier: the snapshot's device pixels around the hot spot, each drawn as a
 /// square with a thin grid between them and the centre one outlined, and below them the centre
-/// pixel's colour as "&Clip" would write it and as #RRGGBB, and its contrast with the colour to
+/// pixel's colour as "&Clip" would write it and as #RRGGBB with its name (`≈` before the nearest
+/// name when the colour has none of its own), and its contrast with the colour to
 /// compare it with (the main window's other slot), whose swatch leads that line. Its size is the
 /// same in logical pixels on every screen and at every zoom: a larger cell shows fewer pixels,
 /// the centre one always whole in the middle and those at the edges cut. At a scale of 2 every

@@ -82,30 +82,42 @@ private slots:
         fixture.writeIni(kTwoSlots);
         if (!fixture.openActive())
             QSKIP(Form7Fixture::cannotActivate);
-        const auto expectContrast = [&fixture](const QString &contrast) {
-            QCOMPARE(fixture.control("Picture1")->toolTip(), u"Background colour\n"_s + contrast);
-            QCOMPARE(fixture.control("Picture4")->toolTip(), u"Foreground colour\n"_s + contrast);
+        // Each swatch's tooltip names its colour between what it is and the contrast.
+        const auto expectContrast = [&fixture](const QString &background, const QString &foreground,
+                                               const QString &contrast) {
+            QCOMPARE(fixture.control("Picture1")->toolTip(),
+                     u"Background colour\n"_s + background + u"\n"_s + contrast);
+            QCOMPARE(fixture.control("Picture4")->toolTip(),
+                     u"Foreground colour\n"_s + foreground + u"\n"_s + contrast);
             // The indicator's own tooltip stays its first line.
             QCOMPARE(fixture.control("Picture6")->toolTip(), u"SwapObject\n"_s + contrast);
             // After what the control shows: its colour, or the indicator's key.
             for (const char *name : kContrastShown)
                 QVERIFY(accessibleDescription(fixture.control(name)).endsWith(u". "_s + contrast));
         };
-        expectContrast(u"Contrast 7.83:1: AA pass, AAA pass; large text AA pass, AAA pass"_s);
+        expectContrast(u"\u2248 midnightblue"_s, u"\u2248 tan"_s,
+                       u"Contrast 7.83:1: AA pass, AAA pass; large text AA pass, AAA pass"_s);
+        QVERIFY(accessibleDescription(fixture.control("Picture1"))
+                        .startsWith(u"#102030, red 16, green 32, blue 48, nearest name "
+                                    "midnightblue. "_s));
 
         // The background becomes white, field by field: #767676 would be 4.54:1 against it,
         // C0B0A0 passes nothing.
         typeHex(fixture, "Text4", u"FF"_s);
         typeHex(fixture, "Text5", u"FF"_s);
         typeHex(fixture, "Text6", u"FF"_s);
-        expectContrast(u"Contrast 2.10:1: AA fail, AAA fail; large text AA fail, AAA fail"_s);
+        expectContrast(u"white"_s, u"\u2248 tan"_s,
+                       u"Contrast 2.10:1: AA fail, AAA fail; large text AA fail, AAA fail"_s);
+        QVERIFY(accessibleDescription(fixture.control("Picture1"))
+                        .startsWith(u"#FFFFFF, red 255, green 255, blue 255, named white. "_s));
 
         // The other slot, after a switch.
         QTest::keyClick(fixture.control("Text6"), Qt::Key_X, Qt::ControlModifier);
         typeHex(fixture, "Text4", u"76"_s);
         typeHex(fixture, "Text5", u"76"_s);
         typeHex(fixture, "Text6", u"76"_s);
-        expectContrast(u"Contrast 4.54:1: AA pass, AAA fail; large text AA pass, AAA pass"_s);
+        expectContrast(u"white"_s, u"\u2248 gray"_s,
+                       u"Contrast 4.54:1: AA pass, AAA fail; large text AA pass, AAA pass"_s);
     }
 
     void clipMenuCopiesEachForm_data()
