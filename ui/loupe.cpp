@@ -158,8 +158,12 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     }
     const QRgb colour = snapshot.rect().contains(centre) ? snapshot.pixel(centre) : qRgb(0, 0, 0);
     const QColor outline = contrasting(colour);
-    const QRectF box(centreCell, QSizeF(cell, cell));
+    // Inside the centre cell from the default zoom up; round it below, where an outline inside
+    // would leave little or nothing of the colour to see.
     const qreal width = 2 * pixel;
+    const qreal outside = cell < kCell ? width : 0;
+    const QRectF box =
+            QRectF(centreCell, QSizeF(cell, cell)).adjusted(-outside, -outside, outside, outside);
     painter.fillRect(QRectF(box.left(), box.top(), box.width(), width), outline);
     painter.fillRect(QRectF(box.left(), box.bottom() - width, box.width(), width), outline);
     painter.fillRect(QRectF(box.left(), box.top(), width, box.height()), outline);

@@ -628,25 +628,26 @@ QImage columnSnapshot(QScreen *screen)
     return image;
 }
 
-/// The width, in the grab's device pixels, of the magnified cell right of the centre one: the
-/// run of that cell's colour on the loupe's middle row.
-int cellWidthRightOfCentre(QWidget &picker, QRect loupe)
+/// The widths, in the grab's device pixels, of the loupe's magnified cells: the runs of red and
+/// of blue along a row near the top of the magnified pixels, the two cut by the edges left out.
+QSet<int> cellWidths(QWidget &picker, QRect loupe)
 {
     const QImage shown = picker.grab().toImage();
     const qreal ratio = picker.devicePixelRatioF();
-    const int middle = qRound((loupe.top() + 1 + 60) * ratio);
-    int x = qRound((loupe.left() + 1 + 60) * ratio);
-    const QColor centre = shown.pixelColor(x, middle);
-    const QColor neighbour = centre == QColor(200, 0, 0) ? QColor(0, 0, 200) : QColor(200, 0, 0);
-    const int end = qRound((loupe.right() - 1) * ratio);
-    while (x < end && shown.pixelColor(x, middle) != neighbour)
-        ++x;
-    int width = 0;
-    while (x < end && shown.pixelColor(x, middle) == neighbour) {
-        ++width;
-        ++x;
+    const int row = qRound((loupe.top() + 2) * ratio);
+    const int end = qRound((loupe.left() + 1 + 120) * ratio);
+    QList<int> runs;
+    QColor last;
+    for (int x = qRound((loupe.left() + 1) * ratio); x < end; ++x) {
+        const QColor colour = shown.pixelColor(x, row);
+        const bool cell = colour == QColor(200, 0, 0) || colour == QColor(0, 0, 200);
+        if (cell && colour == last)
+            ++runs.last();
+        else if (cell)
+            runs.append(1);
+        last = colour;
     }
-    return width;
+    return QSet<int>(runs.begin() + 1, runs.end() - 1);
 }
 
 /// A wheel turned over the picker by `delta` eighths of a degree; whether the picker took it.
@@ -677,7 +678,8 @@ void TestForm1::loupeZoomsWithTheWheelAndKeys()
     const auto expectCell = [&](int cell) {
         QCOMPARE(picker.loupeZoom(), cell);
         QCOMPARE(picker.loupeRect(), loupe);
-        QCOMPARE(cellWidthRightOfCentre(picker, *loupe), cell * ratio - 1);
+        // Each cell is as wide as the zoom, less the grid line between two.
+        QCOMPARE(cellWidths(picker, *loupe), QSet<int> { cell * ratio - 1 });
     };
     expectCell(8);
     QTest::keyClick(&picker, Qt::Key_Plus);
