@@ -50,6 +50,7 @@ class QLineEdit;
 class QMenu;
 class QMessageBox;
 class QMimeData;
+class QTimer;
 class QPushButton;
 class QScrollBar;
 
@@ -256,6 +257,8 @@ private:
     std::vector<core::Rgb> m_recentColors; ///< newest first, as the menu shows them
     persist::RecentColorChanges m_recentChanges; ///< since the last save, for it to merge
     std::pair<PictureBox *, QPoint> m_dragStart {}; ///< the swatch pressed, and where
+    QLabel *m_noticeTip = nullptr; ///< says briefly that a pasted text is no colour
+    QTimer *m_noticeHide = nullptr;
     core::HexCase m_hexCase = core::HexCase::Upper; ///< of every colour text written
 
     std::array<QLineEdit *, 6> m_fieldViews {}; ///< Text1 .. Text6

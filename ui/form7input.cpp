@@ -18,12 +18,14 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 
@@ -108,8 +110,36 @@ void Form7::tellNotAColour(const QString &text)
     const QString shown = fontMetrics().elidedText(text.simplified(), Qt::ElideRight, 200);
     const QString notice = shown.isEmpty() ? QStringLiteral("The clipboard holds no colour")
                                            : QStringLiteral("Not a colour: %1").arg(shown);
-    QToolTip::showText(beside->mapToGlobal(QPoint(0, beside->height())), notice, beside, {},
-                       kNoticeMs);
+    // A tooltip of its own: Qt's hides at the next key, and the release of Ctrl+V's V is one.
+    if (!m_noticeTip) {
+        m_noticeTip = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+        m_noticeTip->setObjectName(QStringLiteral("PasteNotice"));
+        m_noticeTip->setForegroundRole(QPalette::ToolTipText);
+        m_noticeTip->setBackgroundRole(QPalette::ToolTipBase);
+        m_noticeTip->setPalette(QToolTip::palette());
+        m_noticeTip->setFont(QToolTip::font());
+        m_noticeTip->setAutoFillBackground(true);
+        m_noticeTip->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_noticeTip->setMargin(2);
+        m_noticeHide = new QTimer(this);
+        m_noticeHide->setSingleShot(true);
+        connect(m_noticeHide, &QTimer::timeout, m_noticeTip, &QWidget::hide);
+    }
+    m_noticeTip->setText(notice);
+    m_noticeTip->adjustSize();
+    // Beside the window at the control's height, where it hides none of the window: on the
+    // right, or on the left where the screen ends first.
+    const QRect frame = frameGeometry();
+    const QRect screenArea = screen() ? screen()->availableGeometry() : frame;
+    const int top = beside->mapToGlobal(QPoint(0, 0)).y();
+    const bool roomRight = frame.right() + 2 + m_noticeTip->width() <= screenArea.right();
+    m_noticeTip->move(
+            roomRight ? frame.right() + 2 : frame.left() - 2 - m_noticeTip->width(),
+            std::clamp(top, screenArea.top(),
+                       std::max(screenArea.top(), screenArea.bottom() - m_noticeTip->height())));
+    m_noticeTip->show();
+    m_noticeTip->raise();
+    m_noticeHide->start(kNoticeMs);
     // For a screen reader: the window's description says it for as long as the tooltip shows.
     setAccessibleDescription(notice);
     QAccessibleEvent alert(this, QAccessible::Alert);

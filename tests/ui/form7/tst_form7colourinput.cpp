@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -136,12 +137,21 @@ private slots:
         QGuiApplication::clipboard()->setText(u"no colour at all"_s);
         QTest::keyClick(slider, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(hexFields(fixture), u"102030"_s);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), u"Not a colour: no colour at all"_s);
+        auto *notice = fixture.form->findChild<QLabel *>(u"PasteNotice"_s);
+        QVERIFY(notice);
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), u"Not a colour: no colour at all"_s);
+        // Beside the window at the row of the control with the focus, hiding none of the window,
+        // and not taken away by the key's release.
+        QVERIFY(!notice->geometry().intersects(fixture.form->frameGeometry()));
+        QVERIFY(qAbs(notice->geometry().top() - slider->mapToGlobal(QPoint(0, 0)).y()) <= 4);
+        QTest::keyRelease(slider, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(notice->isVisible());
         QCOMPARE(fixture.form->accessibleDescription(), u"Not a colour: no colour at all"_s);
         QVERIFY(!QApplication::activeModalWidget()); // never a box to dismiss
         // The notice goes by itself.
         QTRY_VERIFY_WITH_TIMEOUT(fixture.form->accessibleDescription().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 10000);
 
         QGuiApplication::clipboard()->setText(u"teal"_s);
         QTest::keyClick(slider, Qt::Key_V, Qt::ControlModifier);
