@@ -86,6 +86,12 @@ std::optional<core::Rgb> parseClipText(const ClipSettings &settings, std::string
     const std::array<std::string, 3> followers { core::shownText(format[1]),
                                                  core::shownText(format[2]), suffix };
 
+    // Decimal channels of one to three digits with nothing between them read in several ways or
+    // mistake a lone number for a colour (255 as 2, 5, 5), so such a format reads nothing.
+    const ClipBase base = clipBase(settings.ClipScale);
+    if (base == ClipBase::Decimal && (followers[0].empty() || followers[1].empty()))
+        return std::nullopt;
+
     text = withoutTrailingBlanks(withoutLeadingBlanks(text));
     if (!text.starts_with(prefix))
         return std::nullopt;
@@ -93,7 +99,7 @@ std::optional<core::Rgb> parseClipText(const ClipSettings &settings, std::string
 
     core::Rgb colour {};
     std::vector<core::Rgb> found;
-    collectColors(text, 0, followers, clipBase(settings.ClipScale), colour, found);
+    collectColors(text, 0, followers, base, colour, found);
     if (found.size() != 1)
         return std::nullopt;
     return found.front();

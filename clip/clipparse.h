@@ -17,8 +17,10 @@ namespace tintwell::clip {
 /// The prefix, separators and suffix must stand as the clip text shows them, except that spaces,
 /// tabs and line ends at the very start and end of the text and of the format are not compared
 /// (a pasted line's end, a prefix's leading space). Nothing when the text does not have that
-/// form, or when it splits into channels in more than one way that gives a colour (`1111`
-/// between empty separators).
+/// form, or when it splits into channels in more than one way that gives a colour (a separator
+/// of digits). A decimal format with an empty separator reads nothing at all: its texts split
+/// in many ways (2551280 is 255, 128, 0 and 255, 12, 80), and a lone number such as 255 would
+/// read as a colour.
 std::optional<core::Rgb> parseClipText(const ClipSettings &settings, std::string_view text);
 
 /// The colour of a pasted text: as the clip format reads it, or else as a style sheet does.

@@ -246,6 +246,17 @@ std::optional<double> amountOf(const Token &token, double hundredPercent)
     }
 }
 
+/// HSL's, HSV's and HWB's percentages as a fraction, 100% being 1: a percentage, a number
+/// (meaning percent) or `none` (0).
+std::optional<double> percentFractionOf(const Token &token)
+{
+    if (token.kind == Kind::Number || token.kind == Kind::Percentage)
+        return token.value / 100;
+    if (token.kind == Kind::None)
+        return 0.0;
+    return std::nullopt;
+}
+
 /// A hue in degrees: a number, an angle in deg, rad, grad or turn, or `none` (0).
 std::optional<double> hueOf(const Token &token)
 {
@@ -281,17 +292,28 @@ std::int16_t roundedChannel(double channel)
     return static_cast<std::int16_t>(std::floor(std::clamp(channel, 0.0, 255.0) + 0.5));
 }
 
-/// The channels rounded, when every one lies within sRGB (give or take kGamutTolerance).
+double oklabDistance(const Oklab &one, const Oklab &other)
+{
+    return std::hypot(one.L - other.L, one.a - other.a, one.b - other.b);
+}
+
+/// The channels clamped to 0 to 255 and rounded, when the colour lies within sRGB or so near
+/// it that the clamped colour lies within kGamutTolerance of it.
 std::optional<Rgb> inGamut(const RgbExact &channels)
 {
-    Rgb colour {};
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        // Written so that a channel that is not a number (from an infinite input) fails too.
-        if (!(channels[i] >= -kGamutTolerance && channels[i] <= 255 + kGamutTolerance))
+    // Written so that a channel that is not a number (from an infinite input) fails too.
+    if (!std::ranges::all_of(channels, [](double c) { return std::isfinite(c); }))
+        return std::nullopt;
+    RgbExact clamped = channels;
+    for (double &channel : clamped)
+        channel = std::clamp(channel, 0.0, 255.0);
+    if (clamped != channels) {
+        const Oklab asked = oklabFromXyz(xyzFromRgbExact(channels));
+        if (!(oklabDistance(asked, oklabFromXyz(xyzFromRgbExact(clamped))) <= kGamutTolerance))
             return std::nullopt;
-        colour[i] = roundedChannel(channels[i]);
     }
-    return colour;
+    return Rgb { roundedChannel(clamped[0]), roundedChannel(clamped[1]),
+                 roundedChannel(clamped[2]) };
 }
 
 // ---- The colour functions ------------------------------------------------------------------
@@ -315,19 +337,44 @@ std::optional<Rgb> rgbFunction(const Arguments &arguments)
     return colour;
 }
 
-std::optional<Rgb> hslFunction(const Arguments &arguments)
+/// The hue and the two percentages of hsl() and hsv(); the legacy form wants percentages.
+struct Cylinder
 {
-    const std::optional<double> hue = hueOf(arguments.channels[0]);
+    double hue = 0;
+    double saturation = 0;
+    double third = 0;
+};
+
+std::optional<Cylinder> cylinderOf(const Arguments &arguments)
+{
     if (arguments.legacy
         && (arguments.channels[1].kind != Kind::Percentage
             || arguments.channels[2].kind != Kind::Percentage))
         return std::nullopt;
-    const std::optional<double> saturation = amountOf(arguments.channels[1], 1);
-    const std::optional<double> lightness = amountOf(arguments.channels[2], 1);
-    if (!hue || !saturation || !lightness)
+    const std::optional<double> hue = hueOf(arguments.channels[0]);
+    const std::optional<double> saturation = percentFractionOf(arguments.channels[1]);
+    const std::optional<double> third = percentFractionOf(arguments.channels[2]);
+    if (!hue || !saturation || !third)
         return std::nullopt;
-    // Only a saturation below 0 is clamped; a lightness beyond 0 to 100% leaves sRGB.
-    return inGamut(rgbFromHsl({ *hue, std::max(*saturation, 0.0), *lightness }));
+    // Only a saturation below 0 is clamped; a lightness or value beyond 0 to 100% leaves sRGB.
+    return Cylinder { *hue, std::max(*saturation, 0.0), *third };
+}
+
+std::optional<Rgb> hslFunction(const Arguments &arguments)
+{
+    const std::optional<Cylinder> hsl = cylinderOf(arguments);
+    if (!hsl)
+        return std::nullopt;
+    return inGamut(rgbFromHsl({ hsl->hue, hsl->saturation, hsl->third }));
+}
+
+/// Not a style sheet's form, but the one colour pickers write, the program's own among them.
+std::optional<Rgb> hsvFunction(const Arguments &arguments)
+{
+    const std::optional<Cylinder> hsv = cylinderOf(arguments);
+    if (!hsv)
+        return std::nullopt;
+    return inGamut(rgbFromHsv({ hsv->hue, hsv->saturation, hsv->third }));
 }
 
 std::optional<Rgb> hwbFunction(const Arguments &arguments)
@@ -335,8 +382,8 @@ std::optional<Rgb> hwbFunction(const Arguments &arguments)
     if (arguments.legacy)
         return std::nullopt;
     const std::optional<double> hue = hueOf(arguments.channels[0]);
-    const std::optional<double> white = amountOf(arguments.channels[1], 1);
-    const std::optional<double> black = amountOf(arguments.channels[2], 1);
+    const std::optional<double> white = percentFractionOf(arguments.channels[1]);
+    const std::optional<double> black = percentFractionOf(arguments.channels[2]);
     if (!hue || !white || !black)
         return std::nullopt;
     if (*white + *black >= 1) {
@@ -405,6 +452,8 @@ std::optional<Rgb> functionColor(std::string_view text)
         return rgbFunction(*arguments);
     if (sameWord(name, "hsl") || sameWord(name, "hsla"))
         return hslFunction(*arguments);
+    if (sameWord(name, "hsv") || sameWord(name, "hsva"))
+        return hsvFunction(*arguments);
     if (sameWord(name, "hwb"))
         return hwbFunction(*arguments);
     if (sameWord(name, "oklab"))

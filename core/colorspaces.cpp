@@ -149,7 +149,13 @@ RgbExact rgbFromHsv(const Hsv &colour)
 
 Xyz xyzFromRgb(const Rgb &colour)
 {
-    const Vector rgb = fractions(colour);
+    return xyzFromRgbExact({ static_cast<double>(colour[0]), static_cast<double>(colour[1]),
+                             static_cast<double>(colour[2]) });
+}
+
+Xyz xyzFromRgbExact(const RgbExact &colour)
+{
+    const Vector rgb { colour[0] / 255, colour[1] / 255, colour[2] / 255 };
     const Vector xyz =
             times(kLinearRgbToXyz, { toLinear(rgb[0]), toLinear(rgb[1]), toLinear(rgb[2]) });
     return { xyz[0], xyz[1], xyz[2] };

@@ -62,6 +62,8 @@ Hsv hsvFromRgb(const Rgb &colour);
 RgbExact rgbFromHsv(const Hsv &colour);
 
 Xyz xyzFromRgb(const Rgb &colour);
+/// The same for unrounded channels, also beyond 0 to 255.
+Xyz xyzFromRgbExact(const RgbExact &colour);
 RgbExact rgbFromXyz(const Xyz &colour);
 
 Oklab oklabFromXyz(const Xyz &colour);

@@ -3,6 +3,7 @@
 #include "core/colornames.h"
 #include "core/colorspaces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,16 +33,70 @@ std::string decimalText(double value, int decimals)
     return scaled < 0 ? "-" + text : text;
 }
 
-/// A hue as written: whole degrees, 360 as 0, and 0 for a colour shown without colourfulness.
-std::string hueText(double degrees, bool shownGrey)
+/// n / d rounded to the nearest whole number, halves away from zero, in exact arithmetic; 0
+/// when d is 0.
+long long roundedQuotient(long long n, long long d)
 {
-    const long whole = std::lround(degrees);
-    return shownGrey || whole >= 360 ? "0" : std::to_string(whole);
+    if (d == 0)
+        return 0;
+    const bool negative = (n < 0) != (d < 0);
+    const long long size = n < 0 ? -n : n;
+    const long long divisor = d < 0 ? -d : d;
+    const long long whole = (2 * size + divisor) / (2 * divisor);
+    return negative ? -whole : whole;
 }
 
-std::string percentText(double fraction)
+/// Whole degrees, 360 written as 0, and 0 for a colour whose saturation or chroma is shown as 0.
+std::string hueText(long long degrees, bool shownGrey)
 {
-    return decimalText(fraction * 100, 0) + "%";
+    return shownGrey || degrees >= 360 ? "0" : std::to_string(degrees);
+}
+
+std::string hueText(double degrees, bool shownGrey)
+{
+    return hueText(std::llround(degrees), shownGrey);
+}
+
+/// The largest and smallest channel, and the hue of the HSL and HSV cylinders as 60 x
+/// `sixths` / `spread` degrees, all in whole numbers: the channels are integers, so the
+/// rounding of what is written is decided exactly, also at a half.
+struct CylinderParts
+{
+    long long largest = 0;
+    long long smallest = 0;
+    long long spread = 0;
+    long long sixths = 0;
+};
+
+CylinderParts cylinderParts(const Rgb &colour)
+{
+    const long long r = colour[0];
+    const long long g = colour[1];
+    const long long b = colour[2];
+    CylinderParts parts;
+    parts.largest = std::max({ r, g, b });
+    parts.smallest = std::min({ r, g, b });
+    parts.spread = parts.largest - parts.smallest;
+    if (parts.spread == 0)
+        return parts;
+    if (parts.largest == r)
+        parts.sixths = g - b + (g < b ? 6 * parts.spread : 0);
+    else if (parts.largest == g)
+        parts.sixths = b - r + 2 * parts.spread;
+    else
+        parts.sixths = r - g + 4 * parts.spread;
+    return parts;
+}
+
+long long wholeHue(const CylinderParts &parts)
+{
+    const long long degrees = roundedQuotient(60 * parts.sixths, parts.spread);
+    return degrees >= 360 ? degrees - 360 : degrees;
+}
+
+std::string percentText(long long percent)
+{
+    return std::to_string(percent) + "%";
 }
 
 std::string rgbText(const Rgb &colour)
@@ -52,18 +107,16 @@ std::string rgbText(const Rgb &colour)
 
 std::string hslText(const Rgb &colour)
 {
-    const Hsl hsl = hslFromRgb(colour);
-    const std::string saturation = percentText(hsl.saturation);
-    return "hsl(" + hueText(hsl.hue, saturation == "0%") + " " + saturation + " "
+    const WholeHsl hsl = wholeHsl(colour);
+    return "hsl(" + hueText(hsl.hue, hsl.saturation == 0) + " " + percentText(hsl.saturation) + " "
             + percentText(hsl.lightness) + ")";
 }
 
 std::string hsvText(const Rgb &colour)
 {
-    const Hsv hsv = hsvFromRgb(colour);
-    const std::string saturation = percentText(hsv.saturation);
-    return "hsv(" + hueText(hsv.hue, saturation == "0%") + ", " + saturation + ", "
-            + percentText(hsv.value) + ")";
+    const WholeHsv hsv = wholeHsv(colour);
+    return "hsv(" + hueText(hsv.hue, hsv.saturation == 0) + ", " + percentText(hsv.saturation)
+            + ", " + percentText(hsv.value) + ")";
 }
 
 std::string oklchText(const Rgb &colour)
@@ -75,6 +128,24 @@ std::string oklchText(const Rgb &colour)
 }
 
 } // namespace
+
+WholeHsl wholeHsl(const Rgb &colour)
+{
+    const CylinderParts parts = cylinderParts(colour);
+    // On the 0 to 255 scale, lightness is (largest + smallest) / 510 and saturation the spread
+    // over the nearer of the sum and 510 minus it.
+    const long long sum = parts.largest + parts.smallest;
+    const long long reach = std::min(sum, 510 - sum);
+    return { wholeHue(parts), parts.spread == 0 ? 0 : roundedQuotient(100 * parts.spread, reach),
+             roundedQuotient(100 * sum, 510) };
+}
+
+WholeHsv wholeHsv(const Rgb &colour)
+{
+    const CylinderParts parts = cylinderParts(colour);
+    return { wholeHue(parts), roundedQuotient(100 * parts.spread, parts.largest),
+             roundedQuotient(100 * parts.largest, 255) };
+}
 
 std::string_view colorFormatName(ColorFormat format)
 {

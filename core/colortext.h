@@ -38,6 +38,25 @@ std::string_view colorFormatName(ColorFormat format);
 /// The form of that name, exactly as colorFormatName writes it; nothing for any other text.
 std::optional<ColorFormat> colorFormatNamed(std::string_view name);
 
+/// The whole numbers the hsl and hsv forms write: hue in degrees (0 to 359, a hue that rounds to
+/// 360 being 0), saturation and lightness or value in percent, each rounded from the exact value
+/// (the channels are integers, so a half is known to be one). The forms write the hue of a
+/// colour whose saturation is 0% as 0.
+struct WholeHsl
+{
+    long long hue = 0;
+    long long saturation = 0;
+    long long lightness = 0;
+};
+struct WholeHsv
+{
+    long long hue = 0;
+    long long saturation = 0;
+    long long value = 0;
+};
+WholeHsl wholeHsl(const Rgb &colour);
+WholeHsv wholeHsv(const Rgb &colour);
+
 /// The colour written in that form; `hexCase` is the case of the hexadecimal form's digits. The
 /// name form is the nearest name alone, exact or not.
 std::string colorText(ColorFormat format, const Rgb &colour, HexCase hexCase = HexCase::Upper);

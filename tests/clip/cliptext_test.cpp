@@ -220,6 +220,25 @@ INSTANTIATE_TEST_SUITE_P(
                                     "0" }),
         [](const auto &info) { return info.param.name; });
 
+// Lower case reaches the channels' digits, never the format's own text or the decimal fields.
+TEST(ClipHexCase, LowersOnlyTheHexadecimalChannels)
+{
+    const ClipSettings hexFormat = settings("hex", { "#A", "B", "C", "D" });
+    EXPECT_EQ(composeClipText(hexFormat, orangeDecimal, { "FF", "8A", "0C" }, core::HexCase::Lower),
+              "#AffB8aC0cD");
+    EXPECT_EQ(composeClipText(hexFormat, orangeDecimal, { "FF", "8A", "0C" }), "#AFFB8AC0CD");
+    EXPECT_EQ(shownClipText(settings("hex", { "\xB0", "", "", "" }), { 171, 205, 239 },
+                            core::HexCase::Lower),
+              "\xC2\xB0"
+              "abcdef");
+    EXPECT_EQ(shownClipText(settings("dec", { "", " ", " ", "" }), { 171, 205, 239 },
+                            core::HexCase::Lower),
+              "171 205 239");
+    RecordingClipboard clipboard;
+    copyClipText(clipboard, hexFormat, orangeDecimal, orangeHex, core::HexCase::Lower);
+    EXPECT_EQ(clipboard.calls, (std::vector<std::string> { "clear", "put:#AffB80C00D" }));
+}
+
 TEST(CopyClipText, PutsTheTextAsTheUserSeesIt)
 {
     RecordingClipboard clipboard;
