@@ -535,28 +535,39 @@ void TestForm1::loupeTextFollowsTheClipFormat_data()
     // The format as the bytes of twl.dat.
     QTest::addColumn<QString>("scale");
     QTest::addColumn<QByteArrayList>("format");
+    QTest::addColumn<bool>("lowerCase");
     QTest::addColumn<QString>("text");
-    QTest::newRow("hex, no format") << u"hex"_s << QByteArrayList { {}, {}, {}, {} } << u"FF8001"_s;
-    QTest::newRow("decimal") << u"dec"_s << QByteArrayList { "(", ",", ",", ")" }
+    QTest::newRow("hex, no format")
+            << u"hex"_s << QByteArrayList { {}, {}, {}, {} } << false << u"FF8001"_s;
+    QTest::newRow("decimal") << u"dec"_s << QByteArrayList { "(", ",", ",", ")" } << false
                              << u"(255,128,1)"_s;
     QTest::newRow("hex with prefix")
-            << u"HEX"_s << QByteArrayList { "#", {}, {}, {} } << u"#FF8001"_s;
+            << u"HEX"_s << QByteArrayList { "#", {}, {}, {} } << false << u"#FF8001"_s;
     // A file written on Windows: its B0 is the degree sign that "&Clip" copies.
     QTest::newRow("Windows degree separators")
-            << u"dec"_s << QByteArrayList { {}, "\xB0", "\xB0", "\xB0" }
+            << u"dec"_s << QByteArrayList { {}, "\xB0", "\xB0", "\xB0" } << false
             << u"255\u00B0128\u00B01\u00B0"_s;
+    // Lower case reaches the channels' digits only, never the letters of the format.
+    QTest::newRow("lower-case hex") << u"hex"_s << QByteArrayList { "ABC ", "-", "-", " DEF" }
+                                    << true << u"ABC ff-80-01 DEF"_s;
+    QTest::newRow("lower case, decimal")
+            << u"dec"_s << QByteArrayList { "A", "B", "C", "D" } << true << u"A255B128C1D"_s;
 }
 
 void TestForm1::loupeTextFollowsTheClipFormat()
 {
     QFETCH(QString, scale);
     QFETCH(QByteArrayList, format);
+    QFETCH(bool, lowerCase);
     QFETCH(QString, text);
     tintwell::clip::ClipSettings clip;
     clip.ClipScale = scale.toStdString();
     for (int i = 0; i < 4; ++i)
         clip.ClipFormat[static_cast<std::size_t>(i)] = format[i].toStdString();
-    QCOMPARE(QString::fromStdString(Loupe::clipText(qRgb(255, 128, 1), clip)), text);
+    QCOMPARE(QString::fromStdString(Loupe::clipText(qRgb(255, 128, 1), clip,
+                                                    lowerCase ? tintwell::core::HexCase::Lower
+                                                              : tintwell::core::HexCase::Upper)),
+             text);
 }
 
 void TestForm1::coversTheScreenBorderlessAndTopmost()
