@@ -8,7 +8,7 @@ from pathlib import Path
 
 import desktoptestcase
 from form7layout import Form7Layout as L
-from modalwindows import ColourBoard, open_picker, wait_picker_closed
+from modalwindows import ColourBoard, open_picker, picker_windows, wait_picker_closed
 
 ORANGE = (255, 128, 0)
 TEAL = (0, 128, 128)
@@ -24,7 +24,9 @@ class RecentAndPaste(desktoptestcase.DesktopTestCase):
             shot.save_png(Path(folder) / name)
 
     def open_recent(self, window):
-        """A right click on the pipette; returns once something new shows below it."""
+        """A right click on the pipette; returns once something new shows below it, and the
+        screen as it was before, the pointer away."""
+        window.move_pointer_away()
         before = self.session.root_screenshot()
         window.click(*L.centre("Image1"), button=3)
         shot = self.session.wait_for(
@@ -50,6 +52,22 @@ class RecentAndPaste(desktoptestcase.DesktopTestCase):
         window.activate()
         shot, before = self.open_recent(window)
         self.save(shot, "recent-colours.png")
+        window.key("Escape")
+        window.move_pointer_away()
+        self.wait_until(lambda: self.session.root_screenshot().changed_box(before), None,
+                        what="the menu closed")
+        # From the keyboard: the picker opened and closed with keys leaves the focus on the
+        # pipette, where the menu key opens the same menu.
+        window.key("ctrl+p")
+        picker = self.session.wait_for(lambda: (picker_windows(self.session, program) or
+                                                [None])[0], 10, what="the picker")
+        self.session.wait_for(picker.is_active, 5, what="the picker to take the focus")
+        picker.key("Escape")
+        wait_picker_closed(self.session, program)
+        self.session.wait_for(window.is_active, 5, what="the main window active again")
+        window.key("Menu")
+        self.session.wait_for(lambda: self.session.root_screenshot().changed_box(before), 10,
+                              what="the menu from the menu key")
         # Newest first: the second item is the teal square.
         window.key("Down", "Down", "Return")
         self.wait_pixel(window, L.CURRENT_COLOUR, TEAL, what="the current colour, teal")
