@@ -94,6 +94,12 @@ bool Form7::pasteIntoField(QLineEdit *field)
             ? std::nullopt
             : colourInText(text);
     if (colour) {
+        // A notice about an earlier paste no longer holds.
+        if (m_noticeTip && m_noticeTip->isVisible()) {
+            m_noticeTip->hide();
+            if (accessibleDescription() == m_noticeTip->text())
+                setAccessibleDescription(QString());
+        }
         takeColour(*colour);
         return true;
     }

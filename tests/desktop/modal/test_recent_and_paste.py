@@ -111,6 +111,16 @@ class RecentAndPaste(desktoptestcase.DesktopTestCase):
         self.session.set_clipboard("255, 128, 0")
         window.key("ctrl+v")
         self.wait_pixel(window, L.CURRENT_COLOUR, ORANGE, what="the clip text pasted back")
+        # The menu on "&Clip" shows what each item copies; its last item copies the name.
+        window.move_pointer_away()
+        quiet = self.session.root_screenshot()
+        window.click(*L.centre("Command1"), button=3)
+        menu = self.session.wait_for(
+            lambda: (lambda s: s if s.changed_box(quiet) else None)(
+                self.session.root_screenshot()), 10, what="the menu on Clip")
+        self.save(menu, "clip-menu.png")
+        window.key("Up", "Up", "Return")  # from the bottom: the check item, then the name
+        self.wait_clipboard("darkorange")
         window.key("Escape")
         self.assertEqual(program.wait_exit(), 0)
         self.assertEqual(program.ini().section("Recent"), {"000": "FF8000", "001": "008080"})

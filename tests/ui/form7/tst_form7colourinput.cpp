@@ -153,9 +153,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fixture.form->accessibleDescription().isEmpty(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 10000);
 
+        // Or at once when a colour is pasted after it.
+        QGuiApplication::clipboard()->setText(u"no colour again"_s);
+        QTest::keyClick(slider, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(notice->isVisible());
         QGuiApplication::clipboard()->setText(u"teal"_s);
         QTest::keyClick(slider, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(hexFields(fixture), u"008080"_s);
+        QVERIFY(!notice->isVisible());
     }
 
     void aDropOnASwatchSetsThatSlot_data()
