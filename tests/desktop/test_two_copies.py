@@ -1,6 +1,5 @@
 """Two copies of the program on one folder: each writes at its close only what it changed since
-it read the files, so closing a copy that changed nothing never undoes what the other saved, and
-the recent colours of both are kept."""
+it read the files, so closing a copy that changed nothing never undoes what the other saved."""
 
 import desktoptestcase
 from form7layout import Form7Layout as L
@@ -43,29 +42,6 @@ class TwoCopies(desktoptestcase.DesktopTestCase):
         self.assertEqual(program.wait_exit(), 0)
         self.assertEqual((program.ini_path.read_bytes(), program.dat()), saved_by_the_second,
                          "the copy that changed nothing wrote nothing")
-
-    def paste(self, window, text):
-        self.session.set_clipboard(text)
-        window.activate()
-        window.click(*L.centre("Text1"))
-        window.key("ctrl+v")
-
-    def test_each_copys_recent_colours_are_kept(self):
-        # Each copy pastes a colour of its own; the copy that closes last puts its own in front
-        # of those the other saved meanwhile.
-        program, first, second, process = self.start_both()
-        self.paste(second, "teal")
-        self.wait_pixel(second, L.CURRENT_COLOUR, (0, 128, 128), what="the second copy's paste")
-        self.paste(first, "#FF8000")
-        self.wait_pixel(first, L.CURRENT_COLOUR, (255, 128, 0), what="the first copy's paste")
-        second.activate()
-        second.key("Escape")
-        self.assertEqual(process.wait(10), 0)
-        self.assertEqual(program.ini().section("Recent"), {"000": "008080"})
-        first.activate()
-        first.key("Escape")
-        self.assertEqual(program.wait_exit(), 0)
-        self.assertEqual(program.ini().section("Recent"), {"000": "FF8000", "001": "008080"})
 
     def test_a_moved_window_is_a_change_of_its_place_only(self):
         program, first, second, process = self.start_both()

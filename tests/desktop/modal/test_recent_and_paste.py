@@ -1,7 +1,7 @@
 """Colours a user brings back: three colours picked from the screen come back from "Recent
 colours" on the pipette after a restart; a colour copied by another program pastes into the
 window with Ctrl+V; a text that is no colour changes nothing; a swatch dragged onto the other one
-gives it its colour."""
+gives it its colour; two copies open on one folder keep each other's recent colours."""
 
 import os
 from pathlib import Path
@@ -9,6 +9,8 @@ from pathlib import Path
 import desktoptestcase
 from form7layout import Form7Layout as L
 from modalwindows import ColourBoard, open_picker, picker_windows, wait_picker_closed
+from program import TITLE
+from window import Window
 
 ORANGE = (255, 128, 0)
 TEAL = (0, 128, 128)
@@ -143,6 +145,34 @@ class RecentAndPaste(desktoptestcase.DesktopTestCase):
         self.assertEqual(program.wait_exit(), 0)
         self.assertEqual(program.ini().get("Properties", "ForePal"), "FF8000")
         self.assertEqual(program.ini().get("Properties", "StartPal"), "1")
+
+    def paste(self, window, text):
+        self.session.set_clipboard(text)
+        window.activate()
+        window.click(*L.centre("Text1"))
+        window.key("ctrl+v")
+
+    def test_two_copies_keep_each_others_recent_colours(self):
+        # Each copy pastes a colour of its own; the copy that closes last puts its own in front
+        # of those the other saved meanwhile.
+        program = self.new_program(ini={"Properties": {"Left": "100", "Top": "80"}})
+        first = program.start()
+        program.write_ini({"Properties": {"Left": "700", "Top": "400"}})
+        process = self.session.spawn([program.executable], cwd=self.session.root,
+                                     log="second.log")
+        second = Window.find(self.session, TITLE, pid=process.pid, process=process)
+        self.paste(second, "teal")
+        self.wait_pixel(second, L.CURRENT_COLOUR, TEAL, what="the second copy's paste")
+        self.paste(first, "#FF8000")
+        self.wait_pixel(first, L.CURRENT_COLOUR, ORANGE, what="the first copy's paste")
+        second.activate()
+        second.key("Escape")
+        self.assertEqual(process.wait(10), 0)
+        self.assertEqual(program.ini().section("Recent"), {"000": "008080"})
+        first.activate()
+        first.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertEqual(program.ini().section("Recent"), {"000": "FF8000", "001": "008080"})
 
 
 if __name__ == "__main__":
