@@ -38,10 +38,6 @@ namespace {
 /// How long the notice that a text is no colour stays.
 constexpr int kNoticeMs = 3000;
 
-/// A field's paste of up to three characters is a channel's own text (`128`, `80`) whatever a clip
-/// format of empty separators could read in it.
-constexpr qsizetype kLongestChannelText = 3;
-
 /// The Paste item of a field's own menu: newer Qt names it, older Qt only writes its key after
 /// its text, in whatever language the menu is.
 QAction *pasteAction(const QMenu &menu)
@@ -90,9 +86,7 @@ void Form7::takeColour(const core::Rgb &colour)
 bool Form7::pasteIntoField(QLineEdit *field)
 {
     const QString text = QGuiApplication::clipboard()->text();
-    const std::optional<core::Rgb> colour = field && text.trimmed().size() <= kLongestChannelText
-            ? std::nullopt
-            : colourInText(text);
+    const std::optional<core::Rgb> colour = colourInText(text);
     if (colour) {
         // A notice about an earlier paste no longer holds.
         if (m_noticeTip && m_noticeTip->isVisible()) {

@@ -61,6 +61,8 @@ private slots:
         QTest::newRow("rgb()") << u"rgb(0 128 128)"_s << u"Text2"_s << u"008080"_s << QString();
         QTest::newRow("hsl()") << u"hsl(30 100% 50%)"_s << u"Text6"_s << u"FF8000"_s << QString();
         QTest::newRow("a name") << u"Orange"_s << u"Text3"_s << u"FFA500"_s << QString();
+        QTest::newRow("a name as short as a channel")
+                << u"tan"_s << u"Text1"_s << u"D2B48C"_s << QString();
         QTest::newRow("the clip format's own text")
                 << u"[255,128,0]"_s << u"Text1"_s << u"FF8000"_s << QString();
         // What is no whole colour pastes into the field as it always has.
