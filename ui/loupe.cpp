@@ -16,7 +16,8 @@ namespace tintwell::ui {
 namespace {
 
 constexpr int kGrid = Loupe::kPixelsAcross * Loupe::kCell;
-static_assert(Loupe::kZoomSteps[2] == Loupe::kCell);
+static_assert(std::ranges::find(Loupe::kZoomSteps, Loupe::kCell) != Loupe::kZoomSteps.end(),
+              "the default zoom is one of the steps");
 constexpr int kBorder = 1;
 constexpr int kTextLines = 3; // the clip text, #RRGGBB, the contrast
 constexpr int kLineHeight = 16;
@@ -70,8 +71,9 @@ QRect noticeRect(const QString &notice)
 
 int Loupe::zoomedBy(int cell, int steps)
 {
-    const auto *at = std::ranges::find(kZoomSteps, cell);
-    const auto index = at == kZoomSteps.end() ? 2 : at - kZoomSteps.begin();
+    // A zoom that is none of the steps steps from the default.
+    const auto index =
+            std::ranges::find(kZoomSteps, isZoom(cell) ? cell : kCell) - kZoomSteps.begin();
     const auto last = static_cast<std::ptrdiff_t>(kZoomSteps.size()) - 1;
     return kZoomSteps[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(index + steps, 0, last))];
 }
