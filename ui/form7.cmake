@@ -2,8 +2,10 @@
 target_sources(tintwell_ui PRIVATE
     accessibleviews.cpp accessibleviews.h
     builtinpictures.cpp builtinpictures.h
+    clipmenu.cpp clipmenu.h
     form7.cpp form7.h form7context.h
     form7access.cpp
+    form7input.cpp
     ontop.cpp ontop.h
     mousecodes.cpp mousecodes.h
     picturebox.cpp picturebox.h
@@ -11,5 +13,6 @@ target_sources(tintwell_ui PRIVATE
     savefailure.cpp savefailure.h
     programfont.cpp programfont.h
     qttranslations.cpp qttranslations.h
+    recentmenu.cpp recentmenu.h
     twips.cpp twips.h)
 
