@@ -138,15 +138,16 @@ class StuckDesktop(desktoptestcase.DesktopTestCase):
         return covering_windows(self.session, pid, {screen: "screen"})
 
     def close_refusing_picker(self, process):
-        """The picker opens all the same, black, saying that nothing can be picked; a click picks
-        nothing, Escape closes it."""
+        """The picker opens all the same, black, saying that nothing can be picked; a click
+        closes it, picking nothing."""
         self.session.wait_for(lambda: self.picker_shown(process.pid) or process.poll() is not None,
                               patient(30), what="the picker that picks nothing")
         titles = {window.title() for window in self.picker_shown(process.pid).values()}
         self.assertIn(NOTICE, titles)
         self.session.xdotool("mousemove", 300, 300)
         self.session.xdotool("click", "1")
-        self.session.xdotool("key", "Escape")
+        self.session.wait_for(lambda: not self.picker_shown(process.pid), patient(10),
+                              what="the picker closed")
 
     # -- the tests ------------------------------------------------------------------------------
 
@@ -180,6 +181,18 @@ class StuckDesktop(desktoptestcase.DesktopTestCase):
         self.close_refusing_picker(process)
         status, out, err = self.finish(process)
         self.assertEqual((status, out, err), (3, b"", REFUSED))
+
+    def test_after_a_refusal_the_window_picks_nothing_and_stays(self):
+        self.start_portal("denied", delay=0.5)
+        program = self.start_program(ini={"Properties": {"BackPal": "123456"}},
+                                     dat=["#", "", "", ""])
+        program.window.click(*L.centre("Image1"))
+        self.close_refusing_picker(program.process)
+        self.assertTrue(program.running, program.output())
+        program.window.click(*L.centre("Command1"))  # "&Clip"
+        self.wait_clipboard("#123456")
+        program.window.click(*L.centre("Command2"))  # "Close"
+        self.assertEqual(program.wait_exit(), 0)
 
     def test_an_ending_signal_gives_the_wait_up_and_closes_the_request(self):
         asked = self.start_portal("never")
