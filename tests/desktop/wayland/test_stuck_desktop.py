@@ -120,7 +120,12 @@ class StuckDesktop(desktoptestcase.DesktopTestCase):
         def end():
             if process.poll() is None:
                 process.kill()
-            process.wait()
+            try:
+                # A process stuck in a read of a file system that never answers ends only once
+                # that file system goes (a later clean-up ends it).
+                process.wait(patient(10))
+            except subprocess.TimeoutExpired:
+                pass
             for stream in (process.stdout, process.stderr):
                 stream.close()
         self.addCleanup(end)
