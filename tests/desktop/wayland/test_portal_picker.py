@@ -213,10 +213,11 @@ class PortalPickerOnXWayland(ArrowKeysAcrossTheSeam, PortalPickerCase):
         self.session.xdotool("mousemove", x + 100, y + 100)
         self.session.xdotool("click", "1")  # ends the picker, picking nothing
         self.wait_picker_closed(program)
-        self.clip(program, "123456")  # the colour as it was
         self.assertTrue(program.running)
         program.window.click(*L.centre("Command2"))  # "Close"
         self.assertEqual(program.wait_exit(), 0)
+        # The colour as it was: a pick would have been saved at the close.
+        self.assertEqual(program.ini().get("Properties", "BackPal"), "123456")
 
 
 class PortalPickerAtTheEdgesOnXWayland(OutputEdges, PortalPickerCase):
