@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@ using tintwell::desktop::wallClockNow;
 namespace {
 
 constexpr int kLimitMiB = 16;
+// Far past what a local file takes to read: only a file that never answers reaches it.
+constexpr std::chrono::seconds kPatience { 30 };
 
 std::int64_t nanoseconds(const struct timespec &time)
 {
@@ -79,7 +82,7 @@ private slots:
                 QUrl(QUrl::fromLocalFile(m_pictures.path()).toString() + QLatin1Char('/') + encoded)
                         .toLocalFile();
         QCOMPARE(named.size(), m_pictures.path().size() + qsizetype(sizeof "/Screenshot?.png") - 1);
-        const auto shot = takeShotFile(named, kLimitMiB, expectation(requestSent));
+        const auto shot = takeShotFile(named, kLimitMiB, expectation(requestSent), kPatience);
         QCOMPARE(shot.failure, QStringLiteral("its name holds a control character"));
         QVERIFY(shot.image.isNull());
         QVERIFY(!shot.removed);
@@ -100,7 +103,7 @@ private slots:
             QCOMPARE(::stat(QFile::encodeName(file).constData(), &written), 0);
             if (written.st_mtim.tv_nsec == 0 && written.st_ctim.tv_nsec == 0)
                 QSKIP("the temporary folder keeps whole seconds: its fresh shots are kept");
-            const auto shot = takeShotFile(file, kLimitMiB, expectation(requestSent));
+            const auto shot = takeShotFile(file, kLimitMiB, expectation(requestSent), kPatience);
             QVERIFY2(shot.failure.isEmpty(), qPrintable(shot.failure));
             QVERIFY2(shot.removed, qPrintable(QStringLiteral("kept in round %1").arg(round)));
         }
@@ -120,7 +123,7 @@ private slots:
         // the file any closer.
         std::int64_t requestSent = wallClockNow();
         QTRY_VERIFY_WITH_TIMEOUT((requestSent = wallClockNow()) > stamped, 30000);
-        const auto shot = takeShotFile(file, kLimitMiB, expectation(requestSent));
+        const auto shot = takeShotFile(file, kLimitMiB, expectation(requestSent), kPatience);
         QVERIFY2(shot.failure.isEmpty(), qPrintable(shot.failure));
         QCOMPARE(shot.image.size(), QSize(8, 4));
         QVERIFY(!shot.removed);
