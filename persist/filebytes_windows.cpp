@@ -348,7 +348,7 @@ bool moveOver(const std::wstring &from, const std::wstring &to, Durability durab
     }
 }
 
-bool seekTo(HANDLE file, std::size_t offset)
+bool seekTo(HANDLE file, std::uint64_t offset)
 {
     LARGE_INTEGER distance {};
     distance.QuadPart = static_cast<LONGLONG>(offset);
