@@ -1,4 +1,9 @@
+// The file layer on POSIX systems: whole-file reads and the checks start-up makes, and the
+// system calls under each step of a replacement (filecalls.h).
+
 #include "persist/filebytes.h"
+
+#include "persist/filecalls.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,7 +37,7 @@ namespace {
 // Paths stay plain strings handed to the system calls: start-up and the load touch only these few
 // calls, and a path library would bring in pages of its own for nothing.
 
-/// Closes the descriptor when the scope ends, unless it was closed by hand to see the result.
+/// Closes the descriptor when the scope ends, unless it was released.
 class FileDescriptor
 {
 public:
@@ -48,12 +53,6 @@ public:
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
     int release() { return std::exchange(m_fd, -1); }
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int m_fd;
@@ -332,42 +331,10 @@ bool isOurTemporaryName(std::string_view name, std::string_view stem)
             && allDigits(name.substr(dash + 1));
 }
 
-/// Removes what a replacement of target that was killed halfway left behind: regular files of
-/// ours, named exactly as ours are, that no process holds. A save holds its temporary file
-/// locked from its creation to its rename, and the lock goes with the process however it ends,
-/// so another running copy's file stays, and nothing depends on process ids, which the system
-/// hands out again.
-void removeStaleTemporaries(const std::string &target)
-{
-    const std::string stem = temporaryStem(target);
-    const std::string folder = folderOf(target);
-    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::opendir(folder.c_str()), ::closedir);
-    if (!listing)
-        return;
-    while (const dirent *entry = ::readdir(listing.get())) {
-        if (!isOurTemporaryName(entry->d_name, stem))
-            continue;
-        const std::string name = inFolder(folder, entry->d_name);
-        FileDescriptor fd(openRegular(name, O_RDONLY));
-        struct stat opened
-        {
-        };
-        struct stat named
-        {
-        };
-        if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0
-            || ::fstat(fd.get(), &opened) != 0 || opened.st_uid != ::geteuid()
-            || ::lstat(name.c_str(), &named) != 0 || named.st_ino != opened.st_ino
-            || named.st_dev != opened.st_dev)
-            continue;
-        ::unlink(name.c_str());
-    }
-}
-
 /// A new, exclusive temporary file beside target; hidden, and named after it for whoever finds
 /// one left behind by a crash. It is locked before anything is written to it; should a cleaning
 /// up by another process have removed it in the moment before the lock, a new one is made.
-int createTemporary(const std::string &target, mode_t mode, std::string &temporary)
+int createLockedTemporary(const std::string &target, mode_t mode, std::string &temporary)
 {
     static std::atomic<unsigned> counter { 0 };
     const std::string stem = temporaryStem(target) + std::to_string(::getpid()) + "-";
@@ -395,13 +362,13 @@ int createTemporary(const std::string &target, mode_t mode, std::string &tempora
 }
 
 /// The old file gives its permission bits and, where allowed, its owner to the new one.
-void copyOwnership(int fd, const struct stat &old)
+void copyOwnership(int fd, const filecalls::ExistingFile &old)
 {
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+    if (old.owner != ::geteuid() || old.group != ::getegid()) {
         // Only root may give a file away; for anyone else the new file stays theirs.
-        [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+        [[maybe_unused]] const int ignored = ::fchown(fd, old.owner, old.group);
     }
-    ::fchmod(fd, old.st_mode & 07777);
+    ::fchmod(fd, old.bits);
 }
 
 bool writeAllAt(int fd, std::string_view bytes, off_t offset)
@@ -434,51 +401,6 @@ bool readAllFrom(int fd, std::string &bytes)
         bytes.append(buffer, static_cast<std::size_t>(got));
         offset += got;
     }
-}
-
-/// A folder that allows no new file, holding a file that may be written: there is no way to
-/// replace it atomically, but the user gave write access to exactly this file, so it is
-/// rewritten in place (like QSaveFile's direct-write fallback). A kill at any moment must leave
-/// a file that reads as the old content or as the new, never a line of each: the new bytes,
-/// padded to the old length (paddedRewrite), go over the old ones in one write, and the file
-/// is cut to its new length only once they are on the disk. A write that fails halfway puts the
-/// old bytes back. Returns 0, or the errno of the failure.
-int rewriteInPlace(const std::string &target, std::span<const std::string_view> pieces,
-                   Durability durability)
-{
-    // Opened for reading too where allowed, to have the old bytes to put back.
-    int opened = openRegular(target, O_RDWR);
-    if (opened < 0 && errno == EACCES)
-        opened = openRegular(target, O_WRONLY);
-    FileDescriptor fd(opened);
-    struct stat info
-    {
-    };
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0)
-        return errno;
-    std::string old;
-    const bool oldKnown = readAllFrom(fd.get(), old);
-    const std::string padded = paddedRewrite(pieces, static_cast<std::size_t>(info.st_size));
-    std::size_t newSize = 0;
-    for (const std::string_view piece : pieces)
-        newSize += piece.size();
-
-    if (!writeAllAt(fd.get(), padded, 0)) {
-        const int error = errno;
-        // Best effort: the failure is reported whether or not the old bytes could be put back.
-        [[maybe_unused]] const bool restored = oldKnown && writeAllAt(fd.get(), old, 0)
-                && ::ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0;
-        return error;
-    }
-    const bool synced = durability == Durability::Synced;
-    if (synced && ::fdatasync(fd.get()) != 0)
-        return errno;
-    if (padded.size() > newSize) {
-        if (::ftruncate(fd.get(), static_cast<off_t>(newSize)) != 0
-            || (synced && ::fdatasync(fd.get()) != 0))
-            return errno;
-    }
-    return fd.close() ? 0 : errno;
 }
 
 } // namespace
@@ -556,73 +478,6 @@ std::optional<FileStamp> currentFileStamp(const std::string &path)
     return stampOf(info);
 }
 
-std::optional<SaveError> replaceFilePieces(const std::string &path,
-                                           std::span<const std::string_view> pieces,
-                                           Durability durability)
-{
-    const Resolved resolved = followOwnLinks(path);
-    const std::string &target = resolved.path;
-    const auto failure = [&](int error) {
-        // A link of someone else in a folder that does not let us replace it: say what it is
-        // rather than that some permission is missing.
-        const bool linkKept = resolved.foreignLink && (error == EACCES || error == EPERM);
-        return SaveError { path, linkKept ? kForeignLinkReason : systemReason(error) };
-    };
-
-    struct stat old
-    {
-    };
-    bool exists = false;
-    if (!resolved.foreignLink) {
-        if (::lstat(target.c_str(), &old) == 0) {
-            if (!S_ISREG(old.st_mode))
-                return SaveError { path, kNotRegularReason };
-            exists = true;
-            // A file the user made read-only stays as it is, although its folder would let a
-            // rename replace it.
-            if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-                return failure(errno);
-        } else if (errno != ENOENT) {
-            return failure(errno);
-        }
-    }
-
-    removeStaleTemporaries(target);
-    std::string temporary;
-    // An existing file's bits are set exactly below; a new one gets the usual 0666 less umask.
-    FileDescriptor fd(createTemporary(target, exists ? 0600 : 0666, temporary));
-    if (!fd.valid()) {
-        const int error = errno;
-        if (exists && (error == EACCES || error == EPERM)) {
-            const int rewriteError = rewriteInPlace(target, pieces, durability);
-            return rewriteError == 0 ? std::nullopt : std::optional(failure(rewriteError));
-        }
-        return failure(error);
-    }
-
-    if (exists)
-        copyOwnership(fd.get(), old);
-    int error = 0;
-    if (!writeAll(fd.get(), pieces)
-        || (durability == Durability::Synced && ::fdatasync(fd.get()) != 0))
-        error = errno;
-    // Renamed while still open, so that its lock keeps the cleaning up of another copy away
-    // until it has its final name.
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(temporary.c_str());
-    // The new file is in place but may not survive a power cut: a failed save all the same.
-    if (error == 0 && durability == Durability::Synced)
-        error = syncFolder(folderOf(target), fd.get());
-    // close reports the write errors some file systems only find out late.
-    if (!fd.close() && error == 0)
-        error = errno;
-    if (error != 0)
-        return failure(error);
-    return std::nullopt;
-}
-
 std::optional<SaveError> syncUnchangedFile(const std::string &path)
 {
     const Resolved resolved = followOwnLinks(path);
@@ -634,16 +489,6 @@ std::optional<SaveError> syncUnchangedFile(const std::string &path)
     if (error == 0 && fd.valid())
         error = syncFolder(folderOf(resolved.path), fd.get());
     return error == 0 ? std::nullopt : std::optional(SaveError { path, systemReason(error) });
-}
-
-void removeLeftovers(const std::string &path)
-{
-    removeStaleTemporaries(followOwnLinks(path).path);
-}
-
-std::string replacedFile(const std::string &path)
-{
-    return followOwnLinks(path).path;
 }
 
 FileCheck checkFile(const std::string &path)
@@ -673,5 +518,169 @@ void makeWritable(const std::string &path)
         return;
     ::fchmod(fd.get(), (info.st_mode & 07777) | S_IWUSR);
 }
+
+namespace filecalls {
+
+std::string reasonFor(ErrorCode error)
+{
+    return systemReason(static_cast<int>(error));
+}
+
+bool isAccessDenied(ErrorCode error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+OpenFile::~OpenFile()
+{
+    if (valid())
+        ::close(static_cast<int>(m_handle));
+}
+
+ErrorCode OpenFile::close()
+{
+    if (!valid())
+        return 0;
+    return ::close(static_cast<int>(std::exchange(m_handle, kNone))) == 0 ? 0 : errno;
+}
+
+Target resolveTarget(const std::string &path)
+{
+    Resolved resolved = followOwnLinks(path);
+    return { std::move(resolved.path), resolved.foreignLink, 0 };
+}
+
+std::string utf8Of(const NativePath &path)
+{
+    return path;
+}
+
+ExistingFile inspectExisting(const NativePath &target)
+{
+    ExistingFile existing;
+    struct stat info
+    {
+    };
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            existing = { ExistingFile::Kind::Refused, static_cast<ErrorCode>(errno) };
+        return existing;
+    }
+    if (!S_ISREG(info.st_mode))
+        return { ExistingFile::Kind::NotRegular };
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return { ExistingFile::Kind::Refused, static_cast<ErrorCode>(errno) };
+    return { ExistingFile::Kind::Writable, 0, info.st_mode & 07777, info.st_uid, info.st_gid };
+}
+
+/// Only regular files of ours count, named exactly as ours are, that no process holds. A save holds
+/// its temporary file locked from its creation to its rename, and the lock goes with the process
+/// however it ends, so another running copy's file stays, and nothing depends on process ids, which
+/// the system hands out again.
+void removeStaleTemporaries(const NativePath &target)
+{
+    const std::string stem = temporaryStem(target);
+    const std::string folder = folderOf(target);
+    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::opendir(folder.c_str()), ::closedir);
+    if (!listing)
+        return;
+    while (const dirent *entry = ::readdir(listing.get())) {
+        if (!isOurTemporaryName(entry->d_name, stem))
+            continue;
+        const std::string name = inFolder(folder, entry->d_name);
+        FileDescriptor fd(openRegular(name, O_RDONLY));
+        struct stat opened
+        {
+        };
+        struct stat named
+        {
+        };
+        if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0
+            || ::fstat(fd.get(), &opened) != 0 || opened.st_uid != ::geteuid()
+            || ::lstat(name.c_str(), &named) != 0 || named.st_ino != opened.st_ino
+            || named.st_dev != opened.st_dev)
+            continue;
+        ::unlink(name.c_str());
+    }
+}
+
+OpenFile createTemporary(const NativePath &target, const ExistingFile &old, NativePath &name,
+                         ErrorCode &error)
+{
+    // An existing file's bits are set exactly below; a new one gets the usual 0666 less umask.
+    const bool replacing = old.kind == ExistingFile::Kind::Writable;
+    const int fd = createLockedTemporary(target, replacing ? 0600 : 0666, name);
+    if (fd < 0) {
+        error = errno;
+        return OpenFile();
+    }
+    if (replacing)
+        copyOwnership(fd, old);
+    return OpenFile(fd);
+}
+
+ErrorCode writePieces(const OpenFile &file, std::span<const std::string_view> pieces)
+{
+    return writeAll(static_cast<int>(file.get()), pieces) ? 0 : errno;
+}
+
+ErrorCode syncFile(const OpenFile &file)
+{
+    return ::fdatasync(static_cast<int>(file.get())) == 0 ? 0 : errno;
+}
+
+ErrorCode renameOver(OpenFile &, const NativePath &name, const NativePath &target, Durability)
+{
+    return ::rename(name.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+void removeTemporary(OpenFile &, const NativePath &name)
+{
+    // Removed while still open and locked, so no other copy's cleaning up races this one.
+    ::unlink(name.c_str());
+}
+
+ErrorCode syncFolderOf(const NativePath &target, const OpenFile &file)
+{
+    return syncFolder(folderOf(target), static_cast<int>(file.get()));
+}
+
+OpenFile openForRewrite(const NativePath &target, ErrorCode &error)
+{
+    int opened = openRegular(target, O_RDWR);
+    if (opened < 0 && errno == EACCES)
+        opened = openRegular(target, O_WRONLY);
+    if (opened < 0)
+        error = errno;
+    return OpenFile(opened);
+}
+
+ErrorCode sizeOf(const OpenFile &file, std::uint64_t &size)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(static_cast<int>(file.get()), &info) != 0)
+        return errno;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return 0;
+}
+
+bool readAll(const OpenFile &file, std::string &bytes)
+{
+    return readAllFrom(static_cast<int>(file.get()), bytes);
+}
+
+ErrorCode writeAt(const OpenFile &file, std::string_view bytes, std::uint64_t offset)
+{
+    return writeAllAt(static_cast<int>(file.get()), bytes, static_cast<off_t>(offset)) ? 0 : errno;
+}
+
+ErrorCode truncate(const OpenFile &file, std::uint64_t size)
+{
+    return ::ftruncate(static_cast<int>(file.get()), static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
+} // namespace filecalls
 
 } // namespace tintwell::persist

@@ -1,4 +1,9 @@
+// The file layer on Windows: whole-file reads and the checks start-up makes, and the system
+// calls under each step of a replacement (filecalls.h).
+
 #include "persist/filebytes.h"
+
+#include "persist/filecalls.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +21,7 @@ namespace tintwell::persist {
 
 namespace {
 
-/// Closes the handle when the scope ends, unless it was closed by hand to see the result.
+/// Closes the handle when the scope ends, unless it was released.
 class FileHandle
 {
 public:
@@ -34,11 +39,21 @@ public:
     }
     HANDLE get() const { return m_handle; }
     bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    bool close() { return ::CloseHandle(std::exchange(m_handle, INVALID_HANDLE_VALUE)) != 0; }
+    /// Hands the handle over to whoever closes it from now on.
+    filecalls::OpenFile release()
+    {
+        return filecalls::OpenFile(
+                reinterpret_cast<std::intptr_t>(std::exchange(m_handle, INVALID_HANDLE_VALUE)));
+    }
 
 private:
     HANDLE m_handle;
 };
+
+HANDLE handleOf(const filecalls::OpenFile &file)
+{
+    return reinterpret_cast<HANDLE>(file.get());
+}
 
 /// The program hands paths over as UTF-8; Windows takes them as UTF-16. Bytes that are no UTF-8
 /// give an empty path, which every call below refuses.
@@ -255,31 +270,11 @@ bool isRunning(DWORD pid)
     return running;
 }
 
-/// Removes what a replacement of target that was killed halfway left behind: plain files named
-/// exactly as ours are, whose process is gone. Another running copy's file stays.
-void removeStaleTemporaries(const std::wstring &target)
-{
-    const std::wstring stem = temporaryStem(target);
-    const std::wstring folder = folderOf(target);
-    WIN32_FIND_DATAW found {};
-    HANDLE search = ::FindFirstFileW((folder + L"\\" + stem + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const DWORD creator = creatorOf(found.cFileName, stem);
-        if (creator == 0 || (creator != ::GetCurrentProcessId() && isRunning(creator))
-            || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-            continue;
-        ::DeleteFileW((folder + L"\\" + found.cFileName).c_str());
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-}
-
 /// A new, exclusive temporary file beside target, named after it for whoever finds one left
 /// behind by a crash. It carries the old file's hidden and system attributes, which the rename
 /// then keeps.
-FileHandle createTemporary(const std::wstring &target, DWORD keptAttributes,
-                           std::wstring &temporary)
+FileHandle createNamedTemporary(const std::wstring &target, DWORD keptAttributes,
+                                std::wstring &temporary)
 {
     static std::atomic<unsigned> counter { 0 };
     const std::wstring stem = folderOf(target) + L"\\" + temporaryStem(target)
@@ -353,7 +348,7 @@ bool moveOver(const std::wstring &from, const std::wstring &to, Durability durab
     }
 }
 
-bool seekTo(HANDLE file, std::size_t offset)
+bool seekTo(HANDLE file, std::uint64_t offset)
 {
     LARGE_INTEGER distance {};
     distance.QuadPart = static_cast<LONGLONG>(offset);
@@ -376,56 +371,13 @@ bool readAllFrom(HANDLE file, std::string &bytes)
     }
 }
 
-/// Writes bytes from the start of the file and cuts it after them.
-bool writeFromStart(HANDLE file, std::string_view bytes, bool cut)
-{
-    return seekTo(file, 0) && writeAll(file, bytes) && (!cut || ::SetEndOfFile(file));
-}
-
 /// Opened for reading too where allowed, to have the old bytes to put back.
-FileHandle openForRewrite(const std::wstring &target)
+FileHandle openWithOldBytes(const std::wstring &target)
 {
     FileHandle file = openExisting(target, GENERIC_READ | GENERIC_WRITE);
     if (file.valid() || ::GetLastError() != ERROR_ACCESS_DENIED)
         return file;
     return openExisting(target, GENERIC_WRITE);
-}
-
-/// A folder that allows no new file, holding a file that may be written: there is no way to
-/// replace it atomically, but the user gave write access to exactly this file, so it is
-/// rewritten in place. A kill at any moment must leave a file that reads as the old content or
-/// as the new, never a line of each: the new bytes, padded to the old length (paddedRewrite), go
-/// over the old ones in one write, and the file is cut to its new length only once they are on
-/// the disk. A write that fails halfway puts the old bytes back.
-DWORD rewriteInPlace(const std::wstring &target, std::span<const std::string_view> pieces,
-                     Durability durability)
-{
-    FileHandle file = openForRewrite(target);
-    LARGE_INTEGER size {};
-    if (!file.valid() || !::GetFileSizeEx(file.get(), &size))
-        return ::GetLastError();
-    std::string old;
-    const bool oldKnown = readAllFrom(file.get(), old);
-    const std::string padded = paddedRewrite(pieces, static_cast<std::size_t>(size.QuadPart));
-    std::size_t newSize = 0;
-    for (const std::string_view piece : pieces)
-        newSize += piece.size();
-
-    if (!writeFromStart(file.get(), padded, false)) {
-        const DWORD error = ::GetLastError();
-        // Best effort: the failure is reported whether or not the old bytes could be put back.
-        [[maybe_unused]] const bool restored = oldKnown && writeFromStart(file.get(), old, true);
-        return error;
-    }
-    const bool synced = durability == Durability::Synced;
-    if (synced && !::FlushFileBuffers(file.get()))
-        return ::GetLastError();
-    if (padded.size() > newSize) {
-        if (!seekTo(file.get(), newSize) || !::SetEndOfFile(file.get())
-            || (synced && !::FlushFileBuffers(file.get())))
-            return ::GetLastError();
-    }
-    return file.close() ? ERROR_SUCCESS : ::GetLastError();
 }
 
 } // namespace
@@ -490,100 +442,11 @@ std::optional<FileStamp> currentFileStamp(const std::string &)
     return std::nullopt;
 }
 
-std::optional<SaveError> replaceFilePieces(const std::string &path,
-                                           std::span<const std::string_view> pieces,
-                                           Durability durability)
-{
-    const std::wstring named = widen(path);
-    if (named.empty())
-        return SaveError { path, systemReason(ERROR_INVALID_NAME) };
-    const bool foreignLink = isForeignLink(named);
-    const std::wstring target = foreignLink ? named : finalPathOf(named);
-    const auto failure = [&](DWORD error) {
-        const bool linkKept = foreignLink && error == ERROR_ACCESS_DENIED;
-        return SaveError { path, linkKept ? kForeignLinkReason : systemReason(error) };
-    };
-
-    // A link of someone else counts as missing: the new file takes the link's place.
-    const DWORD attributes =
-            foreignLink ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(target.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!exists && !foreignLink && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-        return failure(::GetLastError()); // no such folder, or no access to it
-    // A file the user made read-only stays as it is, and so does one this process may not
-    // write, although its folder would let a rename replace it.
-    if (exists) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            return SaveError { path, kNotRegularReason };
-        if (attributes & FILE_ATTRIBUTE_READONLY)
-            return failure(ERROR_ACCESS_DENIED);
-        FileHandle probe = openExisting(target, GENERIC_WRITE);
-        if (!probe.valid())
-            return failure(::GetLastError());
-        if (::GetFileType(probe.get()) != FILE_TYPE_DISK)
-            return SaveError { path, kNotRegularReason };
-    }
-
-    removeStaleTemporaries(target);
-    const DWORD kept = exists ? attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) : 0;
-    std::wstring temporary;
-    FileHandle file = createTemporary(target, kept, temporary);
-    if (!file.valid()) {
-        const DWORD error = ::GetLastError();
-        if (exists && error == ERROR_ACCESS_DENIED) {
-            const DWORD rewriteError = rewriteInPlace(target, pieces, durability);
-            return rewriteError == ERROR_SUCCESS ? std::nullopt
-                                                 : std::optional(failure(rewriteError));
-        }
-        return failure(error);
-    }
-
-    DWORD error = ERROR_SUCCESS;
-    if (!writeAll(file.get(), pieces)
-        || (durability == Durability::Synced && !::FlushFileBuffers(file.get())))
-        error = ::GetLastError();
-    // FlushFileBuffers and WriteFile report the write errors; closing a handle that was
-    // renamed has nothing left to report.
-    Renamed renamed = Renamed::No;
-    if (error == ERROR_SUCCESS) {
-        renamed = renameWithPosixSemantics(file.get(), target);
-        if (renamed == Renamed::No)
-            error = ::GetLastError();
-    }
-    file.close();
-    if (renamed == Renamed::Unsupported) {
-        renamed = moveOver(temporary, target, durability) ? Renamed::Yes : Renamed::No;
-        if (renamed == Renamed::No)
-            error = ::GetLastError();
-    }
-    if (renamed != Renamed::Yes) {
-        ::DeleteFileW(temporary.c_str());
-        return failure(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
-    }
-    return std::nullopt;
-}
-
 std::optional<SaveError> syncUnchangedFile(const std::string &)
 {
     // A replacement here has no step after the rename that could fail unseen: the rename is
     // written through, and reports its own failure.
     return std::nullopt;
-}
-
-void removeLeftovers(const std::string &path)
-{
-    const std::wstring named = widen(path);
-    if (!named.empty())
-        removeStaleTemporaries(isForeignLink(named) ? named : finalPathOf(named));
-}
-
-std::string replacedFile(const std::string &path)
-{
-    const std::wstring named = widen(path);
-    if (named.empty() || isForeignLink(named))
-        return path;
-    const std::wstring target = finalPathOf(named);
-    return target == named ? path : narrow(target);
 }
 
 FileCheck checkFile(const std::string &path)
@@ -624,5 +487,178 @@ void makeWritable(const std::string &path)
     info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     ::SetFileInformationByHandle(file.get(), FileBasicInfo, &info, sizeof info);
 }
+
+namespace filecalls {
+
+std::string reasonFor(ErrorCode error)
+{
+    return systemReason(error);
+}
+
+bool isAccessDenied(ErrorCode error)
+{
+    return error == ERROR_ACCESS_DENIED;
+}
+
+OpenFile::~OpenFile()
+{
+    if (valid())
+        ::CloseHandle(handleOf(*this));
+}
+
+ErrorCode OpenFile::close()
+{
+    if (!valid())
+        return ERROR_SUCCESS;
+    const HANDLE handle = handleOf(*this);
+    m_handle = kNone;
+    return ::CloseHandle(handle) ? ERROR_SUCCESS : ::GetLastError();
+}
+
+Target resolveTarget(const std::string &path)
+{
+    std::wstring named = widen(path);
+    if (named.empty())
+        return { {}, false, ERROR_INVALID_NAME };
+    if (isForeignLink(named))
+        return { std::move(named), true, ERROR_SUCCESS };
+    return { finalPathOf(named), false, ERROR_SUCCESS };
+}
+
+std::string utf8Of(const NativePath &path)
+{
+    return narrow(path);
+}
+
+ExistingFile inspectExisting(const NativePath &target)
+{
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // No such folder, or no access to it, is no missing file.
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND)
+            return { ExistingFile::Kind::Refused, error };
+        return {};
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return { ExistingFile::Kind::NotRegular };
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return { ExistingFile::Kind::Refused, ERROR_ACCESS_DENIED };
+    const FileHandle probe = openExisting(target, GENERIC_WRITE);
+    if (!probe.valid())
+        return { ExistingFile::Kind::Refused, ::GetLastError() };
+    if (::GetFileType(probe.get()) != FILE_TYPE_DISK)
+        return { ExistingFile::Kind::NotRegular };
+    return { ExistingFile::Kind::Writable, ERROR_SUCCESS,
+             attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) };
+}
+
+/// Only plain files count, named exactly as ours are, whose process is gone. Another running copy's
+/// file stays.
+void removeStaleTemporaries(const NativePath &target)
+{
+    const std::wstring stem = temporaryStem(target);
+    const std::wstring folder = folderOf(target);
+    WIN32_FIND_DATAW found {};
+    HANDLE search = ::FindFirstFileW((folder + L"\\" + stem + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const DWORD creator = creatorOf(found.cFileName, stem);
+        if (creator == 0 || (creator != ::GetCurrentProcessId() && isRunning(creator))
+            || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            continue;
+        ::DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+OpenFile createTemporary(const NativePath &target, const ExistingFile &old, NativePath &name,
+                         ErrorCode &error)
+{
+    FileHandle file = createNamedTemporary(target, old.bits, name);
+    if (!file.valid()) {
+        error = ::GetLastError();
+        return OpenFile();
+    }
+    return file.release();
+}
+
+ErrorCode writePieces(const OpenFile &file, std::span<const std::string_view> pieces)
+{
+    return writeAll(handleOf(file), pieces) ? ERROR_SUCCESS : ::GetLastError();
+}
+
+ErrorCode syncFile(const OpenFile &file)
+{
+    return ::FlushFileBuffers(handleOf(file)) ? ERROR_SUCCESS : ::GetLastError();
+}
+
+ErrorCode renameOver(OpenFile &file, const NativePath &name, const NativePath &target,
+                     Durability durability)
+{
+    Renamed renamed = renameWithPosixSemantics(handleOf(file), target);
+    DWORD error = renamed == Renamed::No ? ::GetLastError() : ERROR_SUCCESS;
+    // WriteFile and FlushFileBuffers have reported the write errors; closing a handle that was
+    // renamed has nothing left to report. The older rename takes names of closed files only.
+    file.close();
+    if (renamed == Renamed::Unsupported) {
+        renamed = moveOver(name, target, durability) ? Renamed::Yes : Renamed::No;
+        if (renamed == Renamed::No)
+            error = ::GetLastError();
+    }
+    if (renamed == Renamed::Yes)
+        return ERROR_SUCCESS;
+    return error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error;
+}
+
+void removeTemporary(OpenFile &file, const NativePath &name)
+{
+    // Opened without sharing, so it can only go once closed.
+    file.close();
+    ::DeleteFileW(name.c_str());
+}
+
+ErrorCode syncFolderOf(const NativePath &, const OpenFile &)
+{
+    // The rename is written through, and reports its own failure.
+    return ERROR_SUCCESS;
+}
+
+OpenFile openForRewrite(const NativePath &target, ErrorCode &error)
+{
+    FileHandle file = openWithOldBytes(target);
+    if (!file.valid())
+        error = ::GetLastError();
+    return file.release();
+}
+
+ErrorCode sizeOf(const OpenFile &file, std::uint64_t &size)
+{
+    LARGE_INTEGER got {};
+    if (!::GetFileSizeEx(handleOf(file), &got))
+        return ::GetLastError();
+    size = static_cast<std::uint64_t>(got.QuadPart);
+    return ERROR_SUCCESS;
+}
+
+bool readAll(const OpenFile &file, std::string &bytes)
+{
+    return readAllFrom(handleOf(file), bytes);
+}
+
+ErrorCode writeAt(const OpenFile &file, std::string_view bytes, std::uint64_t offset)
+{
+    return seekTo(handleOf(file), offset) && writeAll(handleOf(file), bytes) ? ERROR_SUCCESS
+                                                                             : ::GetLastError();
+}
+
+ErrorCode truncate(const OpenFile &file, std::uint64_t size)
+{
+    return seekTo(handleOf(file), size) && ::SetEndOfFile(handleOf(file)) ? ERROR_SUCCESS
+                                                                          : ::GetLastError();
+}
+
+} // namespace filecalls
 
 } // namespace tintwell::persist

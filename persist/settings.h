@@ -14,6 +14,9 @@
 //   iniline.h         what one line of INI text is
 //   conversions.h     the text forms of the stored numbers and colours
 //   filebytes.h       whole-file reads and atomic replacement of a file; which links are followed
+//   filecalls.h       the system calls under each step of a replacement (filebytes_posix.cpp,
+//                     filebytes_windows.cpp), the steps themselves once in filebytes.cpp
+//   folders.h         what start-up asks of folders: may a file be created there, make it, enter it
 //   savelock.h        the lock under which the saves of copies running at once take turns
 //   saveerror.h       why a save failed, for the user
 //
