@@ -4,6 +4,7 @@
 #include "persist/filebytes.h"
 
 #include "persist/filecalls.h"
+#include "persist/windowstext.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +21,10 @@
 namespace tintwell::persist {
 
 namespace {
+
+using windowstext::narrow;
+using windowstext::systemReason;
+using windowstext::widen;
 
 /// Closes the handle when the scope ends, unless it was released.
 class FileHandle
@@ -53,60 +58,6 @@ private:
 HANDLE handleOf(const filecalls::OpenFile &file)
 {
     return reinterpret_cast<HANDLE>(file.get());
-}
-
-/// The program hands paths over as UTF-8; Windows takes them as UTF-16. Bytes that are no UTF-8
-/// give an empty path, which every call below refuses.
-std::wstring widen(const std::string &utf8)
-{
-    if (utf8.empty() || utf8.size() > static_cast<std::size_t>(INT_MAX))
-        return {};
-    const int size = static_cast<int>(utf8.size());
-    const int length =
-            ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (length <= 0)
-        return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length);
-    return wide;
-}
-
-/// A path the system gave back, as the UTF-8 the program hands around.
-std::string narrow(std::wstring_view wide)
-{
-    if (wide.empty() || wide.size() > static_cast<std::size_t>(INT_MAX))
-        return {};
-    const int size = static_cast<int>(wide.size());
-    const int length =
-            ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-    return utf8;
-}
-
-/// The system's own words for an error, as UTF-8, without the line end it comes with.
-std::string systemReason(DWORD error)
-{
-    wchar_t *text = nullptr;
-    const DWORD length =
-            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                     | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    std::string reason;
-    if (length > 0) {
-        const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr,
-                                               0, nullptr, nullptr);
-        reason.resize(static_cast<std::size_t>(std::max(size, 0)));
-        ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason.data(), size,
-                              nullptr, nullptr);
-    }
-    ::LocalFree(text);
-    while (!reason.empty()
-           && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
-        reason.pop_back();
-    if (reason.empty())
-        reason = "error " + std::to_string(error);
-    return reason;
 }
 
 bool isMissingError(DWORD error)

@@ -1,6 +1,7 @@
 #include "persist/savelock.h"
 
 #include "persist/filebytes.h"
+#include "persist/windowstext.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,43 +16,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
-
-std::wstring widen(const std::string &utf8)
-{
-    if (utf8.empty() || utf8.size() > static_cast<std::size_t>(INT_MAX))
-        return {};
-    const int size = static_cast<int>(utf8.size());
-    const int length =
-            ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (length <= 0)
-        return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length);
-    return wide;
-}
-
-/// The system's own words for an error, as UTF-8.
-std::string errorText(DWORD error)
-{
-    wchar_t *text = nullptr;
-    const DWORD length =
-            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                     | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    std::string reason;
-    if (length > 0) {
-        const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr,
-                                               0, nullptr, nullptr);
-        reason.resize(static_cast<std::size_t>(std::max(size, 0)));
-        ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason.data(), size,
-                              nullptr, nullptr);
-    }
-    ::LocalFree(text);
-    while (!reason.empty()
-           && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
-        reason.pop_back();
-    return reason.empty() ? "error " + std::to_string(error) : reason;
-}
+using windowstext::widen;
 
 /// ".twl.ini.lock" beside the file.
 std::string lockFileOf(const std::string &file)
@@ -107,8 +72,8 @@ HANDLE openLockFor(const std::string &target, std::string &failure)
                 return file;
         }
     }
-    failure =
-            lockFile + ": " + (error == ERROR_INVALID_NAME ? kNotRegularReason : errorText(error));
+    failure = lockFile + ": "
+            + (error == ERROR_INVALID_NAME ? kNotRegularReason : windowstext::systemReason(error));
     return INVALID_HANDLE_VALUE;
 }
 
@@ -144,7 +109,7 @@ SaveLock::SaveLock(const std::string &path, milliseconds patience)
             ::CloseHandle(file);
             m_failure = error == ERROR_LOCK_VIOLATION
                     ? heldTooLong(patience)
-                    : lockFileOf(target) + ": " + errorText(error);
+                    : lockFileOf(target) + ": " + windowstext::systemReason(error);
             return;
         }
         std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, deadline - now));
