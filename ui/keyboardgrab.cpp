@@ -163,7 +163,7 @@ bool KeyboardSink::nativeEventFilter(const QByteArray &eventType, void *message,
     const xcb_window_t focus = inputFocus(connection);
     if (focus == internalWinId())
         return false;
-    // Not from inside Qt's handling of an event of the server.
+    // What follows is queued: not from inside Qt's handling of an event of the server.
     if (isWindowOfThisProgram(focus)) {
         // Qt activates the picker's own window as it shows (a window no window manager manages
         // takes the focus itself). The compositor does not see such a change, and would later
