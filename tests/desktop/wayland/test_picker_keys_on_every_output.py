@@ -4,8 +4,8 @@ pointer over them is over no window of sway's: when it glides onto the other out
 its keyboard to that output's workspace, and XWayland, the picker's grab with it, gets no key at
 all. The picker must win the keyboard back there. Driven as a user would: sway's own pointer (a
 virtual pointer device) glides from output to output, and the keys come from a virtual keyboard,
-through the compositor's seat, onto the output of scale 1 and the one of scale 2, from the main
-window's pipette and from `tintwell --pick`. The colours come from the compositor's own copy of
+through the compositor's seat, onto the output of scale 1 and the one of scale 2, in the picker
+of the main window (Ctrl+P over its pipette) and in `tintwell --pick`. The colours come from the compositor's own copy of
 its outputs (no portal runs)."""
 
 import swaytestcase
