@@ -227,18 +227,28 @@ void Form1::load(ScreenSnapshots snapshots, QString notice, bool canPick,
         // A snapshot on the X server is drawn there, past Qt's backing store.
         screenWindow(i)->setAttribute(Qt::WA_PaintOnScreen, paintsOnScreen(i));
     }
-    // Needed only where none of the program's windows has the keyboard (the picker of the command
-    // line): the compositor moves the pointer along when it gives the keyboard to another output.
-    if (!m_keyboardSink && desktop::currentDesktop() == desktop::Desktop::XWayland
-        && QGuiApplication::applicationState() != Qt::ApplicationActive)
+    if (!m_keyboardSink && desktop::currentDesktop() == desktop::Desktop::XWayland)
         m_keyboardSink = std::make_unique<KeyboardSink>(*this, [this] {
             raise();
             for (const auto &window : m_otherScreens)
                 window->raise();
         });
+    m_mapSinkAtOpen = sinkMapsAtOpen();
 }
 
 Form1::~Form1() = default;
+
+bool Form1::sinkMapsAtOpen()
+{
+    // Where none of the program's windows has the keyboard (the picker of the command line),
+    // only the sink can get it. Where one has, the sink takes the keyboard over from it, and so
+    // keeps it wherever the pointer goes, but not where that window lies on another screen than
+    // the pointer: the compositor would move the pointer along to the sink.
+    const QWindow *focused = QGuiApplication::focusWindow();
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive || !focused)
+        return true;
+    return focused->screen() == QGuiApplication::screenAt(QCursor::pos());
+}
 
 bool Form1::paintsOnScreen(int screen) const
 {
@@ -440,7 +450,7 @@ void Form1::showEvent(QShowEvent *event)
     for (const auto &window : m_otherScreens)
         window->show();
     if (m_keyboardSink)
-        m_keyboardSink->show();
+        m_keyboardSink->keepKeyboard(m_mapSinkAtOpen);
     // The keyboard is asked for right after the windows are mapped, not at the first paint: a
     // key pressed as the picker appears would otherwise go to the main window, which the picker
     // blocks, and be lost. The request follows the map on Qt's connection, so a window the
@@ -642,7 +652,7 @@ void Form1::done(int result)
     for (const auto &window : m_otherScreens)
         window->hide();
     if (m_keyboardSink)
-        m_keyboardSink->hide();
+        m_keyboardSink->release();
     QDialog::done(result);
     Form_Unload();
 }

@@ -32,6 +32,7 @@ namespace tintwell::ui {
 using desktop::ScreenSnapshot;
 using desktop::ScreenSnapshots;
 
+class KeyboardSink;
 class PickerScreenWindow;
 
 /// A screen a window of the picker covers, and the device pixels per logical pixel of the
@@ -142,6 +143,8 @@ private:
     /// where the pointer is waits for its answer, which the map need not.
     void aimAtPointer();
     void takeKeyboard();
+    /// Whether the keyboard window of XWayland maps as the picker opens (see keyboardgrab.h).
+    static bool sinkMapsAtOpen();
     void startKeyboardGrab();
     void tryKeyboardGrab();
 
@@ -150,7 +153,8 @@ private:
     ScreenSnapshots m_snapshots;
     core::ScreenLayout m_layout;
     std::vector<std::unique_ptr<PickerScreenWindow>> m_otherScreens;
-    std::unique_ptr<QWidget> m_keyboardSink; ///< on XWayland, see keyboardgrab.h
+    std::unique_ptr<KeyboardSink> m_keyboardSink; ///< on XWayland, see keyboardgrab.h
+    bool m_mapSinkAtOpen = false;
     HexFieldWriter m_writeHexField;
     const clip::ClipSettings &m_clip;
     bool &m_showLoupe;

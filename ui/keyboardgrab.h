@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QPointer>
-
 #include <QWidget>
+
 #include <functional>
 
 class QWindow;
@@ -25,12 +26,29 @@ void releaseX11Keyboard();
 /// so the keys reach XWayland, where the picker's grab takes them. A key that reaches the sink
 /// itself (no grab) is handed to `target`, the picker, whose window it belongs to, so that the
 /// picker's modality does not block it.
-class KeyboardSink : public QWidget
+///
+/// The compositor may take the keyboard away again while the picker is open: sway, when the
+/// pointer moves onto another output over windows it does not manage (the picker's), focuses
+/// that output's workspace, which is no window of X11's. The sink hears of it as it loses the
+/// X11 focus, and maps again, so that the compositor gives it the keyboard on the output it
+/// focuses now; a key typed in the moment between is the compositor's. It hears of it only while
+/// the X11 focus is its own, so it takes the focus back from the program's other windows, which
+/// Qt activates behind the compositor's back.
+class KeyboardSink : public QWidget, private QAbstractNativeEventFilter
 {
 public:
     /// `focused` runs each time the compositor has given the sink the keyboard: the window
     /// manager raises the window it focuses, and the picker must go back on top.
     KeyboardSink(QWidget &target, std::function<void()> focused);
+    ~KeyboardSink() override;
+    KeyboardSink(const KeyboardSink &) = delete;
+    KeyboardSink &operator=(const KeyboardSink &) = delete;
+
+    /// With `mapNow`, maps the sink and from then on wins the keyboard back whenever the
+    /// compositor takes it from the sink; without, does nothing until release().
+    void keepKeyboard(bool mapNow);
+    /// Stops keeping the keyboard and unmaps the sink.
+    void release();
 
 protected:
     bool event(QEvent *event) override;
@@ -38,8 +56,21 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    /// How the sink stands with the compositor's keyboard while it keeps it.
+    enum class Hold {
+        None, ///< unmapped, or not keeping: it waits for nothing
+        Awaiting, ///< mapped for the keyboard and not given it yet
+        Holding, ///< the compositor gave it the keyboard, and the X11 focus is the sink's
+    };
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+    void mapAgain();
+    void takeFocusBack();
+
     QPointer<QWidget> m_target;
     std::function<void()> m_focused;
+    bool m_keeping = false;
+    Hold m_hold = Hold::None;
 };
 
 } // namespace tintwell::ui
