@@ -10,7 +10,7 @@
 #include "desktop/currentdesktop.h"
 #include "keeper/handoff.h"
 #include "persist/programfiles.h"
-#include "ui/form1.h"
+#include "ui/picker/form1.h"
 #include "ui/qtclipboard.h"
 
 #include <QClipboard>

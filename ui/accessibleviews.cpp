@@ -1,7 +1,7 @@
 #include "ui/accessibleviews.h"
 
-#include "ui/form1.h"
-#include "ui/picturebox.h"
+#include "ui/mainwindow/picturebox.h"
+#include "ui/picker/form1.h"
 
 #include <QAccessibleWidget>
 

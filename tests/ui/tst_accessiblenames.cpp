@@ -4,10 +4,10 @@
 // must publish, so a control that loses its name, changes it, or drops out of the accessibility
 // tree fails. The test prints the list of (window, control, role, name) it checked.
 
-#include "ui/form1.h"
-#include "ui/form5.h"
-#include "ui/form7.h"
+#include "ui/configuration/form5.h"
+#include "ui/mainwindow/form7.h"
 #include "ui/modalowner.h"
+#include "ui/picker/form1.h"
 
 #include "clip/clipsettings.h"
 

@@ -4,9 +4,9 @@
 
 #include "tests/ui/form7/form7fixture.h"
 
-#include "ui/form1.h"
-#include "ui/form5.h"
-#include "ui/picturebox.h"
+#include "ui/configuration/form5.h"
+#include "ui/mainwindow/picturebox.h"
+#include "ui/picker/form1.h"
 
 #include <QCheckBox>
 #include <QClipboard>

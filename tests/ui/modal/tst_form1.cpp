@@ -1,11 +1,11 @@
-#include "ui/form1.h"
+#include "ui/picker/form1.h"
 
 #include "desktop/desktopsnapshot.h"
 
 #include "core/hextext.h"
 #include "tests/ui/modal/modalhost.h"
-#include "ui/loupe.h"
-#include "ui/pickercursor.h"
+#include "ui/picker/loupe.h"
+#include "ui/picker/pickercursor.h"
 
 #include <QAccessible>
 #include <QPainter>

@@ -4,9 +4,9 @@
 #include "core/rgb.h"
 #include "core/screenlayout.h"
 #include "desktop/desktopsnapshot.h"
-#include "ui/loupe.h"
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
+#include "ui/picker/loupe.h"
 
 #include <QColor>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ui/picturebox.h"
+#include "ui/mainwindow/picturebox.h"
 
 #include "ui/accessibleviews.h"
 #include "ui/mousecodes.h"

@@ -21,10 +21,10 @@
 // Every control carries its own name as objectName ("Text1", "HScroll2", "Picture6",
 // "Command1", "Check1", "Image1", ...), which the widget and desktop tests rely on; keep them.
 
-#include "ui/form1.h"
-#include "ui/form7context.h"
+#include "ui/mainwindow/form7context.h"
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
+#include "ui/picker/form1.h"
 #include "ui/qtclipboard.h"
 
 #include "core/colortext.h"

@@ -1,4 +1,4 @@
-#include "ui/keyboardgrab.h"
+#include "ui/picker/keyboardgrab.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

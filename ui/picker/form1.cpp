@@ -1,13 +1,13 @@
-#include "ui/form1.h"
+#include "ui/picker/form1.h"
 
 #include "desktop/desktopsnapshot.h"
 #include "desktop/devicepointer.h"
 #include "desktop/screengrabx11.h"
 #include "ui/accessibleviews.h"
-#include "ui/keyboardgrab.h"
-#include "ui/loupe.h"
 #include "ui/mousecodes.h"
-#include "ui/pickercursor.h"
+#include "ui/picker/keyboardgrab.h"
+#include "ui/picker/loupe.h"
+#include "ui/picker/pickercursor.h"
 
 #include "core/hextext.h"
 #include "core/packedcolor.h"
