@@ -2,8 +2,8 @@
 
 #include "clip/clipsettings.h"
 #include "core/rgb.h"
-#include "core/screenlayout.h"
 #include "desktop/desktopsnapshot.h"
+#include "desktop/rules/screenlayout.h"
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
 #include "ui/picker/loupe.h"
