@@ -7,7 +7,7 @@
 #include "core/colortext.h"
 #include "core/flag16.h"
 #include "core/hextext.h"
-#include "desktop/currentdesktop.h"
+#include "desktop/desktopcapabilities.h"
 #include "keeper/handoff.h"
 #include "persist/programfiles.h"
 #include "ui/picker/form1.h"
@@ -70,7 +70,7 @@ bool copyToClipboard(const std::string &text)
         break;
     }
     // Native Wayland: no keeper serves the text once the program has ended.
-    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+    if (!desktop::desktopCapabilities().keeperServesClipboard)
         printError("on Wayland the colour stays on the clipboard only if a clipboard manager "
                    "takes it");
     return true;

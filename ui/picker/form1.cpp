@@ -1,5 +1,6 @@
 #include "ui/picker/form1.h"
 
+#include "desktop/desktopcapabilities.h"
 #include "desktop/desktopsnapshot.h"
 #include "desktop/devicepointer.h"
 #include "desktop/screengrabx11.h"
@@ -46,7 +47,7 @@ Qt::WindowFlags pickerFlags()
     // output); the picker's windows must lie exactly over their screens, so there they are
     // left unmanaged, as menus are. Such a window gets the keyboard there only when it is not
     // typed as a utility window or a menu, so it is an ordinary one.
-    if (desktop::currentDesktop() == desktop::Desktop::XWayland)
+    if (desktop::desktopCapabilities().bypassesWindowManager)
         return Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     return Qt::Tool | Qt::FramelessWindowHint;
 #endif
@@ -58,7 +59,7 @@ Qt::WindowFlags otherScreenFlags()
     return pickerFlags();
 #else
     // Natively on Wayland each window fills its own screen instead.
-    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+    if (!desktop::desktopCapabilities().placesWindows)
         return pickerFlags();
     // A utility window, which the compositor does not give the keyboard: it stays with the
     // picker's first window.
@@ -73,7 +74,7 @@ core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 {
     // The arrow keys cross from one screen to the next where the monitors touch: on X11 that is
     // in native pixels, which Qt's logical rectangles of screens at different scales are not.
-    const bool onX11 = desktop::speaksX11(desktop::currentDesktop());
+    const bool onX11 = desktop::desktopCapabilities().screensMeetNatively;
     std::vector<core::ScreenArea> areas;
     for (const auto &snapshot : snapshots) {
         const QRectF area = snapshot->logicalArea();
@@ -100,7 +101,7 @@ void placePickerWindow(QWidget &window, const PickerScreen &covers)
         window.move(screen->geometry().topLeft());
         window.setFixedSize(screen->geometry().size());
         // A Wayland program cannot place its windows: each one asks to fill its own screen.
-        if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+        if (!desktop::desktopCapabilities().placesWindows)
             window.setWindowState(Qt::WindowFullScreen);
     }
 }
@@ -229,7 +230,7 @@ void Form1::load(ScreenSnapshots snapshots, QString notice, bool canPick,
     }
     // Needed only where none of the program's windows has the keyboard (the picker of the command
     // line): the compositor moves the pointer along when it gives the keyboard to another output.
-    if (!m_keyboardSink && desktop::currentDesktop() == desktop::Desktop::XWayland
+    if (!m_keyboardSink && desktop::desktopCapabilities().needsKeyboardWindow
         && QGuiApplication::applicationState() != Qt::ApplicationActive)
         m_keyboardSink = std::make_unique<KeyboardSink>(*this, [this] {
             raise();
@@ -696,7 +697,7 @@ Form1 &ScreenPicker::windowsFor(const std::vector<PickerScreen> &screens)
 void ScreenPicker::prepare()
 {
     // Natively on Wayland every opening makes its windows as it always has.
-    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+    if (!desktop::desktopCapabilities().keepsWindows)
         return;
     const std::vector<QScreen *> screens = desktop::screensInOrder();
     m_images->prepare(screens);
@@ -793,7 +794,7 @@ PickerOutcome ScreenPicker::open(std::optional<core::Rgb> contrastWith)
     picker.setOnTop(core::kFlagTrue);
     const bool picked = picker.exec() == QDialog::Accepted;
     m_loupeZoom = picker.loupeZoom();
-    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+    if (!desktop::desktopCapabilities().keepsWindows)
         m_form1.reset();
     if (!copied)
         return { PickerOutcome::Unavailable, desktop.nothingCopied };

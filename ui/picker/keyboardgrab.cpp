@@ -1,5 +1,7 @@
 #include "ui/picker/keyboardgrab.h"
 
+#include "desktop/desktopcapabilities.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,7 +24,7 @@ namespace {
 
 xcb_connection_t *qtConnection()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!desktop::desktopCapabilities().grabsKeyboard)
         return nullptr;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
