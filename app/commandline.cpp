@@ -6,7 +6,6 @@
 #include "clip/cliptext.h"
 #include "core/colortext.h"
 #include "core/flag16.h"
-#include "core/hextext.h"
 #include "desktop/desktopcapabilities.h"
 #include "keeper/handoff.h"
 #include "persist/programfiles.h"
@@ -100,14 +99,8 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     // the wait for the desktop is given up (the portal's request closed) and the picker shut.
     const SessionEnd sessionEnd(
             { [] { return true; }, [] { QCoreApplication::exit(kCancelledOrNotSaved); } });
-    core::Rgb colour {};
-    const ui::PickerOutcome outcome = ui::showScreenPicker(
-            noWindow, clip, showLoupe,
-            [&colour](int channel, const std::string &text) {
-                colour[static_cast<std::size_t>(channel)] =
-                        static_cast<std::int16_t>(core::HexPairValue(text).value_or(0));
-            },
-            otherSlot, settings.LoupeZoom, settings.HexCase);
+    const ui::PickerOutcome outcome = ui::showScreenPicker(noWindow, clip, showLoupe, otherSlot,
+                                                           settings.LoupeZoom, settings.HexCase);
     if (outcome.kind == ui::PickerOutcome::Unavailable) {
         // Never a colour that was not seen.
         printError("cannot pick: " + outcome.reason.toStdString());
@@ -115,6 +108,7 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     }
     if (outcome.kind == ui::PickerOutcome::Cancelled)
         return kCancelledOrNotSaved;
+    const core::Rgb &colour = outcome.colour;
     const std::string text = output.format
             ? core::colorText(*output.format, colour, settings.HexCase)
             : clip::shownClipText(clip, colour, settings.HexCase);

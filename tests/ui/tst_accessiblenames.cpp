@@ -235,8 +235,7 @@ private slots:
         desktop::ScreenSnapshots snapshots;
         snapshots.push_back(desktop::snapshotFromImage(screen, snapshot));
         bool showLoupe = true;
-        ui::Form1 form1(
-                owner(), std::move(snapshots), [](int, const std::string &) {}, m_clip, showLoupe);
+        ui::Form1 form1(owner(), std::move(snapshots), m_clip, showLoupe);
         checkWindow(form1, pickerTable);
     }
 

@@ -10,9 +10,6 @@
 #include "ui/picker/loupe.h"
 #include "ui/picker/pickercursor.h"
 
-#include "core/hextext.h"
-#include "core/packedcolor.h"
-
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QCursor>
@@ -27,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace tintwell::ui {
 
@@ -173,21 +171,19 @@ private:
     ui::OnTop m_OnTop;
 };
 
-Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
-             const clip::ClipSettings &clip, bool &showLoupe, QString notice, bool canPick,
-             std::optional<core::Rgb> contrastWith)
-    : Form1(owner, screensOf(snapshots), std::move(writeHexField), clip, showLoupe)
+Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, const clip::ClipSettings &clip,
+             bool &showLoupe, QString notice, bool canPick, std::optional<core::Rgb> contrastWith)
+    : Form1(owner, screensOf(snapshots), clip, showLoupe)
 {
     load(std::move(snapshots), std::move(notice), canPick, contrastWith);
 }
 
 Form1::Form1(const ModalOwner &owner, std::vector<PickerScreen> screens,
-             HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe)
+             const clip::ClipSettings &clip, bool &showLoupe)
     : QDialog(owner.window, pickerFlags()),
       m_owner(owner),
       m_screens(std::move(screens)),
       m_layout(std::vector<core::ScreenArea> {}),
-      m_writeHexField(std::move(writeHexField)),
       m_clip(clip),
       m_showLoupe(showLoupe),
       m_canPick(false),
@@ -214,6 +210,7 @@ void Form1::load(ScreenSnapshots snapshots, QString notice, bool canPick,
     m_canPick = canPick;
     m_contrastWith = contrastWith;
     m_aim.reset();
+    m_picked.reset();
     m_loupe.reset();
     m_aimSurroundings = QImage();
     m_wheelTurned = 0;
@@ -624,10 +621,9 @@ void Form1::pick(core::DevicePixel pixel)
 {
     const QRgb rgb =
             m_snapshots.at(static_cast<std::size_t>(pixel.screen))->pixel({ pixel.x, pixel.y });
-    const std::array<std::string, 3> pairs =
-            core::PickDigits(core::packedColor(qRed(rgb), qGreen(rgb), qBlue(rgb)));
-    for (int channel = 0; channel < 3; ++channel)
-        m_writeHexField(channel, pairs[static_cast<std::size_t>(channel)]);
+    m_picked = core::Rgb { static_cast<std::int16_t>(qRed(rgb)),
+                           static_cast<std::int16_t>(qGreen(rgb)),
+                           static_cast<std::int16_t>(qBlue(rgb)) };
     accept();
 }
 
@@ -657,12 +653,10 @@ void Form1::Form_Unload()
     m_owner.restoreTopmostBand();
 }
 
-ScreenPicker::ScreenPicker(ModalOwner owner, const clip::ClipSettings &clip, bool &showLoupe,
-                           HexFieldWriter writeHexField)
+ScreenPicker::ScreenPicker(ModalOwner owner, const clip::ClipSettings &clip, bool &showLoupe)
     : m_owner(std::move(owner)),
       m_clip(clip),
       m_showLoupe(showLoupe),
-      m_writeHexField(std::move(writeHexField)),
       m_images(std::make_unique<desktop::ServerScreenImages>())
 {
 }
@@ -688,7 +682,7 @@ Form1 &ScreenPicker::windowsFor(const std::vector<PickerScreen> &screens)
     // A screen added, removed, moved or scaled since: the windows are made again for it.
     if (!m_form1 || layout != m_madeFor) {
         m_form1.reset();
-        m_form1 = std::make_unique<Form1>(m_owner, screens, m_writeHexField, m_clip, m_showLoupe);
+        m_form1 = std::make_unique<Form1>(m_owner, screens, m_clip, m_showLoupe);
         m_madeFor = std::move(layout);
     }
     return *m_form1;
@@ -792,21 +786,23 @@ PickerOutcome ScreenPicker::open(std::optional<core::Rgb> contrastWith)
     picker.setHexCase(m_hexCase);
     picker.load(std::move(desktop.screens), std::move(desktop.notice), copied, contrastWith);
     picker.setOnTop(core::kFlagTrue);
-    const bool picked = picker.exec() == QDialog::Accepted;
+    const bool accepted = picker.exec() == QDialog::Accepted;
+    const std::optional<core::Rgb> picked = accepted ? picker.picked() : std::nullopt;
     m_loupeZoom = picker.loupeZoom();
     if (!desktop::desktopCapabilities().keepsWindows)
         m_form1.reset();
     if (!copied)
         return { PickerOutcome::Unavailable, desktop.nothingCopied };
-    return { picked ? PickerOutcome::Picked : PickerOutcome::Cancelled, {} };
+    if (!picked)
+        return { PickerOutcome::Cancelled, {} };
+    return { PickerOutcome::Picked, {}, *picked };
 }
 
 PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
-                               bool &showLoupe, HexFieldWriter writeHexField,
-                               std::optional<core::Rgb> contrastWith, int loupeZoom,
-                               core::HexCase hexCase)
+                               bool &showLoupe, std::optional<core::Rgb> contrastWith,
+                               int loupeZoom, core::HexCase hexCase)
 {
-    ScreenPicker picker(owner, clip, showLoupe, std::move(writeHexField));
+    ScreenPicker picker(owner, clip, showLoupe);
     picker.setLoupeZoom(loupeZoom);
     picker.setHexCase(hexCase);
     return picker.open(contrastWith);
