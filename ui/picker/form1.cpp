@@ -6,6 +6,7 @@
 #include "desktop/screengrabx11.h"
 #include "ui/accessibleviews.h"
 #include "ui/mousecodes.h"
+#include "ui/picker/accessiblepicker.h"
 #include "ui/picker/keyboardgrab.h"
 #include "ui/picker/loupe.h"
 #include "ui/picker/pickercursor.h"
@@ -190,7 +191,7 @@ Form1::Form1(const ModalOwner &owner, std::vector<PickerScreen> screens,
       m_OnTop(*this)
 {
     setObjectName(QStringLiteral("Form1"));
-    installAccessibleViews();
+    installAccessiblePicker();
     setAccessibleName(QStringLiteral("Screen colour picker"));
     placePickerWindow(*this, m_screens.empty() ? PickerScreen {} : m_screens.front());
     MoveToOrigin();
