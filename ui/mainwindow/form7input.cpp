@@ -68,7 +68,7 @@ std::optional<core::Rgb> Form7::colourInText(const QString &text) const
 std::optional<core::Rgb> Form7::colourInMime(const QMimeData &mime) const
 {
     if (mime.hasColor()) {
-        const QColor colour = qvariant_cast<QColor>(mime.colorData());
+        const auto colour = qvariant_cast<QColor>(mime.colorData());
         // A colour with transparency is not one this program can hold.
         if (colour.isValid() && colour.alpha() == 255)
             return rgbOf(colour.toRgb());
