@@ -1,5 +1,6 @@
 #include "ui/mainwindow/accessiblepicturebox.h"
 
+#include "ui/accessibleviews.h"
 #include "ui/mainwindow/picturebox.h"
 
 #include <QAccessibleWidget>
@@ -49,23 +50,11 @@ private:
     PictureBox *box() const { return static_cast<PictureBox *>(widget()); }
 };
 
-QAccessibleInterface *accessiblePictureBox(const QString &className, QObject *object)
-{
-    if (object && object->isWidgetType()
-        && className == QLatin1String(PictureBox::staticMetaObject.className()))
-        return new AccessiblePictureBox(static_cast<PictureBox *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 void installAccessiblePictureBox()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessiblePictureBox);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleView<PictureBox, AccessiblePictureBox>();
 }
 
 } // namespace tintwell::ui

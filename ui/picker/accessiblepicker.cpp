@@ -46,23 +46,11 @@ private:
     Form1 *picker() const { return static_cast<Form1 *>(widget()); }
 };
 
-QAccessibleInterface *accessiblePicker(const QString &className, QObject *object)
-{
-    if (object && object->isWidgetType()
-        && className == QLatin1String(Form1::staticMetaObject.className()))
-        return new AccessiblePicker(static_cast<Form1 *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 void installAccessiblePicker()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessiblePicker);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleView<Form1, AccessiblePicker>();
 }
 
 } // namespace tintwell::ui
