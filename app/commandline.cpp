@@ -6,11 +6,10 @@
 #include "clip/cliptext.h"
 #include "core/colortext.h"
 #include "core/flag16.h"
-#include "core/hextext.h"
-#include "desktop/currentdesktop.h"
+#include "desktop/desktopcapabilities.h"
 #include "keeper/handoff.h"
 #include "persist/programfiles.h"
-#include "ui/form1.h"
+#include "ui/picker/form1.h"
 #include "ui/qtclipboard.h"
 
 #include <QClipboard>
@@ -70,7 +69,7 @@ bool copyToClipboard(const std::string &text)
         break;
     }
     // Native Wayland: no keeper serves the text once the program has ended.
-    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+    if (!desktop::desktopCapabilities().keeperServesClipboard)
         printError("on Wayland the colour stays on the clipboard only if a clipboard manager "
                    "takes it");
     return true;
@@ -100,14 +99,8 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     // the wait for the desktop is given up (the portal's request closed) and the picker shut.
     const SessionEnd sessionEnd(
             { [] { return true; }, [] { QCoreApplication::exit(kCancelledOrNotSaved); } });
-    core::Rgb colour {};
-    const ui::PickerOutcome outcome = ui::showScreenPicker(
-            noWindow, clip, showLoupe,
-            [&colour](int channel, const std::string &text) {
-                colour[static_cast<std::size_t>(channel)] =
-                        static_cast<std::int16_t>(core::HexPairValue(text).value_or(0));
-            },
-            otherSlot, settings.LoupeZoom, settings.HexCase);
+    const ui::PickerOutcome outcome = ui::showScreenPicker(noWindow, clip, showLoupe, otherSlot,
+                                                           settings.LoupeZoom, settings.HexCase);
     if (outcome.kind == ui::PickerOutcome::Unavailable) {
         // Never a colour that was not seen.
         printError("cannot pick: " + outcome.reason.toStdString());
@@ -115,6 +108,7 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     }
     if (outcome.kind == ui::PickerOutcome::Cancelled)
         return kCancelledOrNotSaved;
+    const core::Rgb &colour = outcome.colour;
     const std::string text = output.format
             ? core::colorText(*output.format, colour, settings.HexCase)
             : clip::shownClipText(clip, colour, settings.HexCase);

@@ -16,7 +16,7 @@
 #include "app/standardstreams.h"
 #include "app/startup.h"
 #include "keeper/keepermode.h"
-#include "ui/form7.h"
+#include "ui/mainwindow/form7.h"
 #include "ui/programfont.h"
 #include "ui/qttranslations.h"
 

@@ -10,10 +10,14 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 # holds nothing but <folder> (a link to the source folder). So `#include "core/editor.h"`
 # compiles only in a target that links the library of core/, and an include across layers that
 # the CMake files do not declare is a compile error.
+# A folder inside another one's (desktop/rules) gets a root of its own beside the others
+# (<build>/include/desktop_rules, holding desktop/rules alone), not inside the outer folder's.
 function(tintwell_include_root target scope folder)
-    set(root ${PROJECT_BINARY_DIR}/include/${folder})
+    string(REPLACE "/" "_" name ${folder})
+    set(root ${PROJECT_BINARY_DIR}/include/${name})
     if(NOT IS_SYMLINK ${root}/${folder})
-        file(MAKE_DIRECTORY ${root})
+        get_filename_component(parent ${root}/${folder} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     endif()
     target_include_directories(${target} ${scope} ${root})

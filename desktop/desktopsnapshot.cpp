@@ -1,9 +1,9 @@
 #include "desktop/desktopsnapshot.h"
 
-#include "core/portalshotmap.h"
 #include "desktop/currentdesktop.h"
 #include "desktop/parallelrows.h"
 #include "desktop/programending.h"
+#include "desktop/rules/portalshotmap.h"
 #include "desktop/screenarea.h"
 #include "desktop/screengrabx11.h"
 #include "desktop/waylandoutputs.h"

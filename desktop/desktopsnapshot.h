@@ -1,7 +1,5 @@
 #pragma once
 
-// The windows that show the copy learn from here which desktop they are on.
-#include "desktop/currentdesktop.h"
 #include "desktop/screengrab.h"
 
 #include <QString>

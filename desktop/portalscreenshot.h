@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/portalshotmap.h"
+#include "desktop/rules/portalshotmap.h"
 
 #include <QImage>
 #include <QString>

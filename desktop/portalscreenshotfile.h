@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shotfileremoval.h"
+#include "desktop/rules/shotfileremoval.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/screenlayout.h"
+#include "desktop/rules/screenlayout.h"
 
 #include <QRect>
 

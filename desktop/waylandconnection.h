@@ -5,7 +5,7 @@
 // desktop never maps the library. Only the protocol's types and constants come from the headers;
 // every call goes through the opened library. Compiled only where libwayland's headers are.
 
-#include "core/portalshotmap.h"
+#include "desktop/rules/portalshotmap.h"
 
 #include <wayland-client-core.h>
 #include <wayland-client-protocol.h>

@@ -35,7 +35,7 @@
 #include "desktop/portalscreenshot.h"
 #include "desktop/waylandscreencopy.h"
 #include "tests/support/desktops/xorgdummyconfig.h"
-#include "ui/form7.h"
+#include "ui/mainwindow/form7.h"
 
 #include <QApplication>
 #include <QDir>

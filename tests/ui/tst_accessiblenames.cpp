@@ -4,10 +4,10 @@
 // must publish, so a control that loses its name, changes it, or drops out of the accessibility
 // tree fails. The test prints the list of (window, control, role, name) it checked.
 
-#include "ui/form1.h"
-#include "ui/form5.h"
-#include "ui/form7.h"
+#include "ui/configuration/form5.h"
+#include "ui/mainwindow/form7.h"
 #include "ui/modalowner.h"
+#include "ui/picker/form1.h"
 
 #include "clip/clipsettings.h"
 
@@ -235,8 +235,7 @@ private slots:
         desktop::ScreenSnapshots snapshots;
         snapshots.push_back(desktop::snapshotFromImage(screen, snapshot));
         bool showLoupe = true;
-        ui::Form1 form1(
-                owner(), std::move(snapshots), [](int, const std::string &) {}, m_clip, showLoupe);
+        ui::Form1 form1(owner(), std::move(snapshots), m_clip, showLoupe);
         checkWindow(form1, pickerTable);
     }
 

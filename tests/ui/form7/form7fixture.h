@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/form7.h"
+#include "ui/mainwindow/form7.h"
 
 #include "clip/clipsettings.h"
 

@@ -5,8 +5,8 @@
 
 #include "tests/ui/form7/form7fixture.h"
 
-#include "ui/form1.h"
-#include "ui/loupe.h"
+#include "ui/picker/form1.h"
+#include "ui/picker/loupe.h"
 
 #include <QAccessible>
 #include <QClipboard>

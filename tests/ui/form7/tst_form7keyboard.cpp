@@ -4,8 +4,8 @@
 
 #include "tests/ui/form7/form7fixture.h"
 
-#include "ui/form1.h"
-#include "ui/picturebox.h"
+#include "ui/mainwindow/picturebox.h"
+#include "ui/picker/form1.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

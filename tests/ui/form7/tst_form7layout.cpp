@@ -3,7 +3,7 @@
 
 #include "tests/ui/form7/form7fixture.h"
 
-#include "ui/picturebox.h"
+#include "ui/mainwindow/picturebox.h"
 
 #include <QCheckBox>
 #include <QLabel>

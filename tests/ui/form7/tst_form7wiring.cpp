@@ -4,9 +4,11 @@
 
 #include "tests/ui/form7/form7fixture.h"
 
-#include "ui/form1.h"
-#include "ui/form5.h"
-#include "ui/picturebox.h"
+#include "tests/core/tracerecorder.h"
+
+#include "ui/configuration/form5.h"
+#include "ui/mainwindow/picturebox.h"
+#include "ui/picker/form1.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -618,6 +620,44 @@ private slots:
         fixture.writeIni(lines);
         fixture.open().close();
         QCOMPARE(fixture.iniValue(u"LoupeZoom"_s), saved);
+    }
+
+    void aPickFromTheScreenWritesTheHexFieldsInTurn()
+    {
+        // The foreground slot current, the pipette aimed at the background swatch: the pick
+        // comes as three writes of the hexadecimal fields, red, green and blue, each with the
+        // cascade of its own channel, into the current slot.
+        if (QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0)
+            QSKIP("the offscreen platform composes its screen grab without the scale factor");
+        Form7Fixture fixture;
+        fixture.writeIni(kTwoSlots);
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        Form7 &form = *fixture.form;
+        QTest::keyClick(fixture.control("Text1"), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(decimalTexts(fixture), kForeground);
+        tintwell::core::test::TraceRecorder trace;
+        form.editor().addObserver(trace);
+        // A corner of the background swatch that the foreground swatch leaves uncovered.
+        const QPoint background = fixture.control("Picture1")->mapToGlobal(QPoint(6, 6));
+        whenModalOpens([background](QWidget &modal) {
+            QTest::mouseClick(&modal, Qt::LeftButton, {}, modal.mapFromGlobal(background));
+        });
+        QTest::mouseClick(fixture.control("Image1"), Qt::LeftButton);
+        form.editor().removeObserver(trace);
+
+        QStringList hexWrites;
+        for (const std::string &entry : trace.entries) {
+            if (entry.starts_with("Text4=") || entry.starts_with("Text5=")
+                || entry.starts_with("Text6="))
+                hexWrites << QString::fromStdString(entry);
+        }
+        QCOMPARE(hexWrites, QStringList({ u"Text4=10"_s, u"Text5=20"_s, u"Text6=30"_s }));
+        QCOMPARE(decimalTexts(fixture), kBackground);
+        verifyViewsShowTheModel(fixture);
+        form.close();
+        QCOMPARE(fixture.iniValue(u"ForePal"_s), u"102030"_s);
+        QCOMPARE(fixture.iniValue(u"BackPal"_s), u"102030"_s);
     }
 
     void theSaveRunsOnce()

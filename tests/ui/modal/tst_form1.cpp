@@ -1,11 +1,11 @@
-#include "ui/form1.h"
+#include "ui/picker/form1.h"
 
 #include "desktop/desktopsnapshot.h"
 
 #include "core/hextext.h"
 #include "tests/ui/modal/modalhost.h"
-#include "ui/loupe.h"
-#include "ui/pickercursor.h"
+#include "ui/picker/loupe.h"
+#include "ui/picker/pickercursor.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -27,8 +27,6 @@ using tintwell::ui::test::whenModalOpens;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-using Writes = std::vector<std::pair<int, std::string>>;
 
 /// The colours a user is most likely to get wrong by one digit, side by side in stripes
 /// `stripe` logical pixels wide.
@@ -84,9 +82,10 @@ QImage devicePixelGrid()
     return snapshot;
 }
 
-std::array<std::string, 3> gridDigits(QPoint device)
+/// The colour of a pixel of devicePixelGrid(), RRGGBB.
+QString gridColour(QPoint device)
 {
-    return PickDigits(static_cast<std::uint32_t>(device.x() + 256 * device.y() + 65536 * 7));
+    return QString::asprintf("%02X%02X07", device.x(), device.y());
 }
 
 /// The picker's own settings in a test: the clip format of the loupe's text and its L switch.
@@ -96,25 +95,32 @@ struct PickerOptions
     bool showLoupe = true;
 };
 
-/// A picker over a stand-in main window, with the settings of a test and its writes into the
-/// hexadecimal fields recorded.
+/// A colour as RRGGBB.
+QString colourText(const tintwell::core::Rgb &colour)
+{
+    return QString::fromStdString(tintwell::core::hexColorText(colour)).mid(1);
+}
+
+/// A picker over a stand-in main window, with the settings of a test.
 struct PickerFixture
 {
     ModalHost host;
     PickerOptions options;
-    Writes writes;
     std::unique_ptr<Form1> picker;
 
     Form1 &open(tintwell::desktop::ScreenSnapshots snapshots, QString notice = {},
                 bool canPick = true)
     {
-        picker = std::make_unique<Form1>(
-                host.owner(), std::move(snapshots),
-                [this](int channel, const std::string &text) {
-                    writes.emplace_back(channel, text);
-                },
-                options.clip, options.showLoupe, std::move(notice), canPick);
+        picker = std::make_unique<Form1>(host.owner(), std::move(snapshots), options.clip,
+                                         options.showLoupe, std::move(notice), canPick);
         return *picker;
+    }
+
+    /// The colour picked, RRGGBB; empty while none is.
+    QString picked() const
+    {
+        const std::optional<tintwell::core::Rgb> colour = picker->picked();
+        return colour ? colourText(*colour) : QString();
     }
 };
 
@@ -127,8 +133,8 @@ class TestForm1 : public QObject
 private slots:
     void digitRule_data();
     void digitRule();
-    void leftClickWritesTheHexFields_data();
-    void leftClickWritesTheHexFields();
+    void leftClickPicksTheColourUnderTheTip_data();
+    void leftClickPicksTheColourUnderTheTip();
     void pickIsTheDevicePixelUnderTheTip_data();
     void pickIsTheDevicePixelUnderTheTip();
     void otherButtonsCloseWithoutPicking_data();
@@ -178,7 +184,7 @@ void TestForm1::digitRule()
         QCOMPARE(QString::fromStdString(pairs[i]), fields[static_cast<qsizetype>(i)]);
 }
 
-void TestForm1::leftClickWritesTheHexFields_data()
+void TestForm1::leftClickPicksTheColourUnderTheTip_data()
 {
     QTest::addColumn<int>("stripe");
     QTest::addColumn<QStringList>("fields");
@@ -189,7 +195,7 @@ void TestForm1::leftClickWritesTheHexFields_data()
     QTest::newRow("255,255,255") << 4 << QStringList { u"FF"_s, u"FF"_s, u"FF"_s };
 }
 
-void TestForm1::leftClickWritesTheHexFields()
+void TestForm1::leftClickPicksTheColourUnderTheTip()
 {
     QFETCH(int, stripe);
     QFETCH(QStringList, fields);
@@ -199,11 +205,7 @@ void TestForm1::leftClickWritesTheHexFields()
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(stripe * 20 + 10, 30));
-    // Red, green, blue in that order: each write runs the cascade of its own channel.
-    const Writes expected { { 0, fields[0].toStdString() },
-                            { 1, fields[1].toStdString() },
-                            { 2, fields[2].toStdString() } };
-    QVERIFY(fixture.writes == expected);
+    QCOMPARE(fixture.picked(), fields.join(QString()));
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Accepted));
     QVERIFY(!picker.holdsSnapshot());
@@ -233,10 +235,7 @@ void TestForm1::pickIsTheDevicePixelUnderTheTip()
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     pressAt(picker, logical, Qt::LeftButton);
-    const auto expected = gridDigits(device);
-    QCOMPARE(fixture.writes.size(), std::size_t(3));
-    for (std::size_t i = 0; i < 3; ++i)
-        QCOMPARE(fixture.writes[i].second, expected[i]);
+    QCOMPARE(fixture.picked(), gridColour(device));
 }
 
 void TestForm1::otherButtonsCloseWithoutPicking_data()
@@ -256,7 +255,7 @@ void TestForm1::otherButtonsCloseWithoutPicking()
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     pressAt(picker, QPointF(30, 30), button);
-    QVERIFY(fixture.writes.empty());
+    QVERIFY(fixture.picked().isEmpty());
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Rejected));
     QVERIFY(!picker.holdsSnapshot());
@@ -276,7 +275,7 @@ void TestForm1::escapeClosesOtherKeysDoNot()
     QVERIFY(picker.holdsSnapshot());
     QTest::keyClick(&picker, Qt::Key_Escape);
     QVERIFY(!picker.isVisible());
-    QVERIFY(fixture.writes.empty());
+    QVERIFY(fixture.picked().isEmpty());
     QVERIFY(!picker.holdsSnapshot());
 }
 
@@ -316,7 +315,7 @@ void TestForm1::nothingCopiedRefusesEveryPick()
     pressAt(picker, QPointF(40, 30), Qt::LeftButton);
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Rejected));
-    QVERIFY(fixture.writes.empty());
+    QVERIFY(fixture.picked().isEmpty());
 }
 
 void TestForm1::keysPickAndMoveByDevicePixels_data()
@@ -358,12 +357,9 @@ void TestForm1::keysPickAndMoveByDevicePixels()
                         key < 0 ? Qt::ShiftModifier : Qt::NoModifier);
         if (std::abs(key) != Qt::Key_Return && std::abs(key) != Qt::Key_Enter
             && std::abs(key) != Qt::Key_Space)
-            QVERIFY(fixture.writes.empty());
+            QVERIFY(fixture.picked().isEmpty());
     }
-    QCOMPARE(fixture.writes.size(), std::size_t(3));
-    const auto expected = gridDigits(device);
-    for (std::size_t i = 0; i < 3; ++i)
-        QCOMPARE(fixture.writes[i].second, expected[i]);
+    QCOMPARE(fixture.picked(), gridColour(device));
     QCOMPARE(picker.result(), int(QDialog::Accepted));
 }
 
@@ -400,9 +396,9 @@ void TestForm1::aKeyHeldFromTheOpeningPicksNothing()
         QApplication::sendEvent(&picker, &repeat);
     }
     QVERIFY(picker.isVisible());
-    QVERIFY(fixture.writes.empty());
+    QVERIFY(fixture.picked().isEmpty());
     QTest::keyClick(&picker, Qt::Key_Space);
-    QCOMPARE(fixture.writes.size(), std::size_t(3));
+    QCOMPARE(fixture.picked(), gridColour(QPoint(7, 4)));
 }
 
 namespace {
@@ -432,15 +428,6 @@ struct TwoScreenPicker : PickerFixture
                 image.setPixel(x, y, qRgb(x, y, screen));
         image.setDevicePixelRatio(ratio);
         return image;
-    }
-
-    /// The colour written into the three fields, RRGGBB.
-    QString picked() const
-    {
-        QString text;
-        for (const auto &write : writes)
-            text += QString::fromStdString(write.second);
-        return text;
     }
 };
 
@@ -610,17 +597,14 @@ void TestForm1::snapshotShowsTheScreenAtTheClick()
     host.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host.window));
 
-    Writes writes;
     whenModalOpens([](QWidget &picker) {
         QCOMPARE(picker.objectName(), QStringLiteral("Form1"));
         QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(160, 140));
     });
-    tintwell::ui::showScreenPicker(host.owner(), options.clip, options.showLoupe,
-                                   [&writes](int channel, const std::string &text) {
-                                       writes.emplace_back(channel, text);
-                                   });
-    const Writes expected { { 0, "FF" }, { 1, "80" }, { 2, "00" } };
-    QVERIFY(writes == expected);
+    const tintwell::ui::PickerOutcome outcome =
+            tintwell::ui::showScreenPicker(host.owner(), options.clip, options.showLoupe);
+    QCOMPARE(outcome.kind, tintwell::ui::PickerOutcome::Picked);
+    QCOMPARE(colourText(outcome.colour), u"FF8000"_s);
 }
 
 namespace {
@@ -718,7 +702,7 @@ void TestForm1::loupeZoomsWithTheWheelAndKeys()
     QVERIFY(turnWheel(picker, QPoint(200, 150), 120));
     expectCell(6);
     QVERIFY(picker.isVisible());
-    QVERIFY(fixture.writes.empty());
+    QVERIFY(fixture.picked().isEmpty());
 }
 
 void TestForm1::topmostRestoredHoweverItCloses_data()
@@ -753,8 +737,11 @@ void TestForm1::topmostRestoredHoweverItCloses()
                 QTest::mouseClick(&picker, closeBy == 0 ? Qt::LeftButton : Qt::RightButton, {},
                                   QPoint(5, 5));
         });
-        tintwell::ui::showScreenPicker(owner, options.clip, options.showLoupe,
-                                       [](int, const std::string &) {});
+        const tintwell::ui::PickerOutcome outcome =
+                tintwell::ui::showScreenPicker(owner, options.clip, options.showLoupe);
+        QCOMPARE(outcome.kind,
+                 closeBy == 0 ? tintwell::ui::PickerOutcome::Picked
+                              : tintwell::ui::PickerOutcome::Cancelled);
         QCOMPARE(whileOpen, std::int16_t(0));
         QCOMPARE(pickerOnTop, std::int16_t(-1));
         QCOMPARE(host.onTop, std::int16_t(wasTopmost ? -1 : 0));

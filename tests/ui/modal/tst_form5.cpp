@@ -1,4 +1,4 @@
-#include "ui/form5.h"
+#include "ui/configuration/form5.h"
 #include "ui/twips.h"
 
 #include "clip/clipsettings.h"

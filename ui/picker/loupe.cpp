@@ -1,4 +1,4 @@
-#include "ui/loupe.h"
+#include "ui/picker/loupe.h"
 
 #include "clip/cliptext.h"
 #include "core/colornames.h"

@@ -3,8 +3,8 @@
 // colour is taken as a palette pick takes its colour; anything else a field pastes as it always
 // has, and where no field would take it the window says briefly that it is not a colour.
 
-#include "ui/form7.h"
-#include "ui/picturebox.h"
+#include "ui/mainwindow/form7.h"
+#include "ui/mainwindow/picturebox.h"
 
 #include "clip/clipparse.h"
 #include "core/colortext.h"

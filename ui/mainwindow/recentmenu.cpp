@@ -1,4 +1,4 @@
-#include "ui/recentmenu.h"
+#include "ui/mainwindow/recentmenu.h"
 
 #include <QAction>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "ui/clipmenu.h"
+#include "ui/mainwindow/clipmenu.h"
 
 #include "core/colornames.h"
 

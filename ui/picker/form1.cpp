@@ -1,16 +1,15 @@
-#include "ui/form1.h"
+#include "ui/picker/form1.h"
 
+#include "desktop/desktopcapabilities.h"
 #include "desktop/desktopsnapshot.h"
 #include "desktop/devicepointer.h"
 #include "desktop/screengrabx11.h"
 #include "ui/accessibleviews.h"
-#include "ui/keyboardgrab.h"
-#include "ui/loupe.h"
 #include "ui/mousecodes.h"
-#include "ui/pickercursor.h"
-
-#include "core/hextext.h"
-#include "core/packedcolor.h"
+#include "ui/picker/accessiblepicker.h"
+#include "ui/picker/keyboardgrab.h"
+#include "ui/picker/loupe.h"
+#include "ui/picker/pickercursor.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
@@ -26,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace tintwell::ui {
 
@@ -46,7 +46,7 @@ Qt::WindowFlags pickerFlags()
     // output); the picker's windows must lie exactly over their screens, so there they are
     // left unmanaged, as menus are. Such a window gets the keyboard there only when it is not
     // typed as a utility window or a menu, so it is an ordinary one.
-    if (desktop::currentDesktop() == desktop::Desktop::XWayland)
+    if (desktop::desktopCapabilities().bypassesWindowManager)
         return Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     return Qt::Tool | Qt::FramelessWindowHint;
 #endif
@@ -58,7 +58,7 @@ Qt::WindowFlags otherScreenFlags()
     return pickerFlags();
 #else
     // Natively on Wayland each window fills its own screen instead.
-    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+    if (!desktop::desktopCapabilities().placesWindows)
         return pickerFlags();
     // A utility window, which the compositor does not give the keyboard: it stays with the
     // picker's first window.
@@ -73,7 +73,7 @@ core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 {
     // The arrow keys cross from one screen to the next where the monitors touch: on X11 that is
     // in native pixels, which Qt's logical rectangles of screens at different scales are not.
-    const bool onX11 = desktop::speaksX11(desktop::currentDesktop());
+    const bool onX11 = desktop::desktopCapabilities().screensMeetNatively;
     std::vector<core::ScreenArea> areas;
     for (const auto &snapshot : snapshots) {
         const QRectF area = snapshot->logicalArea();
@@ -100,7 +100,7 @@ void placePickerWindow(QWidget &window, const PickerScreen &covers)
         window.move(screen->geometry().topLeft());
         window.setFixedSize(screen->geometry().size());
         // A Wayland program cannot place its windows: each one asks to fill its own screen.
-        if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+        if (!desktop::desktopCapabilities().placesWindows)
             window.setWindowState(Qt::WindowFullScreen);
     }
 }
@@ -172,28 +172,26 @@ private:
     ui::OnTop m_OnTop;
 };
 
-Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
-             const clip::ClipSettings &clip, bool &showLoupe, QString notice, bool canPick,
-             std::optional<core::Rgb> contrastWith)
-    : Form1(owner, screensOf(snapshots), std::move(writeHexField), clip, showLoupe)
+Form1::Form1(const ModalOwner &owner, ScreenSnapshots snapshots, const clip::ClipSettings &clip,
+             bool &showLoupe, QString notice, bool canPick, std::optional<core::Rgb> contrastWith)
+    : Form1(owner, screensOf(snapshots), clip, showLoupe)
 {
     load(std::move(snapshots), std::move(notice), canPick, contrastWith);
 }
 
 Form1::Form1(const ModalOwner &owner, std::vector<PickerScreen> screens,
-             HexFieldWriter writeHexField, const clip::ClipSettings &clip, bool &showLoupe)
+             const clip::ClipSettings &clip, bool &showLoupe)
     : QDialog(owner.window, pickerFlags()),
       m_owner(owner),
       m_screens(std::move(screens)),
       m_layout(std::vector<core::ScreenArea> {}),
-      m_writeHexField(std::move(writeHexField)),
       m_clip(clip),
       m_showLoupe(showLoupe),
       m_canPick(false),
       m_OnTop(*this)
 {
     setObjectName(QStringLiteral("Form1"));
-    installAccessibleViews();
+    installAccessiblePicker();
     setAccessibleName(QStringLiteral("Screen colour picker"));
     placePickerWindow(*this, m_screens.empty() ? PickerScreen {} : m_screens.front());
     MoveToOrigin();
@@ -213,6 +211,7 @@ void Form1::load(ScreenSnapshots snapshots, QString notice, bool canPick,
     m_canPick = canPick;
     m_contrastWith = contrastWith;
     m_aim.reset();
+    m_picked.reset();
     m_loupe.reset();
     m_aimSurroundings = QImage();
     m_wheelTurned = 0;
@@ -227,7 +226,7 @@ void Form1::load(ScreenSnapshots snapshots, QString notice, bool canPick,
         // A snapshot on the X server is drawn there, past Qt's backing store.
         screenWindow(i)->setAttribute(Qt::WA_PaintOnScreen, paintsOnScreen(i));
     }
-    if (!m_keyboardSink && desktop::currentDesktop() == desktop::Desktop::XWayland)
+    if (!m_keyboardSink && desktop::desktopCapabilities().needsKeyboardWindow)
         m_keyboardSink = std::make_unique<KeyboardSink>(*this, [this] {
             raise();
             for (const auto &window : m_otherScreens)
@@ -633,10 +632,9 @@ void Form1::pick(core::DevicePixel pixel)
 {
     const QRgb rgb =
             m_snapshots.at(static_cast<std::size_t>(pixel.screen))->pixel({ pixel.x, pixel.y });
-    const std::array<std::string, 3> pairs =
-            core::PickDigits(core::packedColor(qRed(rgb), qGreen(rgb), qBlue(rgb)));
-    for (int channel = 0; channel < 3; ++channel)
-        m_writeHexField(channel, pairs[static_cast<std::size_t>(channel)]);
+    m_picked = core::Rgb { static_cast<std::int16_t>(qRed(rgb)),
+                           static_cast<std::int16_t>(qGreen(rgb)),
+                           static_cast<std::int16_t>(qBlue(rgb)) };
     accept();
 }
 
@@ -666,12 +664,10 @@ void Form1::Form_Unload()
     m_owner.restoreTopmostBand();
 }
 
-ScreenPicker::ScreenPicker(ModalOwner owner, const clip::ClipSettings &clip, bool &showLoupe,
-                           HexFieldWriter writeHexField)
+ScreenPicker::ScreenPicker(ModalOwner owner, const clip::ClipSettings &clip, bool &showLoupe)
     : m_owner(std::move(owner)),
       m_clip(clip),
       m_showLoupe(showLoupe),
-      m_writeHexField(std::move(writeHexField)),
       m_images(std::make_unique<desktop::ServerScreenImages>())
 {
 }
@@ -697,7 +693,7 @@ Form1 &ScreenPicker::windowsFor(const std::vector<PickerScreen> &screens)
     // A screen added, removed, moved or scaled since: the windows are made again for it.
     if (!m_form1 || layout != m_madeFor) {
         m_form1.reset();
-        m_form1 = std::make_unique<Form1>(m_owner, screens, m_writeHexField, m_clip, m_showLoupe);
+        m_form1 = std::make_unique<Form1>(m_owner, screens, m_clip, m_showLoupe);
         m_madeFor = std::move(layout);
     }
     return *m_form1;
@@ -706,7 +702,7 @@ Form1 &ScreenPicker::windowsFor(const std::vector<PickerScreen> &screens)
 void ScreenPicker::prepare()
 {
     // Natively on Wayland every opening makes its windows as it always has.
-    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+    if (!desktop::desktopCapabilities().keepsWindows)
         return;
     const std::vector<QScreen *> screens = desktop::screensInOrder();
     m_images->prepare(screens);
@@ -801,21 +797,23 @@ PickerOutcome ScreenPicker::open(std::optional<core::Rgb> contrastWith)
     picker.setHexCase(m_hexCase);
     picker.load(std::move(desktop.screens), std::move(desktop.notice), copied, contrastWith);
     picker.setOnTop(core::kFlagTrue);
-    const bool picked = picker.exec() == QDialog::Accepted;
+    const bool accepted = picker.exec() == QDialog::Accepted;
+    const std::optional<core::Rgb> picked = accepted ? picker.picked() : std::nullopt;
     m_loupeZoom = picker.loupeZoom();
-    if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
+    if (!desktop::desktopCapabilities().keepsWindows)
         m_form1.reset();
     if (!copied)
         return { PickerOutcome::Unavailable, desktop.nothingCopied };
-    return { picked ? PickerOutcome::Picked : PickerOutcome::Cancelled, {} };
+    if (!picked)
+        return { PickerOutcome::Cancelled, {} };
+    return { PickerOutcome::Picked, {}, *picked };
 }
 
 PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
-                               bool &showLoupe, HexFieldWriter writeHexField,
-                               std::optional<core::Rgb> contrastWith, int loupeZoom,
-                               core::HexCase hexCase)
+                               bool &showLoupe, std::optional<core::Rgb> contrastWith,
+                               int loupeZoom, core::HexCase hexCase)
 {
-    ScreenPicker picker(owner, clip, showLoupe, std::move(writeHexField));
+    ScreenPicker picker(owner, clip, showLoupe);
     picker.setLoupeZoom(loupeZoom);
     picker.setHexCase(hexCase);
     return picker.open(contrastWith);

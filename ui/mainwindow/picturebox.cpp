@@ -1,6 +1,6 @@
-#include "ui/picturebox.h"
+#include "ui/mainwindow/picturebox.h"
 
-#include "ui/accessibleviews.h"
+#include "ui/mainwindow/accessiblepicturebox.h"
 #include "ui/mousecodes.h"
 
 #include <QCoreApplication>
@@ -60,7 +60,7 @@ PictureBox::PictureBox(Border border, QWidget *parent)
     : QWidget(parent), m_border(border), m_backColor(palette().color(QPalette::Base))
 {
     LatestPress::watch();
-    installAccessibleViews();
+    installAccessiblePictureBox();
     // Everything is painted, so nothing of the parent needs to show through first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

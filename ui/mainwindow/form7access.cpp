@@ -3,8 +3,8 @@
 // control. Everything here reaches the editor through the same calls as the mouse does.
 
 #include "ui/accessibleviews.h"
-#include "ui/form7.h"
-#include "ui/picturebox.h"
+#include "ui/mainwindow/form7.h"
+#include "ui/mainwindow/picturebox.h"
 
 #include "core/packedcolor.h"
 

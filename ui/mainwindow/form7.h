@@ -10,21 +10,22 @@
 // that cannot be saved is asked about (savefailure.h), where the user may also call the close
 // off, or reported when nobody can answer.
 //
-//   picturebox.h   the swatches, the indicator, both palettes and the picker icon
-//   ontop.h        the OnTop property over the window system's always-on-top band
-//   qtclipboard.h  the clipboard the "&Clip" button writes to
-//   clipmenu.h     the menu on "&Clip": the colour in each web form and by name, and the case
-//                  of hexadecimal digits
-//   recentmenu.h   "Recent colours" on the pipette
-//   form7input.cpp colours pasted with Ctrl+V, dropped on a swatch, or dragged out of one
+//   picturebox.h      the swatches, the indicator, both palettes and the picker icon
+//   ui/ontop.h        the OnTop property over the window system's always-on-top band
+//   ui/qtclipboard.h  the clipboard the "&Clip" button writes to
+//   clipmenu.h        the menu on "&Clip": the colour in each web form and by name, and the
+//                     case of hexadecimal digits
+//   recentmenu.h      "Recent colours" on the pipette
+//   form7input.cpp    colours pasted with Ctrl+V, dropped on a swatch, or dragged out of one
+//   ui/picker/        the screen picker the pipette opens, which returns the colour picked
 //
 // Every control carries its own name as objectName ("Text1", "HScroll2", "Picture6",
 // "Command1", "Check1", "Image1", ...), which the widget and desktop tests rely on; keep them.
 
-#include "ui/form1.h"
-#include "ui/form7context.h"
+#include "ui/mainwindow/form7context.h"
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
+#include "ui/picker/form1.h"
 #include "ui/qtclipboard.h"
 
 #include "core/colortext.h"

@@ -2,24 +2,21 @@
 
 #include "clip/clipsettings.h"
 #include "core/rgb.h"
-#include "core/screenlayout.h"
 #include "desktop/desktopsnapshot.h"
-#include "ui/loupe.h"
+#include "desktop/rules/screenlayout.h"
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
+#include "ui/picker/loupe.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
 
-#include <array>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <tuple>
 #include <vector>
 
@@ -45,14 +42,10 @@ struct PickerScreen
     bool operator==(const PickerScreen &) const = default;
 };
 
-/// Writes one of the main window's hexadecimal fields (channel 0 red = Text4, 1 green = Text5,
-/// 2 blue = Text6); an ordinary change of that field, so the editing cascade runs.
-using HexFieldWriter = std::function<void(int channel, const std::string &text)>;
-
 /// The screen picker: borderless, topmost windows over every screen of the desktop, showing a
 /// still snapshot of each under the pipette cursor, with a loupe beside the cursor. This window
 /// covers the first screen and owns one window for each further screen. A left click, or Enter
-/// or Space, writes the colour under the pipette's tip into the hexadecimal fields and closes;
+/// or Space, picks the colour under the pipette's tip and closes (accepted, picked() holds it);
 /// any other button or Escape closes without picking. The arrow keys move the pointer by one
 /// device pixel (ten with Shift); L hides and shows the loupe; the wheel and + and - zoom it. The
 /// snapshots live only as long as the picker is open.
@@ -69,12 +62,12 @@ public:
     /// screen: the loupe shows no colour, a left click closes without picking as any other
     /// button does, and Enter and Space are ignored. The loupe shows the contrast of the aim with
     /// `contrastWith`, the main window's slot that is not current.
-    Form1(const ModalOwner &owner, ScreenSnapshots snapshots, HexFieldWriter writeHexField,
-          const clip::ClipSettings &clip, bool &showLoupe, QString notice = {}, bool canPick = true,
+    Form1(const ModalOwner &owner, ScreenSnapshots snapshots, const clip::ClipSettings &clip,
+          bool &showLoupe, QString notice = {}, bool canPick = true,
           std::optional<core::Rgb> contrastWith = {});
     /// The picker's windows over `screens`, made and placed but holding no snapshot: load()
     /// gives them one at each opening.
-    Form1(const ModalOwner &owner, std::vector<PickerScreen> screens, HexFieldWriter writeHexField,
+    Form1(const ModalOwner &owner, std::vector<PickerScreen> screens,
           const clip::ClipSettings &clip, bool &showLoupe);
     ~Form1() override;
 
@@ -89,6 +82,9 @@ public:
 
     /// Whether the snapshots are still held (they are dropped as the picker closes).
     bool holdsSnapshot() const { return !m_snapshots.empty(); }
+
+    /// The colour picked at this opening; none until a pick, and none after a cancel.
+    std::optional<core::Rgb> picked() const { return m_picked; }
 
     /// The device pixel under the hot spot, the one Enter picks and the loupe magnifies.
     std::optional<core::DevicePixel> aim() const { return m_aim; }
@@ -155,7 +151,6 @@ private:
     std::vector<std::unique_ptr<PickerScreenWindow>> m_otherScreens;
     std::unique_ptr<KeyboardSink> m_keyboardSink; ///< on XWayland, see keyboardgrab.h
     bool m_mapSinkAtOpen = false;
-    HexFieldWriter m_writeHexField;
     const clip::ClipSettings &m_clip;
     bool &m_showLoupe;
     QString m_notice;
@@ -163,6 +158,7 @@ private:
     std::optional<core::Rgb> m_contrastWith;
     ui::OnTop m_OnTop;
     std::optional<core::DevicePixel> m_aim;
+    std::optional<core::Rgb> m_picked;
     std::optional<QRect> m_loupe; ///< where the loupe was last drawn, on the aim's screen
     int m_loupeZoom = Loupe::kCell;
     core::HexCase m_hexCase = core::HexCase::Upper;
@@ -186,6 +182,7 @@ struct PickerOutcome
     enum Kind { Picked, Cancelled, Unavailable };
     Kind kind = Cancelled;
     QString reason; ///< why nothing could be picked, when Unavailable
+    core::Rgb colour {}; ///< the colour under the tip, when Picked
 };
 
 /// What a click on the picker icon opens, kept from one opening to the next: the picker's
@@ -195,8 +192,7 @@ struct PickerOutcome
 class ScreenPicker
 {
 public:
-    ScreenPicker(ModalOwner owner, const clip::ClipSettings &clip, bool &showLoupe,
-                 HexFieldWriter writeHexField);
+    ScreenPicker(ModalOwner owner, const clip::ClipSettings &clip, bool &showLoupe);
     ~ScreenPicker();
     ScreenPicker(const ScreenPicker &) = delete;
     ScreenPicker &operator=(const ScreenPicker &) = delete;
@@ -213,7 +209,7 @@ public:
     /// topmost band, and shows the picker modally over the snapshots. Returns when the picker
     /// has closed, with the main window's topmost state restored. Where nothing of the screen
     /// could be copied the picker still opens, says so, and ends Unavailable however it is
-    /// closed. The loupe measures the contrast with `contrastWith`.
+    /// closed. The loupe measures the contrast with `contrastWith`. A pick returns its colour.
     PickerOutcome open(std::optional<core::Rgb> contrastWith = {});
 
     /// The loupe's zoom, given to each opening and kept from what the user chose there.
@@ -229,7 +225,6 @@ private:
     ModalOwner m_owner;
     const clip::ClipSettings &m_clip;
     bool &m_showLoupe;
-    HexFieldWriter m_writeHexField;
     std::unique_ptr<desktop::ServerScreenImages> m_images;
     std::unique_ptr<Form1> m_form1;
     int m_loupeZoom = Loupe::kCell;
@@ -242,8 +237,7 @@ private:
 /// One opening of a picker made for it alone (see ScreenPicker::open), its loupe at `loupeZoom`
 /// and its hexadecimal digits in `hexCase`.
 PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
-                               bool &showLoupe, HexFieldWriter writeHexField,
-                               std::optional<core::Rgb> contrastWith = {},
+                               bool &showLoupe, std::optional<core::Rgb> contrastWith = {},
                                int loupeZoom = Loupe::kCell,
                                core::HexCase hexCase = core::HexCase::Upper);
 

@@ -1,4 +1,4 @@
-#include "core/shotfileremoval.h"
+#include "desktop/rules/shotfileremoval.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/portalshotmap.h"
+#include "desktop/rules/portalshotmap.h"
 
 #include <algorithm>
 #include <cmath>

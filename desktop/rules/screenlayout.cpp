@@ -1,4 +1,4 @@
-#include "core/screenlayout.h"
+#include "desktop/rules/screenlayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/pickercursor.h"
+#include "ui/picker/pickercursor.h"
 
 #include "ui/builtinpictures.h"
 

@@ -1,4 +1,4 @@
-#include "ui/savefailure.h"
+#include "ui/mainwindow/savefailure.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,21 +1,22 @@
-#include "ui/form7.h"
+#include "ui/mainwindow/form7.h"
 
 #include "ui/accessibleviews.h"
 #include "ui/builtinpictures.h"
-#include "ui/clipmenu.h"
-#include "ui/form1.h"
-#include "ui/form5.h"
+#include "ui/configuration/form5.h"
+#include "ui/mainwindow/clipmenu.h"
+#include "ui/mainwindow/picturebox.h"
+#include "ui/mainwindow/recentmenu.h"
+#include "ui/mainwindow/savefailure.h"
 #include "ui/mousecodes.h"
-#include "ui/picturebox.h"
+#include "ui/picker/form1.h"
 #include "ui/programfont.h"
-#include "ui/recentmenu.h"
-#include "ui/savefailure.h"
 #include "ui/twips.h"
 
 #include "clip/cliptext.h"
 #include "core/channeltext.h"
 #include "core/colornames.h"
 #include "core/contrast.h"
+#include "core/hextext.h"
 #include "core/packedcolor.h"
 #include "keeper/handoff.h"
 #include "persist/clipformatfile.h"
@@ -36,6 +37,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -134,12 +136,7 @@ Form7::Form7(Form7Context context, QWidget *parent)
         showCellCursor(*palette);
     });
     Form_Load();
-    // The colour arrives as the three hexadecimal fields, written like any other assignment, so
-    // the editing cascade takes it from there.
-    m_picker = std::make_unique<ScreenPicker>(modalOwner(), m_context.clip, m_showLoupe,
-                                              [this](int channel, const std::string &text) {
-                                                  m_editor.hexField(channel).setText(text);
-                                              });
+    m_picker = std::make_unique<ScreenPicker>(modalOwner(), m_context.clip, m_showLoupe);
     m_picker->setLoupeZoom(m_loaded.LoupeZoom);
     m_picker->prepareWhenIdle();
 }
@@ -614,8 +611,17 @@ void Form7::Command3_Click()
 void Form7::Image1_Click()
 {
     m_picker->setHexCase(m_hexCase);
-    if (m_picker->open(otherSlotColor()).kind == PickerOutcome::Picked)
-        addRecentColor(fieldColor());
+    const PickerOutcome outcome = m_picker->open(otherSlotColor());
+    if (outcome.kind != PickerOutcome::Picked)
+        return;
+    // The colour arrives as the three hexadecimal fields, red, green and blue, written like any
+    // other assignment, so the editing cascade takes it from there.
+    const core::Rgb &colour = outcome.colour;
+    const std::array<std::string, 3> pairs =
+            core::PickDigits(core::packedColor(colour[0], colour[1], colour[2]));
+    for (int channel = 0; channel < 3; ++channel)
+        m_editor.hexField(channel).setText(pairs[static_cast<std::size_t>(channel)]);
+    addRecentColor(fieldColor());
 }
 
 void Form7::addRecentColor(const core::Rgb &colour)

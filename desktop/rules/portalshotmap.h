@@ -5,7 +5,7 @@
 // enlarged). The picker shows each screen at its own device pixels; this finds, for every device
 // pixel of a screen, the pixel of the portal's picture that shows what the user saw there.
 
-#include "core/screenlayout.h"
+#include "desktop/rules/screenlayout.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,6 @@
-#include "ui/keyboardgrab.h"
+#include "ui/picker/keyboardgrab.h"
+
+#include "desktop/desktopcapabilities.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -24,7 +26,7 @@ namespace {
 
 xcb_connection_t *qtConnection()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!desktop::desktopCapabilities().grabsKeyboard)
         return nullptr;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;

@@ -1,0 +1,70 @@
+// What the picker's windows may do on each desktop. Where TINTWELL_DESKTOP names a desktop
+// other than the one Qt's platform speaks to, what needs Qt's own connection (the keyboard
+// grab) follows the platform, and the rest the desktop named.
+
+#include "desktop/desktopcapabilities.h"
+
+#include <QTest>
+
+#include <string>
+
+using tintwell::desktop::capabilitiesOf;
+using tintwell::desktop::Desktop;
+using tintwell::desktop::DesktopCapabilities;
+
+Q_DECLARE_METATYPE(Desktop)
+
+namespace {
+
+/// The capabilities as a word a failed comparison prints: one letter each, upper case when held.
+QString letters(const DesktopCapabilities &can)
+{
+    QString word;
+    const auto add = [&word](bool held, char letter) {
+        word += QLatin1Char(held ? static_cast<char>(letter - 'a' + 'A') : letter);
+    };
+    add(can.placesWindows, 'p');
+    add(can.bypassesWindowManager, 'b');
+    add(can.needsKeyboardWindow, 'w');
+    add(can.grabsKeyboard, 'g');
+    add(can.keepsWindows, 'k');
+    add(can.screensMeetNatively, 'n');
+    add(can.keeperServesClipboard, 'c');
+    return word;
+}
+
+} // namespace
+
+class TestDesktopCapabilities : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eachDesktop_data()
+    {
+        QTest::addColumn<Desktop>("desktop");
+        QTest::addColumn<QString>("platform");
+        // Places windows, Bypasses the window manager, needs a keyboard Window, Grabs the
+        // keyboard, Keeps its windows, screens meet Natively, the keeper serves the Clipboard.
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("X11") << Desktop::X11 << u"xcb"_qs << u"PbwGKNC"_qs;
+        QTest::newRow("XWayland") << Desktop::XWayland << u"xcb"_qs << u"PBWGKNC"_qs;
+        QTest::newRow("Wayland") << Desktop::NativeWayland << u"wayland"_qs << u"pbwgknc"_qs;
+        QTest::newRow("Wayland named over xcb")
+                << Desktop::NativeWayland << u"xcb"_qs << u"pbwGknc"_qs;
+        QTest::newRow("X11 named over Wayland") << Desktop::X11 << u"wayland"_qs << u"PbwgKNC"_qs;
+        QTest::newRow("offscreen") << Desktop::Other << u"offscreen"_qs << u"PbwgKnC"_qs;
+        QTest::newRow("Windows") << Desktop::Other << u"windows"_qs << u"PbwgKnC"_qs;
+    }
+
+    void eachDesktop()
+    {
+        QFETCH(Desktop, desktop);
+        QFETCH(QString, platform);
+        QFETCH(QString, expected);
+        QCOMPARE(letters(capabilitiesOf(desktop, platform.toStdString())), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopCapabilities)
+#include "tst_desktopcapabilities.moc"
