@@ -214,6 +214,11 @@ void Form1::load(ScreenSnapshots snapshots, QString notice, bool canPick,
     m_loupe.reset();
     m_aimSurroundings = QImage();
     m_pendingMoves.clear();
+    // A seat without a pointer (a keyboard alone) tells of none: the keys aim from the first
+    // screen's first pixel, as on a desktop whose pointer stands there.
+    m_pointerKnown = desktop::currentDesktop() != desktop::Desktop::NativeWayland
+            || !desktop::waylandSeatHasPointer();
+    m_heldKeys.clear();
     m_keyboardAsked = false;
     m_keyboardGrabStarted = false;
     m_keyboardGrabTries = 0;
@@ -376,7 +381,7 @@ void Form1::announceAim()
 
 void Form1::aimAtPointer()
 {
-    if (m_aim || m_snapshots.empty())
+    if (m_aim || m_snapshots.empty() || !m_pointerKnown)
         return;
     m_aim = pointerPixel();
     if (!m_aim)
@@ -458,13 +463,36 @@ void Form1::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
     case Qt::Key_Space:
         // A key still held from the one that opened the picker repeats here: it picks nothing.
-        if (m_aim && m_canPick && !event->isAutoRepeat())
-            pick(*m_aim);
+        if (event->isAutoRepeat())
+            break;
+        [[fallthrough]];
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (m_pointerKnown)
+            actOnKey(event->key(), step);
+        else
+            m_heldKeys.emplace_back(event->key(), step);
         break;
     case Qt::Key_L:
         m_showLoupe = !m_showLoupe;
         if (m_aim && m_loupe)
             screenWindow(m_aim->screen)->update(*m_loupe);
+        break;
+    default:
+        break; // every other key is ignored
+    }
+}
+
+void Form1::actOnKey(int key, int step)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_aim && m_canPick)
+            pick(*m_aim);
         break;
     case Qt::Key_Left:
         moveAimBy(-step, 0);
@@ -479,7 +507,7 @@ void Form1::keyPressEvent(QKeyEvent *event)
         moveAimBy(0, step);
         break;
     default:
-        break; // every other key is ignored
+        break;
     }
 }
 
@@ -527,6 +555,16 @@ void Form1::pointerMoved(int screen, QPointF position)
     }
     m_pendingMoves.clear();
     setAim(pixel);
+    if (m_pointerKnown)
+        return;
+    // The keys typed before act now, in their order, from where the pointer is.
+    m_pointerKnown = true;
+    const std::vector<std::pair<int, int>> held = std::exchange(m_heldKeys, {});
+    for (const auto &[key, step] : held) {
+        if (m_unloaded)
+            break; // one of them picked
+        actOnKey(key, step);
+    }
 }
 
 void Form1::setAim(core::DevicePixel pixel)

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tintwell::desktop {
@@ -120,6 +121,8 @@ private:
     void paintScreen(int screen, QWidget &window, const QRegion &region);
     void pointerMoved(int screen, QPointF position);
     void setAim(core::DevicePixel pixel);
+    /// Enter, Space or an arrow key (`step` pixels), from the aim.
+    void actOnKey(int key, int step);
     void moveAimBy(int dx, int dy);
     void pick(core::DevicePixel pixel);
     std::optional<QRect> placeLoupeAt(core::DevicePixel pixel) const;
@@ -157,6 +160,12 @@ private:
     QPoint m_aimInSurroundings; ///< where the aim lies in m_aimSurroundings
     /// Pixels the keyboard moved the pointer to whose motion events are still to come.
     std::deque<core::DevicePixel> m_pendingMoves;
+    /// Whether the aim can be the pointer's. Natively on Wayland the picker learns where the
+    /// pointer is only from its first event over one of the picker's windows: until then there
+    /// is no aim, so the loupe shows none, and the keys that act from the aim wait in
+    /// m_heldKeys (key, step) for it.
+    bool m_pointerKnown = true;
+    std::vector<std::pair<int, int>> m_heldKeys;
     bool m_keyboardAsked = false;
     bool m_keyboardGrabStarted = false;
     int m_keyboardGrabTries = 0;
