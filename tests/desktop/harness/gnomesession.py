@@ -212,6 +212,11 @@ class GnomeSession(SwaySession):
             self._start_shell(runtime)
             self._configure_monitors()
             self._leave_overview()
+            # The input device for the whole session: mutter's seat gets its pointer and its
+            # keyboard with the device's first motion and key, and keys sent while a program
+            # only now learns of the keyboard would be lost.
+            self.input.move(*self.outputs[0].logical[:2])
+            self.input.keys("shift")
             if self.with_portal:
                 self.start_portal(self.screenshots)
         except BaseException:
