@@ -174,9 +174,12 @@ class GnomeSession(SwaySession):
 
     frames_windows = True
 
-    def __init__(self, outputs=ONE_MONITOR, portal=True, screenshots="yes"):
+    def __init__(self, outputs=ONE_MONITOR, portal=True, screenshots="yes", picture=None):
+        """`picture`, a Screenshot of the layout's size in its own pixels, is the desktop's
+        background, spread over every monitor; without it the background is one colour."""
         super().__init__(outputs=outputs, portal=portal)
         self.screenshots = screenshots
+        self.picture = picture
         self.layout = outputs[0].layout
         self._holder = None
         self._input = None
@@ -252,10 +255,15 @@ class GnomeSession(SwaySession):
         pictures.mkdir()
         (home / ".config/user-dirs.dirs").write_text('XDG_PICTURES_DIR="$HOME/Pictures"\n')
         colour = "#%02x%02x%02x" % self.background
+        background = {"picture-options": "'none'", "color-shading-type": "'solid'",
+                      "primary-color": f"'{colour}'", "secondary-color": f"'{colour}'"}
+        if self.picture is not None:
+            path = self.root / "background.png"
+            self.picture.save_png(path)
+            background.update({"picture-options": "'spanned'", "picture-uri": f"'file://{path}'",
+                               "picture-uri-dark": f"'file://{path}'"})
         settings = {
-            "org/gnome/desktop/background": {
-                "picture-options": "'none'", "color-shading-type": "'solid'",
-                "primary-color": f"'{colour}'", "secondary-color": f"'{colour}'"},
+            "org/gnome/desktop/background": background,
             "org/gnome/desktop/interface": {"enable-animations": "false",
                                             "enable-hot-corners": "false",
                                             "cursor-blink": "false"},
@@ -476,6 +484,17 @@ class RemoteDesktopInput:
             self._tell("key", name, 0)
             for held in reversed(modifiers):
                 self._tell("key", held, 0)
+
+    def windows(self):
+        """The shell's normal windows: app-id, wm-class, title, width, height, has-focus, ..."""
+        self.process.stdin.write(b"windows\n")
+        self.process.stdin.flush()
+        listed = self.process.stdout.readline().decode()
+        self._answer()
+        try:
+            return json.loads(listed)
+        except json.JSONDecodeError:
+            raise RuntimeError(f"the RemoteDesktop device answered {listed!r}") from None
 
     def screenshot(self, name=None):
         """The whole stage, or one monitor, in that monitor's device pixels."""

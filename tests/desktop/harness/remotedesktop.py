@@ -16,10 +16,13 @@ it:
     button N 1|0        press or release button N (1 left, 2 middle, 3 right)
     key NAME 1|0        press or release the key of a keysym name (Return, Right, shift, a, ...)
     shot PATH           the whole stage as the shell shows it, without the pointer, as a PPM
+    windows             the shell's list of windows (Introspect.GetWindows) as one JSON line,
+                        answered before the "ok"
 
-The screenshot goes through the shell's own org.gnome.Shell.Screenshot, which answers only a
-few callers it knows by their bus names; this process owns one of them (org.gnome.Screenshot,
-the name of GNOME's screenshot program, which does not run here)."""
+The screenshot goes through the shell's own org.gnome.Shell.Screenshot, and the list of windows
+through org.gnome.Shell.Introspect, which answer only a few callers they know by their bus names;
+this process owns one of each: org.gnome.Screenshot (GNOME's screenshot program) and
+org.freedesktop.impl.portal.desktop.gtk (the portal's GTK back end), neither of which runs here."""
 
 import json
 import os
@@ -125,9 +128,11 @@ class Served:
                 "RecordMonitor", GLib.Variant("(sa{sv})", (connector, {
                     "cursor-mode": GLib.Variant("u", 0)})), "(o)").unpack()[0]
         self.remote(path, "Start")
-        # The name the shell's screenshot answers (see the file's comment).
-        Gio.bus_own_name_on_connection(bus, "org.gnome.Screenshot",
-                                       Gio.BusNameOwnerFlags.NONE, None, None)
+        # The names the shell's screenshot and its list of windows answer (see the file's
+        # comment), owned before the first line is taken.
+        for name in ("org.gnome.Screenshot", "org.freedesktop.impl.portal.desktop.gtk"):
+            call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                 "RequestName", GLib.Variant("(su)", (name, 4)), "(u)")
 
     def remote(self, path, method, args=None):
         return call(self.bus, MUTTER + ".RemoteDesktop", path, MUTTER + ".RemoteDesktop.Session",
@@ -158,6 +163,12 @@ class Served:
             return
         if kind == "shot":
             self.shot(words[1])
+            return
+        if kind == "windows":
+            windows = call(self.bus, "org.gnome.Shell.Introspect", "/org/gnome/Shell/Introspect",
+                           "org.gnome.Shell.Introspect", "GetWindows", None,
+                           "(a{ta{sv}})").unpack()[0]
+            print(json.dumps(list(windows.values())), flush=True)
             return
         raise ValueError(f"unknown command {kind!r}")
 
