@@ -65,12 +65,12 @@ class GnomeTestCase(desktoptestcase.DesktopTestCase):
         return found if len(found) == len(rects) else None
 
     def native_picker_shown(self):
-        """Whether the native picker's windows cover every monitor and one has the keyboard,
-        as the shell lists its windows."""
+        """Whether the native picker has a window for every monitor and one of them has the
+        keyboard, as the shell lists its windows. (Their sizes are not the monitors' in every
+        layout: see GnomePickerAtTheEdgesNatively.)"""
         windows = [w for w in self.pointer.windows() if w.get("wm-class") == APP_ID
                    and w.get("title") != "Tintwell 1.04" and not w.get("is-hidden")]
-        sizes = sorted((w["width"], w["height"]) for w in windows)
-        return (sizes == sorted(o.logical[2:] for o in self.session.outputs)
+        return (len(windows) == len(self.session.outputs)
                 and any(w.get("has-focus") for w in windows))
 
     def wait_picker_shown(self, program, native):
@@ -245,11 +245,12 @@ def edges_picture(outputs, band):
 class GnomePickerAtTheEdges(GnomeTestCase):
     """The first and last device pixel column and row of each monitor, which on the seam are the
     pixels either side of it; the primary's first row is the top bar's, left out. By mouse and
-    by the arrow keys (from the inner colour's first pixel to the edge), through XWayland and
-    natively."""
+    by the arrow keys (from the inner colour's first pixel to the edge), through XWayland; the
+    classes below do it natively and in the logical layout."""
 
     OUTPUTS = PHYSICAL
     BAND = 2  # pixels of the layout
+    NATIVE = False
 
     @classmethod
     def picture(cls):
@@ -280,39 +281,32 @@ class GnomePickerAtTheEdges(GnomeTestCase):
         self.assertEqual(seen, [(colour, INNER[o.name]) for o, _, _, colour in self.edges()])
 
     def test_mouse_picks_the_edges(self):
-        for native in (False, True):
-            for output, pixel, _, colour in self.edges():
-                with self.subTest(native=native, output=output.name, pixel=pixel):
-                    self.pointer.move(*self.point_of(output, (output.width // 2, 200)))
-                    self.assertEqual(self.pick(self.point_of(output, pixel), native=native),
-                                     (0, hex_of(colour)))
+        for output, pixel, _, colour in self.edges():
+            with self.subTest(output=output.name, pixel=pixel):
+                self.pointer.move(*self.point_of(output, (output.width // 2, 200)))
+                self.assertEqual(self.pick(self.point_of(output, pixel), native=self.NATIVE),
+                                 (0, hex_of(colour)))
 
     def test_arrow_keys_reach_the_edges(self):
-        for native in (False, True):
-            for output, pixel, inside, colour in self.edges():
-                # A key is a pixel of X11 through XWayland, a device pixel natively.
-                step = 1 if native else output.x11_scale
-                dx, dy = (pixel[0] - inside[0]) // step, (pixel[1] - inside[1]) // step
-                keys = (["Right" if dx > 0 else "Left"] * abs(dx)
-                        + ["Down" if dy > 0 else "Up"] * abs(dy))
-                with self.subTest(native=native, output=output.name, pixel=pixel):
-                    self.pointer.move(*self.point_of(output, inside))
-                    picker = PickCommand(self, native)
-                    self.wait_picker_shown(picker.program, native)
-                    self.keys(*keys, "Return", native=native)
-                    self.assertEqual(picker.result(), (0, hex_of(colour)))
+        # A key is a pixel of X11 through XWayland, a device pixel natively.
+        for output, pixel, inside, colour in self.edges():
+            step = 1 if self.NATIVE else output.x11_scale
+            dx, dy = (pixel[0] - inside[0]) // step, (pixel[1] - inside[1]) // step
+            keys = (["Right" if dx > 0 else "Left"] * abs(dx)
+                    + ["Down" if dy > 0 else "Up"] * abs(dy))
+            with self.subTest(output=output.name, pixel=pixel):
+                self.pointer.move(*self.point_of(output, inside))
+                self.assertEqual(self.pick(keys=keys + ["Return"], native=self.NATIVE),
+                                 (0, hex_of(colour)))
 
     def test_arrow_keys_cross_the_seam(self):
         """From the first monitor's last column one key right is the second's first."""
         left = (self.first.width - 1, 300)
-        for native in (False, True):
-            for keys, colour in ((["Right"], EDGE["Meta-1"]), (["Right", "Left"], EDGE["Meta-0"])):
-                with self.subTest(native=native, keys=keys):
-                    self.pointer.move(*self.point_of(self.first, left))
-                    picker = PickCommand(self, native)
-                    self.wait_picker_shown(picker.program, native)
-                    self.keys(*keys, "Return", native=native)
-                    self.assertEqual(picker.result(), (0, hex_of(colour)))
+        for keys, colour in ((["Right"], EDGE["Meta-1"]), (["Right", "Left"], EDGE["Meta-0"])):
+            with self.subTest(keys=keys):
+                self.pointer.move(*self.point_of(self.first, left))
+                self.assertEqual(self.pick(keys=keys + ["Return"], native=self.NATIVE),
+                                 (0, hex_of(colour)))
 
 
 class GnomePickerAtTheEdgesInTheLogicalLayout(GnomePickerAtTheEdges):
@@ -320,6 +314,15 @@ class GnomePickerAtTheEdgesInTheLogicalLayout(GnomePickerAtTheEdges):
     lies 1280 x 720 pixels of the layout large, which X11 programs address."""
 
     OUTPUTS = LOGICAL
+
+
+class GnomePickerAtTheEdgesNatively(GnomePickerAtTheEdges):
+    NATIVE = True
+
+
+class GnomePickerAtTheEdgesNativelyInTheLogicalLayout(GnomePickerAtTheEdges):
+    OUTPUTS = LOGICAL
+    NATIVE = True
 
 
 # -- the desktop's question ----------------------------------------------------------------------
