@@ -42,7 +42,10 @@ if [ "${1:-}" = "--tests" ]; then
         sway swaybg grim xwayland wayland-utils wlr-randr dbus-user-session libglib2.0-bin
         pipewire wireplumber xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk wtype
         xserver-xorg-video-dummy strace at-spi2-core python3-pyatspi
-        gnome-shell xdg-desktop-portal-gnome python3-gi gir1.2-gdkpixbuf-2.0 wl-clipboard)
+        gnome-shell xdg-desktop-portal-gnome python3-gi gir1.2-gdkpixbuf-2.0 wl-clipboard
+
+        # a file system whose reads never return, for the portal's picture
+        fuse3 python3-fusepy)
 fi
 
 missing=()
