@@ -43,7 +43,6 @@ if [ "${1:-}" = "--tests" ]; then
         pipewire wireplumber xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk wtype
         xserver-xorg-video-dummy strace at-spi2-core python3-pyatspi
         gnome-shell xdg-desktop-portal-gnome python3-gi gir1.2-gdkpixbuf-2.0 wl-clipboard
-
         # a file system whose reads never return, for the portal's picture
         fuse3 python3-fusepy)
 fi
