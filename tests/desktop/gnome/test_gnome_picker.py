@@ -328,11 +328,6 @@ class GnomePickerAtTheEdgesNativelyInTheLogicalLayout(GnomePickerAtTheEdges):
 # -- the desktop's question ----------------------------------------------------------------------
 
 
-def waits_for_the_answer():
-    """Whether this build waits for the portal's answer beyond its five seconds of old."""
-    return False
-
-
 class GnomePickerAsksFirst(GnomeTestCase):
     """No answer stored: the shell asks "Allow Applications to Take Screenshots?" before the
     first shot, and the user takes eight seconds to answer."""
@@ -345,12 +340,15 @@ class GnomePickerAsksFirst(GnomeTestCase):
         self.session.set_screenshot_permission(None)
 
     def answer(self, key):
-        """Waits for the shell's dialog, reads it for eight seconds, answers with a key: Escape
-        is its "Deny"; Tab onto "Allow" and Enter allow."""
+        """Waits for the shell's dialog, reads it for eight seconds, answers with keys: Escape
+        is its "Deny"; Tab from "Deny" (the first button, which has the focus) onto "Allow",
+        then Enter, allows."""
         self.session.wait_for(self.dialog_shown, 30, what="the shell's question")
-        self.look(f"question-{key}")
         time.sleep(8)  # the user reads the question: the delay is what is tested
-        self.pointer.keys(*key)
+        *moves, last = key
+        self.pointer.keys(*moves)
+        self.look("question-" + "-".join(key))
+        self.pointer.keys(last)
 
     def dialog_shown(self):
         """Whether the shell dims the desktop under its modal dialog."""
@@ -358,27 +356,27 @@ class GnomePickerAsksFirst(GnomeTestCase):
         return shot.pixel(100, self.first.height - 100) != BACKGROUND
 
     def test_allow_after_eight_seconds_picks_the_colour(self):
-        if not waits_for_the_answer():
-            self.skipTest("the picker gives up on the portal after five seconds")
         for native in (False, True):
             with self.subTest(native=native):
                 self.session.set_screenshot_permission(None)
                 self.pointer.move(*self.POINT)
                 picker = PickCommand(self, native)
-                self.answer(["Tab", "Tab", "Return"])
+                self.answer(["Tab", "Return"])
                 self.wait_picker_shown(picker.program, native)
                 self.pointer.move(self.POINT[0] + 1, self.POINT[1])
                 self.pointer.click()
                 self.assertEqual(picker.result(), (0, hex_of(BACKGROUND)))
 
     def test_deny_exits_3_with_nothing_printed(self):
-        if not waits_for_the_answer():
-            self.skipTest("the picker gives up on the portal after five seconds")
         for native in (False, True):
             with self.subTest(native=native):
                 self.session.set_screenshot_permission(None)
                 picker = PickCommand(self, native)
                 self.answer(["Escape"])
+                # The picker opens on black and says why; Enter picks nothing, Escape ends it.
+                self.wait_picker_shown(picker.program, native)
+                self.look(f"denied-native-{native}")
+                self.keys("Return", "Escape", native=native)
                 status, printed = picker.result(30)
                 self.assertEqual(status, 3, printed)
                 self.assertNotRegex(printed, r"(?m)^[0-9A-F]{6}$")
@@ -394,13 +392,14 @@ class GnomePickerRefused(GnomeTestCase):
         for native in (False, True):
             with self.subTest(native=native):
                 picker = PickCommand(self, native)
-                if native:
-                    # Natively the picker opens on black and says why; Escape ends it.
-                    self.wait_picker_shown(picker.program, native)
-                    self.pointer.keys("Escape")
+                # The picker opens on black and says why; a click or Escape ends it.
+                self.wait_picker_shown(picker.program, native)
+                self.look(f"refused-native-{native}")
+                self.keys("Return", "Escape", native=native)
                 status, printed = picker.result(30)
                 self.assertEqual(status, 3, printed)
                 self.assertNotRegex(printed, r"(?m)^[0-9A-F]{6}$")
+                self.assertIn(REFUSED, printed)
 
 
 def main():

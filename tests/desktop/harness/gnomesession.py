@@ -519,10 +519,13 @@ def _monitor_in(shot, session, monitor):
         return shot.crop(x0, y0, monitor.width, monitor.height)
     if per_device != int(per_device):
         raise ValueError(f"a picture of {per_device} pixels per device pixel of {monitor.name}")
+    # Each device pixel is read from the middle of the picture pixels over it, where the
+    # shell's smoothing of an enlarged monitor mixes in least of its neighbours.
     step = int(per_device)
+    middle = step // 2
     rgb = bytearray()
     for y in range(monitor.height):
-        start = 3 * ((y0 + y * step) * shot.width + x0)
+        start = 3 * ((y0 + y * step + middle) * shot.width + x0 + middle)
         row = shot.rgb[start:start + 3 * monitor.width * step]
         pixels = bytearray(3 * monitor.width)
         for channel in range(3):
