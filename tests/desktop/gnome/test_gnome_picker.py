@@ -96,13 +96,36 @@ class GnomeTestCase(desktoptestcase.DesktopTestCase):
         else:
             self.session.xdotool("key", "--delay", "30", *keys)
 
+    def wait_loupe_near(self, desktop, point):
+        """Waits until the shell shows the picker's loupe beside `point` (layout pixels): the
+        picker is then on the screen and aims there. `desktop` is the shell's picture from
+        before the picker opened, which the picker's own matches but for the loupe."""
+        per_unit = desktop.width / max(o.x + o.logical[2] for o in self.session.outputs)
+        reach = int(400 * per_unit)  # the loupe and the cursor beside the hot spot
+        x, y = int(point[0] * per_unit) - reach, int(point[1] * per_unit) - reach
+        around = desktop.crop(x, y, 2 * reach, 2 * reach)
+
+        def shown():
+            # Only beside the point: the top bar's clock may have changed meanwhile.
+            now = self.session.screenshot().crop(x, y, 2 * reach, 2 * reach)
+            return now.changed_box(around) is not None
+
+        self.session.wait_for(shown, 30, what=f"the loupe beside {point}")
+
     def pick(self, point=None, keys=(), native=False, copy=False):
         """Runs `tintwell --pick`, points at `point` (layout pixels) and clicks there, or types
-        `keys` (ending with the pick's key); returns its exit status and what it printed."""
+        `keys` (ending with the pick's key); returns its exit status and what it printed.
+        Through XWayland, and natively after a motion, the picker knows where the pointer is
+        and shows its loupe there before the click or the first key; natively, keys typed
+        without a motion come while it does not know yet."""
+        desktop = self.session.screenshot()
         picker = PickCommand(self, native, copy)
         self.wait_picker_shown(picker.program, native)
         if point is not None:
             self.pointer.move(*point)
+            self.wait_loupe_near(desktop, point)
+        elif not native:
+            self.wait_loupe_near(desktop, self.pointer.position)
         if keys:
             self.keys(*keys, native=native)
         elif point is not None:
@@ -249,7 +272,7 @@ class GnomePickerAtTheEdges(GnomeTestCase):
     classes below do it natively and in the logical layout."""
 
     OUTPUTS = PHYSICAL
-    BAND = 2  # pixels of the layout
+    BAND = 1  # pixels of the layout
     NATIVE = False
 
     @classmethod
@@ -276,7 +299,12 @@ class GnomePickerAtTheEdges(GnomeTestCase):
         """The fixture itself: the shell's own picture has each band and inner colour where the
         tests expect them, so a failure below is the picker's."""
         shots = {o.name: self.session.screenshot(o.name) for o in self.session.outputs}
-        seen = [(shots[o.name].pixel(*edge), shots[o.name].pixel(*inside))
+        blend = 1 if self.BAND > 1 else 0  # the band's inner neighbour may be a blend
+
+        def further(edge, inside):
+            return tuple(i + blend * ((i > e) - (i < e)) for e, i in zip(edge, inside))
+
+        seen = [(shots[o.name].pixel(*edge), shots[o.name].pixel(*further(edge, inside)))
                 for o, edge, inside, _ in self.edges()]
         self.assertEqual(seen, [(colour, INNER[o.name]) for o, _, _, colour in self.edges()])
 
@@ -314,14 +342,17 @@ class GnomePickerAtTheEdgesInTheLogicalLayout(GnomePickerAtTheEdges):
     lies 1280 x 720 pixels of the layout large, which X11 programs address."""
 
     OUTPUTS = LOGICAL
+    # The shell's picture of this layout, and so the portal's, enlarges the monitor of scale 1
+    # twice and smooths it, blending each pixel with its neighbours: its band is two pixels
+    # wide, so that its edge pixel is read unblended.
+    BAND = 2
 
 
 class GnomePickerAtTheEdgesNatively(GnomePickerAtTheEdges):
     NATIVE = True
 
 
-class GnomePickerAtTheEdgesNativelyInTheLogicalLayout(GnomePickerAtTheEdges):
-    OUTPUTS = LOGICAL
+class GnomePickerAtTheEdgesNativelyInTheLogicalLayout(GnomePickerAtTheEdgesInTheLogicalLayout):
     NATIVE = True
 
 
