@@ -138,6 +138,7 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         m_picker.attachSnapshot(m_screen, *this);
+        m_picker.watchPointerEntering(*this);
         QWidget::showEvent(event);
     }
     void paintEvent(QPaintEvent *event) override
@@ -145,10 +146,6 @@ protected:
         m_picker.paintScreen(m_screen, *this, event->region());
     }
     void mouseMoveEvent(QMouseEvent *event) override
-    {
-        m_picker.pointerMoved(m_screen, event->scenePosition());
-    }
-    void enterEvent(QEnterEvent *event) override
     {
         m_picker.pointerMoved(m_screen, event->scenePosition());
     }
@@ -437,6 +434,7 @@ void Form1::attachSnapshot(int screen, QWidget &window) const
 void Form1::showEvent(QShowEvent *event)
 {
     attachSnapshot(0, *this);
+    watchPointerEntering(*this);
     QDialog::showEvent(event);
     for (const auto &window : m_otherScreens)
         window->show();
@@ -533,11 +531,27 @@ void Form1::mouseMoveEvent(QMouseEvent *event)
     pointerMoved(0, event->scenePosition());
 }
 
-void Form1::enterEvent(QEnterEvent *event)
+void Form1::watchPointerEntering(QWidget &window)
+{
+    if (QWindow *handle = window.windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     // A pointer that comes over in one step (a tablet, a remote desktop) may send no motion
-    // after entering: where it entered is where it aims.
-    pointerMoved(0, event->scenePosition());
+    // after entering: where it entered is where it aims. Natively on Wayland, entering is also
+    // all the picker may hear of a pointer that stands still as it opens. The window hears of
+    // it where the pointer is; the widget's enter event comes rounded to a whole logical pixel,
+    // the next one to the right or below when the pointer stands in the second half of one.
+    if (event->type() == QEvent::Enter) {
+        for (int screen = 0; screen < static_cast<int>(m_screens.size()); ++screen) {
+            const QWidget *window = screenWindow(screen);
+            if (window && window->windowHandle() == watched)
+                pointerMoved(screen, static_cast<QEnterEvent *>(event)->position());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form1::pointerMoved(int screen, QPointF position)

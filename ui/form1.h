@@ -106,7 +106,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
@@ -120,6 +120,8 @@ private:
     bool paintsOnScreen(int screen) const;
     void paintScreen(int screen, QWidget &window, const QRegion &region);
     void pointerMoved(int screen, QPointF position);
+    /// Hears where the pointer enters `window` (a window of the picker) from its native window.
+    void watchPointerEntering(QWidget &window);
     void setAim(core::DevicePixel pixel);
     /// Enter, Space or an arrow key (`step` pixels), from the aim.
     void actOnKey(int key, int step);

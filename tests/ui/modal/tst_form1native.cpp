@@ -78,6 +78,7 @@ private slots:
     void initTestCase();
     void theKeysWaitForThePointer();
     void escapeCancelsBeforeThePointerIsKnown();
+    void theKeysActFromWhereThePointerEntered();
 };
 
 void TestForm1Native::initTestCase()
@@ -116,6 +117,20 @@ void TestForm1Native::escapeCancelsBeforeThePointerIsKnown()
     // The Space that waited for the pointer went with the picker.
     moveTo(picker, QPointF(3.5, 2));
     QVERIFY(native.writes.empty());
+}
+
+void TestForm1Native::theKeysActFromWhereThePointerEntered()
+{
+    NativePicker native;
+    Form1 &picker = *native.picker;
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QTest::keyClick(&picker, Qt::Key_Return);
+    // A pointer standing still as the picker opens: the compositor tells only where it enters,
+    // here in the second half of logical pixel 3, device pixel 7.
+    const QPointF entered(3.75, 2.25);
+    QEnterEvent enter(entered, entered, picker.mapToGlobal(entered));
+    QApplication::sendEvent(picker.windowHandle(), &enter);
+    QCOMPARE(native.writes, gridDigits(QPoint(7, 4)));
 }
 
 QTEST_MAIN(TestForm1Native)
