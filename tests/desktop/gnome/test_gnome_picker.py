@@ -330,10 +330,18 @@ class GnomePickerAtTheEdges(GnomeTestCase):
                 self.assertEqual(self.pick(keys=keys + ["Return"], native=self.NATIVE),
                                  (0, hex_of(colour)))
 
+    def shown(self, output, pixel):
+        """What a device pixel shows where the tests expect a band: its colour, or on a monitor
+        whose picture is not exact, what the shell's own picture has there."""
+        if output.name in self.UNJUDGED:
+            return self.session.screenshot(output.name).pixel(*pixel)
+        return EDGE[output.name]
+
     def test_arrow_keys_cross_the_seam(self):
         """From the first monitor's last column one key right is the second's first."""
         left = (self.first.width - 1, 300)
-        for keys, colour in ((["Right"], EDGE["Meta-1"]), (["Right", "Left"], EDGE["Meta-0"])):
+        right = self.shown(self.second, (0, 300 * self.second.x11_scale))
+        for keys, colour in ((["Right"], right), (["Right", "Left"], EDGE["Meta-0"])):
             with self.subTest(keys=keys):
                 self.pointer.move(*self.point_of(self.first, left))
                 self.assertEqual(self.pick(keys=keys + ["Return"], native=self.NATIVE),
@@ -357,7 +365,28 @@ class GnomePickerAtTheEdgesInTheLogicalLayout(GnomePickerAtTheEdges):
 
 
 class GnomePickerAtTheEdgesNatively(GnomePickerAtTheEdges):
+    """Natively in the physical layout: the first monitor's edges and the seam from its side.
+    The second monitor is tested apart, below."""
+
     NATIVE = True
+    UNJUDGED = ("Meta-1",)
+
+    def shown(self, output, pixel):
+        return EDGE[output.name]  # the shell's picture is exact here
+
+    @unittest.expectedFailure
+    def test_the_monitor_of_scale_2_in_the_physical_layout(self):
+        """GNOME's physical layout tells Wayland programs that the monitor of scale 2 is 2560 x
+        1440 logical pixels large (Qt gives that screen a device pixel ratio of 2 over 5120 x
+        2880 pixels it does not have) and the shell makes the picker's full-screen window there
+        5120 x 2880 pixels of the layout large: a pick at that monitor's edges gets a colour of
+        the inside, or of the first monitor (seen: F0960A at its first column, 14B428 at its last,
+        where it shows 0A1EDC)."""
+        for pixel in ((0, 480), (2559, 480), (853, 1439)):
+            with self.subTest(pixel=pixel):
+                self.pointer.move(*self.point_of(self.second, (1280, 200)))
+                self.assertEqual(self.pick(self.point_of(self.second, pixel), native=True),
+                                 (0, hex_of(EDGE["Meta-1"])))
 
 
 class GnomePickerAtTheEdgesNativelyInTheLogicalLayout(GnomePickerAtTheEdgesInTheLogicalLayout):
