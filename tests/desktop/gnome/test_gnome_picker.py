@@ -17,7 +17,6 @@ import subprocess
 import sys
 import time
 import unittest
-from pathlib import Path
 
 import desktoptestcase
 import gnomesession

@@ -25,7 +25,6 @@ import pwd
 import shutil
 import subprocess
 import tempfile
-import time
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -163,10 +162,6 @@ def _join_namespaces(holder_pid, uid, gid):
         _libc.prctl(_PR_SET_PDEATHSIG, 9)
 
     return preexec
-
-
-def _gvariant_bool(value):
-    return "true" if value else "false"
 
 
 class GnomeSession(SwaySession):
