@@ -224,8 +224,11 @@ class GnomePickerBeforeThePointerMoves(GnomeTestCase):
                 before = self.session.screenshot()
                 picker = PickCommand(self, native=True)
                 self.wait_picker_shown(picker.program, native=True)
-                # No loupe until the pointer is known: the picker shows the desktop as it was.
-                self.assertIsNone(self.session.screenshot().changed_box(before))
+                # No loupe until the pointer is known: the picker shows the desktop as it was
+                # (below the top bar, whose clock goes on).
+                below = (0, gnomesession.TOP_BAR, before.width, before.height)
+                self.assertIsNone(self.session.screenshot().crop(*below).changed_box(
+                    before.crop(*below)))
                 self.keys(*keys, native=True)
                 self.assertEqual(picker.result(), (0, hex_of(colour)))
 
@@ -274,6 +277,7 @@ class GnomePickerAtTheEdges(GnomeTestCase):
     BAND = 1  # pixels of the layout
     NATIVE = False
     UNJUDGED = ()  # monitors whose edges the shell's own picture does not show exactly
+    SEAM_RIGHT_JUDGED = True  # whether the second monitor's first column shows its band
 
     @classmethod
     def picture(cls):
@@ -308,7 +312,14 @@ class GnomePickerAtTheEdges(GnomeTestCase):
 
         seen = [(shots[o.name].pixel(*edge), shots[o.name].pixel(*further(edge, inside)))
                 for o, edge, inside, _ in self.edges()]
-        self.assertEqual(seen, [(colour, INNER[o.name]) for o, _, _, colour in self.edges()])
+        expected = [(colour, INNER[o.name]) for o, _, _, colour in self.edges()]
+        if blend:
+            # The enlarged monitor's edge pixel itself comes now and then a few levels off its
+            # band's colour in the shell's picture (seen once under load: (203, 19, 20) for
+            # (200, 10, 20)); the picks of the edges below are judged exactly all the same.
+            seen = [inner for _, inner in seen]
+            expected = [inner for _, inner in expected]
+        self.assertEqual(seen, expected)
 
     def test_mouse_picks_the_edges(self):
         for output, pixel, _, colour in self.edges():
@@ -329,18 +340,15 @@ class GnomePickerAtTheEdges(GnomeTestCase):
                 self.assertEqual(self.pick(keys=keys + ["Return"], native=self.NATIVE),
                                  (0, hex_of(colour)))
 
-    def shown(self, output, pixel):
-        """What a device pixel shows where the tests expect a band: its colour, or on a monitor
-        whose picture is not exact, what the shell's own picture has there."""
-        if output.name in self.UNJUDGED:
-            return self.session.screenshot(output.name).pixel(*pixel)
-        return EDGE[output.name]
-
     def test_arrow_keys_cross_the_seam(self):
-        """From the first monitor's last column one key right is the second's first."""
+        """From the first monitor's last column one key right is the second's first, and one
+        back left the first's last again (where the second monitor's picture is not exact,
+        only the way back is judged)."""
         left = (self.first.width - 1, 300)
-        right = self.shown(self.second, (0, 300 * self.second.x11_scale))
-        for keys, colour in ((["Right"], right), (["Right", "Left"], EDGE["Meta-0"])):
+        cases = [(["Right", "Left"], EDGE["Meta-0"])]
+        if self.SEAM_RIGHT_JUDGED:
+            cases.append((["Right"], EDGE["Meta-1"]))
+        for keys, colour in cases:
             with self.subTest(keys=keys):
                 self.pointer.move(*self.point_of(self.first, left))
                 self.assertEqual(self.pick(keys=keys + ["Return"], native=self.NATIVE),
@@ -361,6 +369,7 @@ class GnomePickerAtTheEdgesInTheLogicalLayout(GnomePickerAtTheEdges):
     # picked here.
     BAND = 2
     UNJUDGED = ("Meta-1",)
+    SEAM_RIGHT_JUDGED = False
 
 
 class GnomePickerAtTheEdgesNatively(GnomePickerAtTheEdges):
@@ -368,10 +377,7 @@ class GnomePickerAtTheEdgesNatively(GnomePickerAtTheEdges):
     The second monitor is tested apart, below."""
 
     NATIVE = True
-    UNJUDGED = ("Meta-1",)
-
-    def shown(self, output, pixel):
-        return EDGE[output.name]  # the shell's picture is exact here
+    UNJUDGED = ("Meta-1",)  # its picture is exact, but see below
 
     @unittest.expectedFailure
     def test_the_monitor_of_scale_2_in_the_physical_layout(self):

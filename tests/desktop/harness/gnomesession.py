@@ -215,6 +215,7 @@ class GnomeSession(SwaySession):
             # only now learns of the keyboard would be lost.
             self.input.move(*self.outputs[0].logical[:2])
             self.input.keys("shift")
+            self._wait_background()
             if self.with_portal:
                 self.start_portal(self.screenshots)
         except BaseException:
@@ -361,6 +362,27 @@ class GnomeSession(SwaySession):
             x, y = (int(v) for v in place.split("+"))
             found.append((x, y, width, height))
         return sorted(found) == sorted(o.logical for o in self.outputs)
+
+    def _wait_background(self):
+        """Waits until every monitor shows the background the session was given, at nine points
+        well inside it (the shell loads a picture after it starts)."""
+
+        def expected(monitor, x, y):
+            if self.picture is None:
+                return self.background
+            return self.picture.pixel(monitor.x + x // monitor.x11_scale,
+                                      monitor.y + y // monitor.x11_scale)
+
+        def points(monitor):
+            # Well inside: a picture's edges may be drawn blended (see the tests).
+            return tuple((monitor.width * i // 4, monitor.height * j // 4)
+                         for i in (1, 2, 3) for j in (1, 2, 3))
+
+        def shown():
+            return all(self.screenshot(m.name).pixel(x, y) == expected(m, x, y)
+                       for m in self.outputs for x, y in points(m))
+
+        self.wait_for(shown, 30, what="the desktop's background")
 
     def _leave_overview(self):
         """The shell starts in the overview; a test wants the bare desktop."""
