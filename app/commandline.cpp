@@ -52,6 +52,12 @@ int printColour(const std::string &line)
 /// through a clipboard manager or the keeper. Returns false, having said why, when it cannot.
 bool copyToClipboard(const std::string &text)
 {
+    // Natively on Wayland no program serves the clipboard once it has ended, and GNOME keeps no
+    // copy of its own; where the desktop has an XWayland, the keeper takes the text on its X11
+    // clipboard, which the compositor offers to Wayland programs too.
+    if (!desktop::desktopCapabilities().keeperServesClipboard
+        && !qEnvironmentVariableIsEmpty("DISPLAY") && keeper::handTextToKeeper(text))
+        return true;
     ui::QtClipboard clipboard;
     clip::copyText(clipboard, text);
     if (!QGuiApplication::clipboard()->ownsClipboard()) {
@@ -68,7 +74,7 @@ bool copyToClipboard(const std::string &text)
     case keeper::ClipboardKeeping::NothingToKeep:
         break;
     }
-    // Native Wayland: no keeper serves the text once the program has ended.
+    // Native Wayland without XWayland: no keeper serves the text once the program has ended.
     if (!desktop::desktopCapabilities().keeperServesClipboard)
         printError("on Wayland the colour stays on the clipboard only if a clipboard manager "
                    "takes it");

@@ -14,6 +14,7 @@ DesktopCapabilities capabilitiesOf(Desktop desktop, std::string_view platform)
     can.keepsWindows = desktop != Desktop::NativeWayland;
     can.screensMeetNatively = speaksX11(desktop);
     can.keeperServesClipboard = desktop != Desktop::NativeWayland;
+    can.findsPointerAtOnce = desktop != Desktop::NativeWayland;
     return can;
 }
 

@@ -32,6 +32,9 @@ struct DesktopCapabilities
     /// The clipboard keeper can serve a copied text after the program ends (it speaks X11);
     /// natively on Wayland only the desktop's clipboard manager can keep it.
     bool keeperServesClipboard = true;
+    /// A picker's window can ask where the pointer stands as it appears (an X server answers);
+    /// natively on Wayland it is told nothing until the pointer's next event.
+    bool findsPointerAtOnce = true;
 };
 
 /// What `desktop` can do where Qt's platform plug-in is `platform` ("xcb", "wayland", ...): the

@@ -6,6 +6,13 @@
 #    include <X11/Xlib.h>
 #endif
 
+#ifdef TINTWELL_HAVE_WAYLAND_CLIENT
+#    include "desktop/waylandconnection.h"
+
+#    include <chrono>
+#    include <cstdint>
+#endif
+
 namespace tintwell::desktop {
 
 #ifdef TINTWELL_HAVE_X11
@@ -44,6 +51,41 @@ std::optional<QPoint> nativePointerPosition()
 bool moveNativePointer(QPoint)
 {
     return false;
+}
+
+#endif
+
+#ifdef TINTWELL_HAVE_WAYLAND_CLIENT
+
+bool waylandSeatHasPointer()
+{
+    constexpr std::chrono::milliseconds kTimeout(1000);
+    WaylandConnection connection(kTimeout);
+    const WaylandClient &client = connection.client();
+    if (!connection.display() || !client.seatInterface)
+        return true;
+    // Version 1 sends only the capabilities; it has no release request.
+    wl_proxy *seat = connection.bind(client.seatInterface, 1);
+    if (!seat)
+        return false;
+    std::optional<std::uint32_t> capabilities;
+    static const wl_seat_listener listener {
+        [](void *data, wl_seat *, std::uint32_t told) {
+            *static_cast<std::optional<std::uint32_t> *>(data) = told;
+        },
+        [](void *, wl_seat *, const char *) {},
+    };
+    addListener(client, seat, listener, &capabilities);
+    connection.dispatchUntil([&capabilities] { return capabilities.has_value(); }, kTimeout);
+    client.proxyDestroy(seat);
+    return !capabilities || (*capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+}
+
+#else
+
+bool waylandSeatHasPointer()
+{
+    return true;
 }
 
 #endif

@@ -19,4 +19,9 @@ std::optional<QPoint> nativePointerPosition();
 /// it with QCursor::setPos to the nearest logical pixel instead.
 bool moveNativePointer(QPoint native);
 
+/// Whether the Wayland compositor's seat has a pointer. A program on Wayland learns where the
+/// pointer is only from its first event over one of its windows; a seat without one (a keyboard
+/// alone) sends none. True where the compositor cannot be asked.
+bool waylandSeatHasPointer();
+
 } // namespace tintwell::desktop

@@ -230,6 +230,7 @@ const WaylandClient &waylandClient()
         resolve(library, "wl_shm_pool_interface", opened.shmPoolInterface);
         resolve(library, "wl_buffer_interface", opened.bufferInterface);
         resolve(library, "wl_callback_interface", opened.callbackInterface);
+        resolve(library, "wl_seat_interface", opened.seatInterface);
         return opened;
     }();
     return client;

@@ -43,6 +43,8 @@ struct WaylandClient
     const wl_interface *shmPoolInterface = nullptr;
     const wl_interface *bufferInterface = nullptr;
     const wl_interface *callbackInterface = nullptr;
+    /// Not needed for the outputs or their copy, so not part of loaded().
+    const wl_interface *seatInterface = nullptr;
 
     bool loaded() const;
 };

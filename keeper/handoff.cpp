@@ -177,4 +177,14 @@ ClipboardKeeping keepClipboardAfterExit()
 #endif
 }
 
+bool handTextToKeeper(std::string_view text)
+{
+#if TINTWELL_CLIPBOARD_KEEPER
+    return handToKeeper(keeperInput(text));
+#else
+    (void)text;
+    return false;
+#endif
+}
+
 } // namespace tintwell::keeper

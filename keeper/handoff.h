@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace tintwell::keeper {
 
 /// What keepClipboardAfterExit() did with the clipboard.
@@ -16,5 +18,11 @@ enum class ClipboardKeeping {
 /// executable again in the keeper mode (keepermode.h), which serves the text. Call once as the
 /// main window unloads, while the application still runs; elsewhere it does nothing.
 ClipboardKeeping keepClipboardAfterExit();
+
+/// Hands `text` straight to the keeper, which takes the clipboard of the X display that DISPLAY
+/// names and serves it after the program has ended. For a program on Wayland whose compositor
+/// carries its XWayland's clipboard to Wayland programs. True once the keeper holds it; false
+/// where there is no keeper or it could not take the clipboard.
+bool handTextToKeeper(std::string_view text);
 
 } // namespace tintwell::keeper

@@ -16,7 +16,10 @@
 #            of two monitors (Xvfb gives Qt one screen only); strace, with which the file tests
 #            fail a save's system calls or kill it at one of them; and the accessibility bus
 #            (AT-SPI) with the client library screen readers use, to read the windows as a screen
-#            reader does.
+#            reader does; and GNOME Shell with its portal back end, run headless for the picker's
+#            tests on GNOME, driven through mutter's own input device by the system's Python (its
+#            module gi and GdkPixbuf's types), with wl-clipboard to paste as a Wayland program
+#            does.
 set -euo pipefail
 
 packages=(
@@ -53,6 +56,7 @@ if [ "${1:-}" = "--tests" ]; then
         sway swaybg grim xwayland wayland-utils wlr-randr dbus-user-session libglib2.0-bin
         pipewire wireplumber xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk wtype
         xserver-xorg-video-dummy strace at-spi2-core python3-pyatspi
+        gnome-shell xdg-desktop-portal-gnome python3-gi gir1.2-gdkpixbuf-2.0 wl-clipboard
         # a file system whose reads never return, for the portal's picture
         fuse3 python3-fusepy)
 fi

@@ -139,6 +139,7 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         m_picker.attachSnapshot(m_screen, *this);
+        m_picker.watchPointerEntering(*this);
         QWidget::showEvent(event);
     }
     void paintEvent(QPaintEvent *event) override
@@ -146,10 +147,6 @@ protected:
         m_picker.paintScreen(m_screen, *this, event->region());
     }
     void mouseMoveEvent(QMouseEvent *event) override
-    {
-        m_picker.pointerMoved(m_screen, event->scenePosition());
-    }
-    void enterEvent(QEnterEvent *event) override
     {
         m_picker.pointerMoved(m_screen, event->scenePosition());
     }
@@ -216,6 +213,11 @@ void Form1::load(ScreenSnapshots snapshots, QString notice, bool canPick,
     m_aimSurroundings = QImage();
     m_wheelTurned = 0;
     m_pendingMoves.clear();
+    // A seat without a pointer (a keyboard alone) tells of none: the keys aim from the first
+    // screen's first pixel, as on a desktop whose pointer stands there.
+    m_pointerKnown =
+            desktop::desktopCapabilities().findsPointerAtOnce || !desktop::waylandSeatHasPointer();
+    m_heldKeys.clear();
     m_keyboardAsked = false;
     m_keyboardGrabStarted = false;
     m_keyboardGrabTries = 0;
@@ -389,7 +391,7 @@ void Form1::announceAim()
 
 void Form1::aimAtPointer()
 {
-    if (m_aim || m_snapshots.empty())
+    if (m_aim || m_snapshots.empty() || !m_pointerKnown)
         return;
     m_aim = pointerPixel();
     if (!m_aim)
@@ -445,6 +447,7 @@ void Form1::attachSnapshot(int screen, QWidget &window) const
 void Form1::showEvent(QShowEvent *event)
 {
     attachSnapshot(0, *this);
+    watchPointerEntering(*this);
     QDialog::showEvent(event);
     for (const auto &window : m_otherScreens)
         window->show();
@@ -471,8 +474,17 @@ void Form1::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
     case Qt::Key_Space:
         // A key still held from the one that opened the picker repeats here: it picks nothing.
-        if (m_aim && m_canPick && !event->isAutoRepeat())
-            pick(*m_aim);
+        if (event->isAutoRepeat())
+            break;
+        [[fallthrough]];
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (m_pointerKnown)
+            actOnKey(event->key(), step);
+        else
+            m_heldKeys.emplace_back(event->key(), step);
         break;
     case Qt::Key_L:
         m_showLoupe = !m_showLoupe;
@@ -485,6 +497,20 @@ void Form1::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Minus:
         zoomBy(-1);
+        break;
+    default:
+        break; // every other key is ignored
+    }
+}
+
+void Form1::actOnKey(int key, int step)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_aim && m_canPick)
+            pick(*m_aim);
         break;
     case Qt::Key_Left:
         moveAimBy(-step, 0);
@@ -499,7 +525,7 @@ void Form1::keyPressEvent(QKeyEvent *event)
         moveAimBy(0, step);
         break;
     default:
-        break; // every other key is ignored
+        break;
     }
 }
 
@@ -554,11 +580,27 @@ void Form1::mouseMoveEvent(QMouseEvent *event)
     pointerMoved(0, event->scenePosition());
 }
 
-void Form1::enterEvent(QEnterEvent *event)
+void Form1::watchPointerEntering(QWidget &window)
+{
+    if (QWindow *handle = window.windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     // A pointer that comes over in one step (a tablet, a remote desktop) may send no motion
-    // after entering: where it entered is where it aims.
-    pointerMoved(0, event->scenePosition());
+    // after entering: where it entered is where it aims. Natively on Wayland, entering is also
+    // all the picker may hear of a pointer that stands still as it opens. The window hears of
+    // it where the pointer is; the widget's enter event comes rounded to a whole logical pixel,
+    // the next one to the right or below when the pointer stands in the second half of one.
+    if (event->type() == QEvent::Enter) {
+        for (int screen = 0; screen < static_cast<int>(m_screens.size()); ++screen) {
+            const QWidget *window = screenWindow(screen);
+            if (window && window->windowHandle() == watched)
+                pointerMoved(screen, static_cast<QEnterEvent *>(event)->position());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form1::pointerMoved(int screen, QPointF position)
@@ -576,6 +618,16 @@ void Form1::pointerMoved(int screen, QPointF position)
     }
     m_pendingMoves.clear();
     setAim(pixel);
+    if (m_pointerKnown)
+        return;
+    // The keys typed before act now, in their order, from where the pointer is.
+    m_pointerKnown = true;
+    const std::vector<std::pair<int, int>> held = std::exchange(m_heldKeys, {});
+    for (const auto &[key, step] : held) {
+        if (m_unloaded)
+            break; // one of them picked
+        actOnKey(key, step);
+    }
 }
 
 void Form1::setAim(core::DevicePixel pixel)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tintwell::desktop {
@@ -111,7 +112,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
@@ -125,7 +126,11 @@ private:
     bool paintsOnScreen(int screen) const;
     void paintScreen(int screen, QWidget &window, const QRegion &region);
     void pointerMoved(int screen, QPointF position);
+    /// Hears where the pointer enters `window` (a window of the picker) from its native window.
+    void watchPointerEntering(QWidget &window);
     void setAim(core::DevicePixel pixel);
+    /// Enter, Space or an arrow key (`step` pixels), from the aim.
+    void actOnKey(int key, int step);
     void moveAimBy(int dx, int dy);
     void zoomBy(int steps);
     void pick(core::DevicePixel pixel);
@@ -170,6 +175,12 @@ private:
     QPoint m_aimInSurroundings; ///< where the aim lies in m_aimSurroundings
     /// Pixels the keyboard moved the pointer to whose motion events are still to come.
     std::deque<core::DevicePixel> m_pendingMoves;
+    /// Whether the aim can be the pointer's. Natively on Wayland the picker learns where the
+    /// pointer is only from its first event over one of the picker's windows: until then there
+    /// is no aim, so the loupe shows none, and the keys that act from the aim wait in
+    /// m_heldKeys (key, step) for it.
+    bool m_pointerKnown = true;
+    std::vector<std::pair<int, int>> m_heldKeys;
     bool m_keyboardAsked = false;
     bool m_keyboardGrabStarted = false;
     int m_keyboardGrabTries = 0;

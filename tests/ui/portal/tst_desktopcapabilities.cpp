@@ -30,6 +30,7 @@ QString letters(const DesktopCapabilities &can)
     add(can.keepsWindows, 'k');
     add(can.screensMeetNatively, 'n');
     add(can.keeperServesClipboard, 'c');
+    add(can.findsPointerAtOnce, 'f');
     return word;
 }
 
@@ -45,16 +46,17 @@ private slots:
         QTest::addColumn<Desktop>("desktop");
         QTest::addColumn<QString>("platform");
         // Places windows, Bypasses the window manager, needs a keyboard Window, Grabs the
-        // keyboard, Keeps its windows, screens meet Natively, the keeper serves the Clipboard.
+        // keyboard, Keeps its windows, screens meet Natively, the keeper serves the Clipboard,
+        // Finds the pointer at once.
         QTest::addColumn<QString>("expected");
-        QTest::newRow("X11") << Desktop::X11 << u"xcb"_qs << u"PbwGKNC"_qs;
-        QTest::newRow("XWayland") << Desktop::XWayland << u"xcb"_qs << u"PBWGKNC"_qs;
-        QTest::newRow("Wayland") << Desktop::NativeWayland << u"wayland"_qs << u"pbwgknc"_qs;
+        QTest::newRow("X11") << Desktop::X11 << u"xcb"_qs << u"PbwGKNCF"_qs;
+        QTest::newRow("XWayland") << Desktop::XWayland << u"xcb"_qs << u"PBWGKNCF"_qs;
+        QTest::newRow("Wayland") << Desktop::NativeWayland << u"wayland"_qs << u"pbwgkncf"_qs;
         QTest::newRow("Wayland named over xcb")
-                << Desktop::NativeWayland << u"xcb"_qs << u"pbwGknc"_qs;
-        QTest::newRow("X11 named over Wayland") << Desktop::X11 << u"wayland"_qs << u"PbwgKNC"_qs;
-        QTest::newRow("offscreen") << Desktop::Other << u"offscreen"_qs << u"PbwgKnC"_qs;
-        QTest::newRow("Windows") << Desktop::Other << u"windows"_qs << u"PbwgKnC"_qs;
+                << Desktop::NativeWayland << u"xcb"_qs << u"pbwGkncf"_qs;
+        QTest::newRow("X11 named over Wayland") << Desktop::X11 << u"wayland"_qs << u"PbwgKNCF"_qs;
+        QTest::newRow("offscreen") << Desktop::Other << u"offscreen"_qs << u"PbwgKnCF"_qs;
+        QTest::newRow("Windows") << Desktop::Other << u"windows"_qs << u"PbwgKnCF"_qs;
     }
 
     void eachDesktop()
