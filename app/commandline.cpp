@@ -85,7 +85,8 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     // belong to a run that saves.
     const ProgramFiles files = filesToRead(executableFolder, userConfigFolder);
     clip::ClipSettings clip;
-    const persist::LoadedSettings settings = persist::loadProgramFiles(files, {}, clip);
+    // Nothing is saved, so nothing of the session but what it loaded is kept.
+    const persist::LoadedSettings settings = persist::loadProgramFiles(files, {}, clip).loaded;
     // Toggled with L for this run only: the command line writes no file.
     bool showLoupe = settings.Loupe != 0;
 
