@@ -43,52 +43,64 @@ struct OpenRun
     SaveInput input;
 };
 
-/// Saves both files as a close or a checkpoint does; each must succeed.
-void saveBoth(const ProgramFiles &files, OpenRun &run)
+/// A run's background and prefix changed, as the user changes them in the window.
+void change(OpenRun &run, const Rgb &background, const char *prefix)
 {
-    ASSERT_EQ(saveSettings(files.IniPath, run.input, run.clip, run.session), std::nullopt);
-    ASSERT_EQ(saveClipFormat(files.DatPath, run.clip, run.session), std::nullopt);
+    run.input.SlotColors[0] = background;
+    run.clip.ClipFormat[0] = prefix;
 }
 
-std::string backPal(const ProgramFiles &files)
+/// Both files of a folder as the runs here find them when they open.
+class SettingsSessionTest : public testing::Test
 {
-    return SettingsFile(files.IniPath).ReadSetting("Properties", "BackPal", "");
-}
+protected:
+    void SetUp() override { writeFiles(); }
 
-TEST(SettingsSessionTest, TheSaveAfterACheckpointWritesOnlyWhatChangedSinceIt)
-{
+    void writeFiles() const
+    {
+        writeBytes(files.IniPath, kIni);
+        writeBytes(files.DatPath, kDat);
+    }
+
+    /// Saves both files as a close or a checkpoint does; each must succeed.
+    void saveBoth(OpenRun &run) const
+    {
+        ASSERT_EQ(saveSettings(files.IniPath, run.input, run.clip, run.session), std::nullopt);
+        ASSERT_EQ(saveClipFormat(files.DatPath, run.clip, run.session), std::nullopt);
+    }
+
+    std::string stored(const char *key) const
+    {
+        return SettingsFile(files.IniPath).ReadSetting("Properties", key, "");
+    }
+
     TempFolder folder;
     const ProgramFiles files { folder.file("twl.ini"), folder.file("twl.dat") };
-    writeBytes(files.IniPath, kIni);
-    writeBytes(files.DatPath, kDat);
+};
+
+TEST_F(SettingsSessionTest, TheSaveAfterACheckpointWritesOnlyWhatChangedSinceIt)
+{
     OpenRun mine(files);
-    mine.input.SlotColors[0] = { 0, 0, 255 };
-    mine.clip.ClipFormat[0] = "[";
-    saveBoth(files, mine); // the checkpoint: the window stays open
+    change(mine, { 0, 0, 255 }, "[");
+    saveBoth(mine); // the checkpoint: the window stays open
 
     // Another copy, opened after the checkpoint, changes the same values and closes.
     OpenRun other(files);
-    other.input.SlotColors[0] = { 255, 0, 0 };
-    other.clip.ClipFormat[0] = "(";
-    saveBoth(files, other);
+    change(other, { 255, 0, 0 }, "(");
+    saveBoth(other);
 
-    // This run changed nothing since its checkpoint: the other copy's values stay.
+    // This run changed only the foreground since its checkpoint: the other copy's values stay.
     mine.input.SlotColors[1] = { 0, 255, 0 };
-    saveBoth(files, mine);
-    EXPECT_EQ(backPal(files), "FF0000");
-    EXPECT_EQ(SettingsFile(files.IniPath).ReadSetting("Properties", "ForePal", ""), "00FF00");
+    saveBoth(mine);
+    EXPECT_EQ(stored("BackPal"), "FF0000");
+    EXPECT_EQ(stored("ForePal"), "00FF00");
     EXPECT_EQ(readBytes(files.DatPath), "(\r\n,\r\n,\r\n>\r\n");
 }
 
-TEST(SettingsSessionTest, AFailedSaveLeavesItsChangesToTheNextSave)
+TEST_F(SettingsSessionTest, AFailedSaveLeavesItsChangesToTheNextSave)
 {
-    TempFolder folder;
-    const ProgramFiles files { folder.file("twl.ini"), folder.file("twl.dat") };
-    writeBytes(files.IniPath, kIni);
-    writeBytes(files.DatPath, kDat);
     OpenRun mine(files);
-    mine.input.SlotColors[0] = { 0, 0, 255 };
-    mine.clip.ClipFormat[0] = "[";
+    change(mine, { 0, 0, 255 }, "[");
 
     // Another program leaves folders where the files were: neither save can replace its file.
     for (const std::string &path : { files.IniPath, files.DatPath }) {
@@ -101,10 +113,9 @@ TEST(SettingsSessionTest, AFailedSaveLeavesItsChangesToTheNextSave)
     // The files come back as they were loaded; the next save still counts this run's changes.
     for (const std::string &path : { files.IniPath, files.DatPath })
         std::filesystem::remove(path);
-    writeBytes(files.IniPath, kIni);
-    writeBytes(files.DatPath, kDat);
-    saveBoth(files, mine);
-    EXPECT_EQ(backPal(files), "0000FF");
+    writeFiles();
+    saveBoth(mine);
+    EXPECT_EQ(stored("BackPal"), "0000FF");
     EXPECT_EQ(readBytes(files.DatPath), "[\r\n,\r\n,\r\n>\r\n");
 }
 
