@@ -197,9 +197,8 @@ std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::Cli
     return writes;
 }
 
-std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
-                                           const ScreenMetrics &screen,
-                                           const clip::ClipSettings &clip)
+SavedSettings settingsAsLoaded(const LoadedSettings &loaded, const ScreenMetrics &screen,
+                               const clip::ClipSettings &clip)
 {
     SaveInput input;
     input.Left = loaded.SavedLeft;
@@ -212,14 +211,18 @@ std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
     input.Loupe = loaded.Loupe != 0;
     input.LoupeZoom = loaded.LoupeZoom;
     input.HexCase = loaded.HexCase;
-    return settingsWrites(input, clip);
+    return { input, clip.ClipScale };
 }
 
 void writeSettings(SettingsFile &file, const SaveInput &input, const clip::ClipSettings &clip,
-                   const std::vector<SettingWrite> &asSaved)
+                   const std::optional<SavedSettings> &asSaved)
 {
+    // Made here rather than at the load, which a run waits for before its window shows.
+    const std::vector<SettingWrite> saved = asSaved
+            ? settingsWrites(asSaved->window, clip::ClipSettings { asSaved->ClipScale, {} })
+            : std::vector<SettingWrite> {};
     for (const SettingWrite &write : settingsWrites(input, clip)) {
-        const bool unchanged = std::ranges::find(asSaved, write) != asSaved.end();
+        const bool unchanged = std::ranges::find(saved, write) != saved.end();
         if (!unchanged || !file.HasSetting(write.section, write.key))
             file.WriteSetting(write.section, write.key, write.value);
     }

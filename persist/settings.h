@@ -112,11 +112,18 @@ struct SettingWrite
 /// The writes a save makes, in their order: every key, less a position no number can hold.
 std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip);
 
-/// The values the load found, as the writes a save would make of them: what a save at the close
-/// compares with, to tell what this run changed. `clip` is the clip settings as loaded.
-std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
-                                           const ScreenMetrics &screen,
-                                           const clip::ClipSettings &clip);
+/// What a save compares with to tell what this run changed: the values the file held when the
+/// run last read or saved it, as the window would save them (its recent colours aside).
+struct SavedSettings
+{
+    SaveInput window;
+    std::string ClipScale;
+};
+
+/// The values the load found, as a window that changed nothing saves them. `clip` is the clip
+/// settings as loaded.
+SavedSettings settingsAsLoaded(const LoadedSettings &loaded, const ScreenMetrics &screen,
+                               const clip::ClipSettings &clip);
 
 /// The keys of the settings file as read: ClipScale goes into clip, the rest is returned. A
 /// missing file yields every default.
@@ -129,6 +136,6 @@ LoadedSettings readSettings(const SettingsFile &file, const ScreenMetrics &scree
 /// every key counts as changed); then the recent colours merged, this run's in front of those
 /// the file holds.
 void writeSettings(SettingsFile &file, const SaveInput &input, const clip::ClipSettings &clip,
-                   const std::vector<SettingWrite> &asSaved);
+                   const std::optional<SavedSettings> &asSaved);
 
 } // namespace tintwell::persist

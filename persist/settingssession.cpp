@@ -52,7 +52,7 @@ std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInpu
     writeSettings(*file, input, clip, session.settingsAsSaved);
     if (std::optional<SaveError> error = file->save())
         return error;
-    session.settingsAsSaved = settingsWrites(input, clip);
+    session.settingsAsSaved = SavedSettings { input, clip.ClipScale };
     return std::nullopt;
 }
 

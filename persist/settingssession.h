@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace tintwell::persist {
 
@@ -51,10 +50,10 @@ struct SettingsSession
     LoadedSettings loaded;
     /// The bytes the load read, for the first save while the file is still that version.
     KeptSettingsFile keptFile;
-    /// What twl.ini held when this run last read or saved it, as the writes a save makes: a
-    /// save writes only what changed since, and leaves another copy's changes alone. Empty for
-    /// a run that has not read the file, so that every key counts as changed.
-    std::vector<SettingWrite> settingsAsSaved;
+    /// What twl.ini held when this run last read or saved it: a save writes only what changed
+    /// since, and leaves another copy's changes alone. Nothing for a run that has not read the
+    /// file, so that every key counts as changed.
+    std::optional<SavedSettings> settingsAsSaved;
     /// The four texts of twl.dat, likewise (programfiles.h's load fills them).
     ClipTexts clipFormatAsSaved;
 };

@@ -648,7 +648,9 @@ TEST(SaveSettingsTest, AsLoadedIsWhatAnUnchangedRunWouldWrite)
     input.Top = loaded.SavedTop;
     input.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
     input.UserColors = loaded.UserColors;
-    const std::vector<SettingWrite> asLoaded = session.settingsAsSaved;
+    ASSERT_TRUE(session.settingsAsSaved.has_value());
+    const std::vector<SettingWrite> asLoaded =
+            settingsWrites(session.settingsAsSaved->window, clip);
     const std::vector<SettingWrite> unchanged = settingsWrites(input, clip);
     ASSERT_EQ(asLoaded.size(), unchanged.size());
     for (std::size_t i = 0; i < asLoaded.size(); ++i)
