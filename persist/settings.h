@@ -27,7 +27,6 @@
 #include "clip/clipsettings.h"
 #include "core/hextext.h"
 #include "core/rgb.h"
-#include "persist/saveerror.h"
 
 #include <array>
 #include <cstdint>
