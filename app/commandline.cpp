@@ -90,7 +90,8 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     // belong to a run that saves.
     const ProgramFiles files = filesToRead(executableFolder, userConfigFolder);
     clip::ClipSettings clip;
-    const persist::LoadedSettings settings = persist::loadProgramFiles(files, {}, clip);
+    // The command line saves nothing: the bytes the load kept for a save are let go at once.
+    const persist::LoadedSettings settings = persist::loadProgramFiles(files, {}, clip).loaded;
     // Toggled with L for this run only: the command line writes no file.
     bool showLoupe = settings.Loupe != 0;
 

@@ -4,12 +4,13 @@
 
 namespace tintwell::persist {
 
-LoadedSettings loadProgramFiles(const ProgramFiles &files, const ScreenMetrics &screen,
-                                clip::ClipSettings &clip)
+SettingsSession loadProgramFiles(const ProgramFiles &files, const ScreenMetrics &screen,
+                                 clip::ClipSettings &clip)
 {
-    LoadedSettings loaded = loadSettings(files.IniPath, screen, clip);
+    SettingsSession session = loadSettings(files.IniPath, screen, clip);
     loadClipFormat(files.DatPath, clip);
-    return loaded;
+    session.clipFormatAsSaved = clip.ClipFormat;
+    return session;
 }
 
 } // namespace tintwell::persist

@@ -3,7 +3,7 @@
 // The program's two files together: their names, and the load every run starts with.
 
 #include "clip/clipsettings.h"
-#include "persist/settings.h"
+#include "persist/settingssession.h"
 
 #include <string>
 
@@ -26,8 +26,9 @@ struct ProgramFiles
 };
 
 /// What a run reads before it shows anything: the settings file (ClipScale into clip, the rest
-/// returned), then the clip format file's four texts into clip.ClipFormat.
-LoadedSettings loadProgramFiles(const ProgramFiles &files, const ScreenMetrics &screen,
-                                clip::ClipSettings &clip);
+/// into the session), then the clip format file's four texts into clip.ClipFormat. The session
+/// is what the saves of both files take.
+SettingsSession loadProgramFiles(const ProgramFiles &files, const ScreenMetrics &screen,
+                                 clip::ClipSettings &clip);
 
 } // namespace tintwell::persist

@@ -2,13 +2,11 @@
 
 #include "core/hextext.h"
 #include "persist/conversions.h"
-#include "persist/savelock.h"
 #include "persist/settingsfile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -155,13 +153,9 @@ std::vector<Rgb> recentColorsMerged(const std::vector<Rgb> &colours, const std::
     return merged;
 }
 
-LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
+LoadedSettings readSettings(const SettingsFile &file, const ScreenMetrics &screen,
                             clip::ClipSettings &clip)
 {
-    // What an earlier load kept is let go first, so that two copies are never held at once.
-    SettingsFile::keepForSave(nullptr);
-    auto kept = std::make_unique<SettingsFile>(iniPath);
-    const SettingsFile &file = *kept;
     LoadedSettings loaded;
     loadEdge(file, "Left", screen.TwipsPerPixelX, loaded.SavedLeft);
     loadEdge(file, "Top", screen.TwipsPerPixelY, loaded.SavedTop);
@@ -179,7 +173,6 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
     for (int cell = 0; cell < kUserColorCount; ++cell)
         loadTriple(file, kUserPalette, cellKey(cell), kUserDefault, loaded.UserColors[cell]);
     loaded.RecentColors = loadRecentColors(file);
-    SettingsFile::keepForSave(std::move(kept));
     return loaded;
 }
 
@@ -190,7 +183,7 @@ std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::Cli
     saveEdge(writes, "Left", input.Left, input.screen.TwipsPerPixelX);
     saveEdge(writes, "Top", input.Top, input.screen.TwipsPerPixelY);
     writes.push_back({ kProperties, "CScale", clip.ClipScale });
-    writes.push_back({ kProperties, "TopMost", std::to_string(input.Check1) });
+    writes.push_back({ kProperties, "TopMost", std::to_string(input.TopMost) });
     saveTriple(writes, kProperties, "BackPal", input.SlotColors[0]);
     saveTriple(writes, kProperties, "ForePal", input.SlotColors[1]);
     writes.push_back({ kProperties, "StartPal", std::to_string(input.CurrentSlot) });
@@ -204,47 +197,36 @@ std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::Cli
     return writes;
 }
 
-std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
-                                           const ScreenMetrics &screen,
-                                           const clip::ClipSettings &clip)
+SavedSettings settingsAsLoaded(const LoadedSettings &loaded, const ScreenMetrics &screen,
+                               const clip::ClipSettings &clip)
 {
     SaveInput input;
     input.Left = loaded.SavedLeft;
     input.Top = loaded.SavedTop;
     input.screen = screen;
-    input.Check1 = loaded.TopMostSetting != 0 ? 1 : 0;
+    input.TopMost = loaded.TopMostSetting != 0 ? 1 : 0;
     input.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
     input.CurrentSlot = loaded.CurrentSlot;
     input.UserColors = loaded.UserColors;
     input.Loupe = loaded.Loupe != 0;
     input.LoupeZoom = loaded.LoupeZoom;
     input.HexCase = loaded.HexCase;
-    return settingsWrites(input, clip);
+    return { input, clip.ClipScale };
 }
 
-std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
-                                      const clip::ClipSettings &clip,
-                                      const std::vector<SettingWrite> &asLoaded)
+void writeSettings(SettingsFile &file, const SaveInput &input, const clip::ClipSettings &clip,
+                   const std::optional<SavedSettings> &asSaved)
 {
-    // From the look at the file to its replacement no other copy may save it, or the later
-    // replacement would drop what the earlier one wrote.
-    const SaveLock lock(iniPath);
-    lock.tellWhenNotHeld(iniPath);
-    const std::unique_ptr<SettingsFile> file = SettingsFile::forSave(iniPath);
+    // Made here rather than at the load, which a run waits for before its window shows.
+    const std::vector<SettingWrite> saved = asSaved
+            ? settingsWrites(asSaved->window, clip::ClipSettings { asSaved->ClipScale, {} })
+            : std::vector<SettingWrite> {};
     for (const SettingWrite &write : settingsWrites(input, clip)) {
-        const bool unchanged = std::ranges::find(asLoaded, write) != asLoaded.end();
-        if (!unchanged || !file->HasSetting(write.section, write.key))
-            file->WriteSetting(write.section, write.key, write.value);
+        const bool unchanged = std::ranges::find(saved, write) != saved.end();
+        if (!unchanged || !file.HasSetting(write.section, write.key))
+            file.WriteSetting(write.section, write.key, write.value);
     }
-    mergeRecentColors(*file, input.Recent);
-    return file->save();
-}
-
-std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
-                                      const clip::ClipSettings &clip)
-{
-    // Measured against nothing, every key counts as changed.
-    return saveSettings(iniPath, input, clip, {});
+    mergeRecentColors(file, input.Recent);
 }
 
 } // namespace tintwell::persist

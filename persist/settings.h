@@ -2,10 +2,13 @@
 
 // Everything Tintwell remembers between runs, without any window.
 //
-//   settings.h        the keys of twl.ini, loaded and saved in their fixed order (here)
+//   settings.h        the keys of twl.ini, read and written in their fixed order (here)
+//   settingssession.h one run's load and saves: what it loaded, the bytes it read kept for the
+//                     save, what it last saved of both files
+//   programfiles.h    the two files by name, and the load every run starts with
 //   clipformatfile.h  the four lines of twl.dat
-//   settingsfile.h    ReadSetting / WriteSetting on twl.ini read once, saved once, the bytes
-//                     the load read kept for the save; CutAtNul ...
+//   settingsfile.h    ReadSetting / WriteSetting on twl.ini read once, saved once; the bytes a
+//                     load read, kept for the save while the file is that version; CutAtNul ...
 //   profileindex.h    where the sections and keys of INI text are, found in one pass
 //   profileedits.h    the writes of one save, spliced into the text in one pass
 //   profile.h         the two profile calls (read one value, write one value), on text or a file
@@ -27,7 +30,6 @@
 #include "clip/clipsettings.h"
 #include "core/hextext.h"
 #include "core/rgb.h"
-#include "persist/saveerror.h"
 
 #include <array>
 #include <cstdint>
@@ -39,6 +41,8 @@
 namespace tintwell::persist {
 
 using core::Rgb;
+
+class SettingsFile;
 
 inline constexpr int kUserColorCount = 36;
 /// How many colours the list of recent colours keeps, [Recent] 000 to 011.
@@ -87,7 +91,7 @@ struct SaveInput
     float Left = 0.0F; ///< the window's left edge, twips, as the window reports it
     float Top = 0.0F; ///< the window's top edge, twips
     ScreenMetrics screen;
-    std::int16_t Check1 = 0; ///< the "Always on Top" check box value: 0 unchecked, 1 checked
+    std::int16_t TopMost = 0; ///< "Always on Top" as its check box holds it: 0 off, 1 on
     std::array<Rgb, 2> SlotColors {};
     std::uint8_t CurrentSlot = 0;
     std::array<Rgb, kUserColorCount> UserColors {};
@@ -96,12 +100,6 @@ struct SaveInput
     core::HexCase HexCase = core::HexCase::Upper; ///< of the digits of the colour's texts
     RecentColorChanges Recent; ///< merged into the file's [Recent] at the save
 };
-
-/// Reads the keys of the settings file; ClipScale goes into clip, the rest is returned.
-/// A missing file yields every default. The bytes read are kept for the save of the same file
-/// (SettingsFile::keepForSave).
-LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
-                            clip::ClipSettings &clip);
 
 /// One WriteSetting of a save.
 struct SettingWrite
@@ -116,27 +114,30 @@ struct SettingWrite
 /// The writes a save makes, in their order: every key, less a position no number can hold.
 std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip);
 
-/// The values the load found, as the writes a save would make of them: what a save at the close
-/// compares with, to tell what this run changed. `clip` is the clip settings as loaded.
-std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
-                                           const ScreenMetrics &screen,
-                                           const clip::ClipSettings &clip);
+/// What a save compares with to tell what this run changed: the values the file held when the
+/// run last read or saved it, as the window would save them (its recent colours aside).
+struct SavedSettings
+{
+    SaveInput window;
+    std::string ClipScale;
+};
 
-/// Writes every key into the file's current text, as that many profile writes in a row would, and
-/// replaces the file once, atomically and synced: killed at any moment, the file is the old one
-/// or the new one. Nothing when saved; otherwise the file and the reason, with the file as it
-/// was.
-std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
-                                      const clip::ClipSettings &clip);
+/// The values the load found, as a window that changed nothing saves them. `clip` is the clip
+/// settings as loaded.
+SavedSettings settingsAsLoaded(const LoadedSettings &loaded, const ScreenMetrics &screen,
+                               const clip::ClipSettings &clip);
 
-/// The save at the close of a run that may share the file with another copy: into the file as
-/// it is now (the load's bytes while it is unchanged, or else read again), only the keys this
-/// run changed since `asLoaded` are written, with any key
-/// the file lacks, so a copy that changed nothing writes nothing and never undoes what another
-/// copy saved meanwhile. Of two copies that changed the same key, the one that closes last wins.
-/// The recent colours are merged: this run's in front of those the file holds at the save.
-std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
-                                      const clip::ClipSettings &clip,
-                                      const std::vector<SettingWrite> &asLoaded);
+/// The keys of the settings file as read: ClipScale goes into clip, the rest is returned. A
+/// missing file yields every default.
+LoadedSettings readSettings(const SettingsFile &file, const ScreenMetrics &screen,
+                            clip::ClipSettings &clip);
+
+/// Into the file as it is now, as that many profile writes in a row would: only the keys whose
+/// value changed since `asSaved`, with any key the file lacks, so a copy that changed nothing
+/// writes nothing and never undoes what another copy saved meanwhile (measured against nothing,
+/// every key counts as changed); then the recent colours merged, this run's in front of those
+/// the file holds.
+void writeSettings(SettingsFile &file, const SaveInput &input, const clip::ClipSettings &clip,
+                   const std::optional<SavedSettings> &asSaved);
 
 } // namespace tintwell::persist

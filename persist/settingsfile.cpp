@@ -2,7 +2,6 @@
 
 #include "persist/profiletext.h"
 
-#include <mutex>
 #include <utility>
 
 namespace tintwell::persist {
@@ -39,19 +38,6 @@ std::string cutAt(std::string_view text, char stop)
     return std::string(text.substr(0, text.find(stop)));
 }
 
-/// The one file a load kept for the save (one program, one settings file).
-struct KeptFile
-{
-    std::mutex lock;
-    std::unique_ptr<SettingsFile> file;
-};
-
-KeptFile &keptFile()
-{
-    static KeptFile kept;
-    return kept;
-}
-
 } // namespace
 
 SettingsFile::SettingsFile(std::string iniPath)
@@ -60,30 +46,6 @@ SettingsFile::SettingsFile(std::string iniPath)
       m_index(m_original),
       m_edits(m_index)
 {
-}
-
-void SettingsFile::keepForSave(std::unique_ptr<SettingsFile> file)
-{
-    if (file && (!file->m_stamp || !file->m_edits.empty()))
-        file.reset();
-    KeptFile &kept = keptFile();
-    const std::scoped_lock lock(kept.lock);
-    // The file kept before is freed after the lock is given back, like one refused here.
-    std::swap(kept.file, file);
-}
-
-std::unique_ptr<SettingsFile> SettingsFile::forSave(const std::string &iniPath)
-{
-    std::unique_ptr<SettingsFile> file;
-    {
-        KeptFile &kept = keptFile();
-        const std::scoped_lock lock(kept.lock);
-        if (kept.file && kept.file->m_iniPath == iniPath)
-            file = std::move(kept.file);
-    }
-    if (file && currentFileStamp(iniPath) == file->m_stamp)
-        return file;
-    return std::make_unique<SettingsFile>(iniPath);
 }
 
 std::optional<std::string_view> SettingsFile::find(std::string_view section,

@@ -4,7 +4,6 @@
 #include "persist/profileedits.h"
 #include "persist/profileindex.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,24 +16,12 @@ namespace tintwell::persist {
 /// spliced in, in one gathered write, and replaces the file once. So a close that is killed
 /// leaves the old file or the new one, never some keys of each.
 ///
-/// The load keeps what it read for the save at the close (keepForSave, forSave), which reads the
-/// file again only when it is no longer the version the load read: a large file shared with
-/// other programs costs one read per run, not two, and a file another program changed meanwhile
-/// keeps that program's lines. The kept bytes stay in memory from the load to the save; there
-/// is one settings file, so one file is kept.
+/// The load keeps what it read for the save at the close (KeptSettingsFile, settingssession.h).
 class SettingsFile
 {
 public:
     /// Reads the file.
     explicit SettingsFile(std::string iniPath);
-
-    /// Keeps a file without writes for the next forSave of its path, in place of any file kept
-    /// before. Only a file read with a stamp that any later change alters is kept (readFileBytes).
-    static void keepForSave(std::unique_ptr<SettingsFile> file);
-
-    /// The file kept for this path, handed over, when the file is still the version it read;
-    /// otherwise the file read now. Nothing stays kept for this path.
-    static std::unique_ptr<SettingsFile> forSave(const std::string &iniPath);
 
     // The index and the writes point into the bytes read.
     SettingsFile(const SettingsFile &) = delete;
@@ -60,6 +47,13 @@ public:
     std::optional<SaveError> save() const;
 
     const std::string &path() const { return m_iniPath; }
+
+    /// Whether a later save may take this file in place of a new read: it has no writes yet,
+    /// and was read with a stamp that any later change of the file alters (readFileBytes).
+    bool mayBeKept() const { return m_stamp && m_edits.empty(); }
+
+    /// Whether the file is still the version read.
+    bool isUnchangedOnDisk() const { return currentFileStamp(m_iniPath) == m_stamp; }
 
 private:
     /// What a read gives for the key in the text with every write so far.

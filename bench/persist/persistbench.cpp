@@ -20,7 +20,7 @@
 
 #include "persist/filebytes.h"
 #include "persist/profile.h"
-#include "persist/settings.h"
+#include "persist/settingssession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +67,7 @@ SaveInput windowState(bool variant)
     SaveInput input;
     input.Left = variant ? 1500.0F : 3000.0F;
     input.Top = variant ? 750.0F : 1500.0F;
-    input.Check1 = variant ? 1 : 0;
+    input.TopMost = variant ? 1 : 0;
     const std::int16_t shade = variant ? 0x12 : 0xED;
     input.SlotColors = { Rgb { shade, 0x80, 0x40 }, Rgb { 0x40, shade, 0x80 } };
     input.CurrentSlot = variant ? 1 : 0;
@@ -162,8 +162,8 @@ void readWholeFile(benchmark::State &state, std::size_t size)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
-/// A run's close: the load at the opening kept the bytes, and every one of the 44 keys changed
-/// since, so the file is replaced at every save.
+/// A run's close: the load at the opening kept the bytes, and the window's place, colours and
+/// palette changed since, so the file is replaced at every save.
 void saveFile(benchmark::State &state, std::size_t size)
 {
     Folder folder;
@@ -174,10 +174,10 @@ void saveFile(benchmark::State &state, std::size_t size)
     for (auto _ : state) {
         state.PauseTiming();
         waitPastLastChange(ini);
-        benchmark::DoNotOptimize(loadSettings(ini, {}, clip));
+        SettingsSession session = loadSettings(ini, {}, clip);
         variant = !variant;
         state.ResumeTiming();
-        if (saveSettings(ini, windowState(variant), kClip))
+        if (saveSettings(ini, windowState(variant), kClip, session))
             state.SkipWithError("the save failed");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));

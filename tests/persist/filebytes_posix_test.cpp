@@ -4,7 +4,7 @@
 #include "persist/filebytes.h"
 
 #include "persist/clipformatfile.h"
-#include "persist/settings.h"
+#include "persist/settingssession.h"
 #include "tests/persist/saveerror_print.h"
 #include "tests/persist/twostates.h"
 #include "tests/support/tempfolder.h"
@@ -128,7 +128,7 @@ TEST_P(ForeignLinkTest, IsNeitherReadNorWrittenThrough)
     const std::string before = listing(etc.path());
 
     clip::ClipSettings clip;
-    const LoadedSettings loaded = loadSettings(folder.file("twl.ini"), {}, clip);
+    const LoadedSettings loaded = loadSettings(folder.file("twl.ini"), {}, clip).loaded;
     EXPECT_EQ(clip.ClipScale, "hex") << "read through the link";
     EXPECT_EQ(loaded.SavedLeft, -15.0F);
     clip.ClipFormat = { "kept", "kept", "kept", "kept" };

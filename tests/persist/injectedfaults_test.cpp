@@ -3,7 +3,7 @@
 // the call is made. Skipped where strace is not installed (scripts/deps.sh installs it).
 
 #include "persist/clipformatfile.h"
-#include "persist/settings.h"
+#include "persist/settingssession.h"
 #include "tests/persist/twostates.h"
 #include "tests/support/tempfolder.h"
 
@@ -186,7 +186,8 @@ struct Version
 Version versionIn(const TempFolder &folder)
 {
     clip::ClipSettings clip;
-    const LoadedSettings loaded = loadSettings(folder.file("twl.ini"), ScreenMetrics {}, clip);
+    const LoadedSettings loaded =
+            loadSettings(folder.file("twl.ini"), ScreenMetrics {}, clip).loaded;
     std::ostringstream ini;
     const auto rgb = [&](const Rgb &colour) {
         ini << colour[0] << ',' << colour[1] << ',' << colour[2] << ' ';

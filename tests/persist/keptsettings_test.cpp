@@ -5,8 +5,8 @@
 
 #include "persist/filebytes.h"
 #include "persist/profile.h"
-#include "persist/settings.h"
 #include "persist/settingsfile.h"
+#include "persist/settingssession.h"
 #include "tests/persist/fixtures.h"
 #include "tests/persist/saveerror_print.h"
 #include "tests/support/tempfolder.h"
@@ -75,12 +75,12 @@ constexpr const char *kNoStamps = "the file system of the test folder keeps no t
                                   "file's versions apart";
 
 /// A file as an earlier close left it, loaded and kept.
-void writeAndLoad(const std::string &ini, const std::string &bytes)
+SettingsSession writeAndLoad(const std::string &ini, const std::string &bytes)
 {
     writeBytes(ini, bytes);
     waitPastLastChange(ini);
     clip::ClipSettings clip;
-    loadSettings(ini, {}, clip);
+    return loadSettings(ini, {}, clip);
 }
 
 SaveInput someWindow()
@@ -88,7 +88,7 @@ SaveInput someWindow()
     SaveInput input;
     input.Left = 300.0F;
     input.Top = 150.0F;
-    input.Check1 = 1;
+    input.TopMost = 1;
     input.SlotColors = { Rgb { 1, 2, 3 }, Rgb { 250, 128, 0 } };
     input.UserColors.fill({ 255, 255, 255 });
     input.UserColors[35] = { 0, 255, 0 };
@@ -114,13 +114,14 @@ TEST(KeptSettingsTest, TheSaveTakesWhatTheLoadKeptOnceWhileTheFileIsUnchanged)
     writeBytes(ini, "[Properties]\r\nLeft=1\r\n");
     waitPastLastChange(ini);
     auto loaded = std::make_unique<SettingsFile>(ini);
-    const SettingsFile *kept = loaded.get();
-    SettingsFile::keepForSave(std::move(loaded));
+    const SettingsFile *read = loaded.get();
+    KeptSettingsFile kept;
+    kept.keep(std::move(loaded));
 
-    const std::unique_ptr<SettingsFile> first = SettingsFile::forSave(ini);
-    EXPECT_EQ(first.get(), kept);
-    const std::unique_ptr<SettingsFile> second = SettingsFile::forSave(ini);
-    EXPECT_NE(second.get(), kept) << "a file is handed over once";
+    const std::unique_ptr<SettingsFile> first = kept.forSave(ini);
+    EXPECT_EQ(first.get(), read);
+    const std::unique_ptr<SettingsFile> second = kept.forSave(ini);
+    EXPECT_NE(second.get(), read) << "a file is handed over once";
     EXPECT_EQ(second->ReadSetting("Properties", "Left", ""), "1");
 }
 
@@ -134,18 +135,19 @@ TEST(KeptSettingsTest, AFileIsKeptForItsOwnPathAndOnlyWithoutWrites)
     waitPastLastChange(ini);
 
     auto loaded = std::make_unique<SettingsFile>(ini);
-    const SettingsFile *kept = loaded.get();
-    SettingsFile::keepForSave(std::move(loaded));
-    const std::unique_ptr<SettingsFile> other = SettingsFile::forSave(folder.file("other.ini"));
-    EXPECT_NE(other.get(), kept);
-    const std::unique_ptr<SettingsFile> own = SettingsFile::forSave(ini);
-    EXPECT_EQ(own.get(), kept);
+    const SettingsFile *read = loaded.get();
+    KeptSettingsFile kept;
+    kept.keep(std::move(loaded));
+    const std::unique_ptr<SettingsFile> other = kept.forSave(folder.file("other.ini"));
+    EXPECT_NE(other.get(), read);
+    const std::unique_ptr<SettingsFile> own = kept.forSave(ini);
+    EXPECT_EQ(own.get(), read);
 
     // A file with writes is refused, since a save would take them for its own.
     auto written = std::make_unique<SettingsFile>(ini);
     written->WriteSetting("Properties", "Left", "2");
-    SettingsFile::keepForSave(std::move(written));
-    EXPECT_EQ(SettingsFile::forSave(ini)->ReadSetting("Properties", "Left", ""), "1");
+    kept.keep(std::move(written));
+    EXPECT_EQ(kept.forSave(ini)->ReadSetting("Properties", "Left", ""), "1");
 }
 
 /// Line ends, a missing last line end, a byte order mark and what a killed rewrite leaves: the
@@ -168,11 +170,12 @@ TEST(KeptSettingsTest, ASaveFromTheKeptBytesGivesTheBytesOfItsWritesInARow)
         writeBytes(ini, bytes);
         waitPastLastChange(ini);
         auto loaded = std::make_unique<SettingsFile>(ini);
-        const SettingsFile *kept = loaded.get();
-        SettingsFile::keepForSave(std::move(loaded));
+        const SettingsFile *read = loaded.get();
+        KeptSettingsFile kept;
+        kept.keep(std::move(loaded));
 
-        const std::unique_ptr<SettingsFile> file = SettingsFile::forSave(ini);
-        ASSERT_EQ(file.get(), kept) << bytes;
+        const std::unique_ptr<SettingsFile> file = kept.forSave(ini);
+        ASSERT_EQ(file.get(), read) << bytes;
         for (const SettingWrite &write : settingsWrites(someWindow(), kClip))
             file->WriteSetting(write.section, write.key, write.value);
         ASSERT_EQ(file->save(), std::nullopt);
@@ -212,10 +215,10 @@ TEST_P(ChangedSinceLoadTest, TheSaveKeepsTheOtherProgramsLines)
     const ChangeCase &c = GetParam();
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
-    writeAndLoad(ini, kLoaded);
+    SettingsSession session = writeAndLoad(ini, kLoaded);
     c.change(ini);
 
-    ASSERT_EQ(saveSettings(ini, someWindow(), kClip), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, someWindow(), kClip, session), std::nullopt);
     EXPECT_EQ(readBytes(ini), writtenInto(c.left.value_or("")));
 }
 
@@ -249,15 +252,16 @@ TEST(KeptSettingsTest, ASaveAfterAFailedSaveWritesIntoTheFileAsItIsThen)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
-    writeAndLoad(ini, kLoaded);
+    SettingsSession session = writeAndLoad(ini, kLoaded);
     // Another program leaves a folder where the file was: the save cannot replace it.
     std::filesystem::remove(ini);
     std::filesystem::create_directory(ini);
-    EXPECT_EQ(saveSettings(ini, someWindow(), kClip), (SaveError { ini, kNotRegularReason }));
+    EXPECT_EQ(saveSettings(ini, someWindow(), kClip, session),
+              (SaveError { ini, kNotRegularReason }));
 
     std::filesystem::remove(ini);
     writeBytes(ini, kOthers);
-    ASSERT_EQ(saveSettings(ini, someWindow(), kClip), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, someWindow(), kClip, session), std::nullopt);
     EXPECT_EQ(readBytes(ini), writtenInto(kOthers));
 }
 

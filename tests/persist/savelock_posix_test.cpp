@@ -6,7 +6,6 @@
 #include "persist/filebytes.h"
 #include "persist/programfiles.h"
 #include "persist/savelock.h"
-#include "persist/settings.h"
 #include "tests/persist/saveerror_print.h"
 #include "tests/persist/twostates.h"
 #include "tests/support/tempfolder.h"
@@ -112,14 +111,12 @@ TEST(SaveLockPosixTest, ASaveWaitsForAnotherCopysSaveAndKeepsWhatItWrote)
         char byte = 0;
         [[maybe_unused]] const auto got = ::read(go[0], &byte, 1);
         clip::ClipSettings clip;
-        const LoadedSettings loaded = loadProgramFiles({ ini, dat }, ScreenMetrics {}, clip);
-        const std::vector<SettingWrite> asLoaded = settingsAsLoaded(loaded, {}, clip);
-        const ClipTexts textsAsLoaded = clip.ClipFormat;
+        SettingsSession session = loadProgramFiles({ ini, dat }, ScreenMetrics {}, clip);
         SaveInput input;
-        input.SlotColors = { loaded.BackPalColor, Rgb { 0, 0, 255 } };
+        input.SlotColors = { session.loaded.BackPalColor, Rgb { 0, 0, 255 } };
         clip.ClipFormat[2] = ";";
-        const bool saved = !saveSettings(ini, input, clip, asLoaded)
-                && !saveClipFormat(dat, clip, textsAsLoaded);
+        const bool saved =
+                !saveSettings(ini, input, clip, session) && !saveClipFormat(dat, clip, session);
         ::_exit(saved ? 0 : 1);
     }
     {

@@ -3,7 +3,7 @@
 // it goes ahead and says so.
 
 #include "persist/savelock.h"
-#include "persist/settings.h"
+#include "persist/settingssession.h"
 #include "tests/persist/saveerror_print.h"
 #include "tests/persist/twostates.h"
 #include "tests/support/tempfolder.h"

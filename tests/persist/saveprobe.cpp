@@ -7,7 +7,7 @@
 //     persist_save_probe FOLDER a|b [--unprivileged]
 
 #include "persist/clipformatfile.h"
-#include "persist/settings.h"
+#include "persist/settingssession.h"
 #include "tests/persist/twostates.h"
 #include "tests/support/unprivileged.h"
 

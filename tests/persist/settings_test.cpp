@@ -2,6 +2,7 @@
 
 #include "persist/profile.h"
 #include "persist/settingsfile.h"
+#include "persist/settingssession.h"
 #include "tests/persist/fixtures.h"
 #include "tests/persist/saveerror_print.h"
 #include "tests/support/tempfolder.h"
@@ -53,7 +54,7 @@ SaveInput defaultWindow()
     SaveInput input;
     input.Left = 600.0F;
     input.Top = 450.0F;
-    input.Check1 = 1;
+    input.TopMost = 1;
     input.SlotColors = { kGrey, kGrey };
     input.CurrentSlot = 0;
     input.UserColors.fill(kWhite);
@@ -75,7 +76,7 @@ LoadedSettings loadProperties(const std::string &lines, const ScreenMetrics &scr
     const std::string ini = folder.file("twl.ini");
     writeBytes(ini, "[Properties]\r\n" + lines);
     clip::ClipSettings clip;
-    LoadedSettings loaded = loadSettings(ini, screen, clip);
+    LoadedSettings loaded = loadSettings(ini, screen, clip).loaded;
     if (clipOut != nullptr)
         *clipOut = clip;
     return loaded;
@@ -85,7 +86,8 @@ TEST(LoadSettingsTest, MissingFileYieldsEveryDefault)
 {
     TempFolder folder;
     clip::ClipSettings clip;
-    const LoadedSettings loaded = loadSettings(folder.file("twl.ini"), { 15.0F, 12.0F }, clip);
+    const LoadedSettings loaded =
+            loadSettings(folder.file("twl.ini"), { 15.0F, 12.0F }, clip).loaded;
     EXPECT_EQ(loaded.SavedLeft, -15.0F);
     EXPECT_EQ(loaded.SavedTop, -12.0F);
     EXPECT_EQ(clip.ClipScale, "hex");
@@ -195,7 +197,7 @@ TEST_P(LoadColourTest, ReadsTheTripleOrTheDefault)
                "[Properties]\r\nBackPal=" + c.stored + "\r\n[UserPalette]\r\n007=" + c.stored
                        + "\r\n");
     clip::ClipSettings clip;
-    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    const LoadedSettings loaded = loadSettings(ini, {}, clip).loaded;
     EXPECT_EQ(loaded.BackPalColor, c.slot);
     EXPECT_EQ(loaded.UserColors[7], c.cell);
 }
@@ -278,7 +280,7 @@ TEST(SaveSettingsTest, NewerKeysAreWrittenAfterTheOlderKeys)
                       "StartPal=0\r\nLoupe=0\r\nLoupeZoom=16\r\nHexCase=lower\r\n[UserPalette]"),
               std::string::npos);
     clip::ClipSettings clip;
-    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    const LoadedSettings loaded = loadSettings(ini, {}, clip).loaded;
     EXPECT_EQ(loaded.LoupeZoom, 16);
     EXPECT_EQ(loaded.HexCase, core::HexCase::Lower);
 }
@@ -339,7 +341,7 @@ TEST(SaveSettingsTest, FractionalFactorRoundTrips)
     input.screen = { 7.5F, 7.5F };
     ASSERT_EQ(saveSettings(ini, input, clipWithScale("hex")), std::nullopt);
     clip::ClipSettings clip;
-    EXPECT_EQ(loadSettings(ini, input.screen, clip).SavedLeft, 750.0F);
+    EXPECT_EQ(loadSettings(ini, input.screen, clip).loaded.SavedLeft, 750.0F);
 }
 
 TEST(SaveSettingsTest, StoredTopMostSevenComesBackAsOne)
@@ -348,10 +350,10 @@ TEST(SaveSettingsTest, StoredTopMostSevenComesBackAsOne)
     const std::string ini = folder.file("twl.ini");
     writeBytes(ini, "[Properties]\r\nTopMost=7\r\n");
     clip::ClipSettings clip;
-    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    const LoadedSettings loaded = loadSettings(ini, {}, clip).loaded;
     ASSERT_NE(loaded.TopMostSetting, 0) << "7 turns Always on Top on";
     SaveInput input = defaultWindow();
-    input.Check1 = loaded.TopMostSetting != 0 ? 1 : 0; // what the check box then shows
+    input.TopMost = loaded.TopMostSetting != 0 ? 1 : 0; // what the check box then shows
     ASSERT_EQ(saveSettings(ini, input, clip), std::nullopt);
     EXPECT_EQ(SettingsFile(ini).ReadSetting("Properties", "TopMost", ""), "1");
 }
@@ -362,7 +364,7 @@ TEST(SaveSettingsTest, LowerCaseColoursAndCommentsAreWrittenBackClean)
     const std::string ini = folder.file("twl.ini");
     writeBytes(ini, kLowerCaseAndCommentsFile);
     clip::ClipSettings clip;
-    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    const LoadedSettings loaded = loadSettings(ini, {}, clip).loaded;
     SaveInput input = defaultWindow();
     input.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
     input.UserColors = loaded.UserColors;
@@ -393,7 +395,7 @@ TEST(SaveSettingsTest, SavedFileLoadsBackToTheSameValuesAndSavesIdentically)
     SaveInput input;
     input.Left = -90.0F;
     input.Top = 2400.0F;
-    input.Check1 = 0;
+    input.TopMost = 0;
     input.SlotColors = { Rgb { 1, 2, 3 }, Rgb { 250, 128, 0 } };
     input.CurrentSlot = 1;
     for (int cell = 0; cell < kUserColorCount; ++cell)
@@ -403,7 +405,7 @@ TEST(SaveSettingsTest, SavedFileLoadsBackToTheSameValuesAndSavesIdentically)
     const std::string first = readBytes(ini);
 
     clip::ClipSettings clip;
-    const LoadedSettings loaded = loadSettings(ini, input.screen, clip);
+    const LoadedSettings loaded = loadSettings(ini, input.screen, clip).loaded;
     EXPECT_EQ(loaded.SavedLeft, input.Left);
     EXPECT_EQ(loaded.SavedTop, input.Top);
     EXPECT_EQ(clip.ClipScale, "dec");
@@ -428,7 +430,7 @@ TEST(LoadSettingsTest, HandWrittenWindowsFile)
     const std::string ini = folder.file("twl.ini");
     writeBytes(ini, kHandWrittenWindowsFile);
     clip::ClipSettings clip;
-    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    const LoadedSettings loaded = loadSettings(ini, {}, clip).loaded;
     EXPECT_EQ(loaded.SavedLeft, 1500.0F);
     EXPECT_EQ(loaded.SavedTop, 750.0F);
     EXPECT_EQ(clip.ClipScale, "dec");
@@ -468,7 +470,7 @@ TEST(SaveSettingsTest, OneReplacementHoldsTheBytesOfFortyThreeWritesInARow)
     SaveInput moved = defaultWindow();
     moved.Left = 750.0F;
     moved.screen = { 7.5F, 7.5F };
-    moved.Check1 = 0;
+    moved.TopMost = 0;
     moved.SlotColors = { Rgb { 1, 2, 3 }, Rgb { 250, 128, 0 } };
     moved.CurrentSlot = 1;
     moved.UserColors[35] = { 0, 255, 0 };
@@ -498,11 +500,11 @@ protected:
     {
         ini = folder.file("twl.ini");
         ASSERT_EQ(saveSettings(ini, defaultWindow(), clipWithScale("hex")), std::nullopt);
-        loaded = loadSettings(ini, {}, clip);
-        asLoaded = settingsAsLoaded(loaded, {}, clip);
+        session = loadSettings(ini, {}, clip);
+        othersSession = loadSettings(ini, {}, clip);
         mine = defaultWindow();
-        mine.Left = loaded.SavedLeft;
-        mine.Top = loaded.SavedTop;
+        mine.Left = session.loaded.SavedLeft;
+        mine.Top = session.loaded.SavedTop;
         SaveInput other = mine;
         other.SlotColors[0] = { 255, 128, 0 };
         other.UserColors[35] = { 1, 2, 3 };
@@ -521,8 +523,8 @@ protected:
     TempFolder folder;
     std::string ini;
     clip::ClipSettings clip;
-    LoadedSettings loaded;
-    std::vector<SettingWrite> asLoaded;
+    SettingsSession session;
+    SettingsSession othersSession; ///< the other copy's, for a later save of its own
     SaveInput mine;
     std::string savedByTheOther;
 };
@@ -531,7 +533,7 @@ protected:
 std::vector<Rgb> recentOf(const std::string &ini)
 {
     clip::ClipSettings clip;
-    return loadSettings(ini, {}, clip).RecentColors;
+    return loadSettings(ini, {}, clip).loaded.RecentColors;
 }
 
 constexpr Rgb kOrange { 255, 128, 0 };
@@ -576,9 +578,9 @@ TEST_F(SharedFileTest, RecentColoursOfBothCopiesAreKept)
     // The other copy saved its own recent colour after this one loaded; this run's go in front.
     SaveInput other = mine;
     other.Recent.added = { kTeal, kOrange };
-    ASSERT_EQ(saveSettings(ini, other, clip, asLoaded), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, other, clip, othersSession), std::nullopt);
     mine.Recent.added = { kBlue, kOrange };
-    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, mine, clip, session), std::nullopt);
     EXPECT_EQ(recentOf(ini), (std::vector<Rgb> { kBlue, kOrange, kTeal }));
     EXPECT_NE(readBytes(ini).find("[Recent]\r\n000=0000FF\r\n001=FF8000\r\n002=008080\r\n"),
               std::string::npos);
@@ -588,21 +590,21 @@ TEST_F(SharedFileTest, ClearingDropsWhatTheFileHeldBeforeTheClear)
 {
     SaveInput other = mine;
     other.Recent.added = { kTeal, kOrange };
-    ASSERT_EQ(saveSettings(ini, other, clip, asLoaded), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, other, clip, othersSession), std::nullopt);
     mine.Recent.cleared = true;
     mine.Recent.added = { kBlue };
-    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, mine, clip, session), std::nullopt);
     EXPECT_EQ(recentOf(ini), (std::vector<Rgb> { kBlue }));
     // The keys past the list are emptied, not left with the old colours.
     EXPECT_EQ(read("Recent", "001"), "");
     mine.Recent.added = {};
-    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, mine, clip, session), std::nullopt);
     EXPECT_TRUE(recentOf(ini).empty());
 }
 
 TEST_F(SharedFileTest, ACopyThatChangedNothingWritesNothing)
 {
-    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, mine, clip, session), std::nullopt);
     EXPECT_EQ(readBytes(ini), savedByTheOther);
 }
 
@@ -610,7 +612,7 @@ TEST_F(SharedFileTest, OnlyTheKeysThisCopyChangedAreWritten)
 {
     mine.SlotColors[1] = { 0, 0, 255 };
     mine.Left = 30.0F; // the window moved: 2 pixels at 15 twips each
-    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, mine, clip, session), std::nullopt);
     EXPECT_EQ(read("Properties", "ForePal"), "0000FF");
     EXPECT_EQ(read("Properties", "Left"), "2");
     EXPECT_EQ(read("Properties", "BackPal"), "FF8000") << "the other copy's change stays";
@@ -620,14 +622,14 @@ TEST_F(SharedFileTest, OnlyTheKeysThisCopyChangedAreWritten)
 TEST_F(SharedFileTest, OfTwoChangesOfOneKeyTheLastCloseWins)
 {
     mine.SlotColors[0] = { 0, 255, 0 };
-    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, mine, clip, session), std::nullopt);
     EXPECT_EQ(read("Properties", "BackPal"), "00FF00");
 }
 
 TEST_F(SharedFileTest, KeysTheFileHasLostAreWrittenAgain)
 {
     writeBytes(ini, "[Properties]\r\nBackPal=FF8000\r\n");
-    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, mine, clip, session), std::nullopt);
     EXPECT_EQ(read("Properties", "BackPal"), "FF8000");
     EXPECT_EQ(read("Properties", "ForePal"), "808080");
     EXPECT_EQ(read("UserPalette", "035"), "FFFFFF");
@@ -639,19 +641,22 @@ TEST(SaveSettingsTest, AsLoadedIsWhatAnUnchangedRunWouldWrite)
     const std::string ini = folder.file("twl.ini");
     writeBytes(ini, kLowerCaseAndCommentsFile);
     clip::ClipSettings clip;
-    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    SettingsSession session = loadSettings(ini, {}, clip);
+    const LoadedSettings &loaded = session.loaded;
     SaveInput input = defaultWindow();
     input.Left = loaded.SavedLeft;
     input.Top = loaded.SavedTop;
     input.SlotColors = { loaded.BackPalColor, loaded.ForePalColor };
     input.UserColors = loaded.UserColors;
-    const std::vector<SettingWrite> asLoaded = settingsAsLoaded(loaded, {}, clip);
+    ASSERT_TRUE(session.settingsAsSaved.has_value());
+    const std::vector<SettingWrite> asLoaded =
+            settingsWrites(session.settingsAsSaved->window, clip);
     const std::vector<SettingWrite> unchanged = settingsWrites(input, clip);
     ASSERT_EQ(asLoaded.size(), unchanged.size());
     for (std::size_t i = 0; i < asLoaded.size(); ++i)
         EXPECT_EQ(asLoaded[i].value, unchanged[i].value) << asLoaded[i].key;
     // The file's own spelling of the values it holds is kept; only what it lacks is added.
-    ASSERT_EQ(saveSettings(ini, input, clip, asLoaded), std::nullopt);
+    ASSERT_EQ(saveSettings(ini, input, clip, session), std::nullopt);
     const std::string saved = readBytes(ini);
     EXPECT_NE(saved.find("\r\nBackPal=a0b1c2 my sky\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\r\n000=ff00ee\r\n"), std::string::npos) << saved;

@@ -13,7 +13,7 @@ inline SaveInput stateA()
     SaveInput input;
     input.Left = 150.0F;
     input.Top = 300.0F;
-    input.Check1 = 1;
+    input.TopMost = 1;
     input.SlotColors = { Rgb { 1, 2, 3 }, Rgb { 4, 5, 6 } };
     input.CurrentSlot = 0;
     input.UserColors.fill({ 17, 17, 17 });
@@ -25,7 +25,7 @@ inline SaveInput stateB()
     SaveInput input = stateA();
     input.Left = 4500.0F;
     input.Top = 6000.0F;
-    input.Check1 = 0;
+    input.TopMost = 0;
     input.SlotColors = { Rgb { 200, 201, 202 }, Rgb { 203, 204, 205 } };
     input.CurrentSlot = 1;
     input.UserColors.fill({ 238, 238, 238 });

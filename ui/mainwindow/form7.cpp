@@ -137,7 +137,7 @@ Form7::Form7(Form7Context context, QWidget *parent)
     });
     Form_Load();
     m_picker = std::make_unique<ScreenPicker>(modalOwner(), m_context.clip, m_showLoupe);
-    m_picker->setLoupeZoom(m_loaded.LoupeZoom);
+    m_picker->setLoupeZoom(m_session.loaded.LoupeZoom);
     m_picker->prepareWhenIdle();
 }
 
@@ -335,15 +335,14 @@ void Form7::connectControls()
 
 void Form7::Form_Load()
 {
-    m_loaded = persist::loadProgramFiles({ m_context.IniPath, m_context.DatPath }, screenMetrics(),
-                                         m_context.clip);
-    m_palettes.setUserColors(m_loaded.UserColors);
-    m_editor.loadCurrentSlot(m_loaded.CurrentSlot);
-    m_showLoupe = m_loaded.Loupe != 0;
-    m_hexCase = m_loaded.HexCase;
-    m_recentColors = m_loaded.RecentColors;
-    m_settingsAsSaved = persist::settingsAsLoaded(m_loaded, screenMetrics(), m_context.clip);
-    m_clipFormatAsSaved = m_context.clip.ClipFormat;
+    m_session = persist::loadProgramFiles({ m_context.IniPath, m_context.DatPath }, screenMetrics(),
+                                          m_context.clip);
+    const persist::LoadedSettings &loaded = m_session.loaded;
+    m_palettes.setUserColors(loaded.UserColors);
+    m_editor.loadCurrentSlot(loaded.CurrentSlot);
+    m_showLoupe = loaded.Loupe != 0;
+    m_hexCase = loaded.HexCase;
+    m_recentColors = loaded.RecentColors;
     SetupWindow();
 }
 
@@ -369,7 +368,7 @@ void Form7::SetupWindow()
     setFixedSize(Command2->x() + Command2->width() + 4, Command2->y() + Command2->height() + 4);
     placeWindow(frameGeometry().size());
 
-    m_editor.setUp(m_loaded.BackPalColor, m_loaded.ForePalColor);
+    m_editor.setUp(m_session.loaded.BackPalColor, m_session.loaded.ForePalColor);
     showContrast();
 
     m_palettes.LayoutCommonPalette();
@@ -377,7 +376,7 @@ void Form7::SetupWindow()
     m_palettes.LayoutUserPalette();
     m_palettes.DrawUserPalette();
 
-    Check1->setCheckState(m_loaded.TopMostSetting != 0 ? Qt::Checked : Qt::Unchecked);
+    Check1->setCheckState(m_session.loaded.TopMostSetting != 0 ? Qt::Checked : Qt::Unchecked);
 }
 
 double Form7::placeAxis(double saved, double screenTwips, double windowTwips)
@@ -397,10 +396,12 @@ void Form7::placeWindow(QSize frameSize)
 {
     const persist::ScreenMetrics metrics = screenMetrics();
     const QSize screenSize = screen()->geometry().size();
-    const double left = placeAxis(m_loaded.SavedLeft, screenSize.width() * metrics.TwipsPerPixelX,
-                                  frameSize.width() * metrics.TwipsPerPixelX);
-    const double top = placeAxis(m_loaded.SavedTop, screenSize.height() * metrics.TwipsPerPixelY,
-                                 frameSize.height() * metrics.TwipsPerPixelY);
+    const double left =
+            placeAxis(m_session.loaded.SavedLeft, screenSize.width() * metrics.TwipsPerPixelX,
+                      frameSize.width() * metrics.TwipsPerPixelX);
+    const double top =
+            placeAxis(m_session.loaded.SavedTop, screenSize.height() * metrics.TwipsPerPixelY,
+                      frameSize.height() * metrics.TwipsPerPixelY);
     // move() places the frame, not the client area, wherever the frame is already known.
     move(qRound(left / metrics.TwipsPerPixelX), qRound(top / metrics.TwipsPerPixelY));
     m_placedFrameSize = frameSize;
@@ -457,7 +458,7 @@ std::vector<persist::SaveError> Form7::saveFiles()
     input.Left = static_cast<float>(frame.left());
     input.Top = static_cast<float>(frame.top());
     input.screen = screenMetrics();
-    input.Check1 = check1Value();
+    input.TopMost = check1Value();
     input.SlotColors = m_editor.SlotColors();
     input.CurrentSlot = m_editor.CurrentSlot();
     input.UserColors = m_palettes.UserColors();
@@ -466,18 +467,12 @@ std::vector<persist::SaveError> Form7::saveFiles()
     input.HexCase = m_hexCase;
     input.Recent = m_recentChanges;
     std::vector<persist::SaveError> errors;
-    if (auto error =
-                persist::saveSettings(m_context.IniPath, input, m_context.clip, m_settingsAsSaved))
-        errors.push_back(std::move(*error));
-    else {
-        m_settingsAsSaved = persist::settingsWrites(input, m_context.clip);
-        m_recentChanges = {}; // the file holds them now
-    }
-    if (auto error =
-                persist::saveClipFormat(m_context.DatPath, m_context.clip, m_clipFormatAsSaved))
+    if (auto error = persist::saveSettings(m_context.IniPath, input, m_context.clip, m_session))
         errors.push_back(std::move(*error));
     else
-        m_clipFormatAsSaved = m_context.clip.ClipFormat;
+        m_recentChanges = {}; // the file holds them now
+    if (auto error = persist::saveClipFormat(m_context.DatPath, m_context.clip, m_session))
+        errors.push_back(std::move(*error));
     return errors;
 }
 

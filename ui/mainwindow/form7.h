@@ -33,8 +33,7 @@
 #include "core/editorobserver.h"
 #include "palette/cellcursor.h"
 #include "palette/palettes.h"
-#include "persist/clipformatfile.h"
-#include "persist/settings.h"
+#include "persist/settingssession.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -216,11 +215,9 @@ private:
     palette::Palettes m_palettes;
     QtClipboard m_clipboard;
     ui::OnTop m_onTop;
-    persist::LoadedSettings m_loaded; ///< SavedLeft, SavedTop, TopMostSetting, slot colours...
-    /// What the two files held when this run last read or saved them, so a save writes only
-    /// what this run changed since, and leaves another copy's changes alone.
-    std::vector<persist::SettingWrite> m_settingsAsSaved;
-    persist::ClipTexts m_clipFormatAsSaved;
+    /// What the load found (SavedLeft, SavedTop, TopMostSetting, slot colours...) and what the
+    /// two files held when this run last read or saved them.
+    persist::SettingsSession m_session;
     bool m_showLoupe = true; ///< the screen picker's loupe, toggled there with L
     /// The screen picker, whose windows are kept from one opening to the next.
     std::unique_ptr<ScreenPicker> m_picker;
