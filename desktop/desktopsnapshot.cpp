@@ -14,6 +14,7 @@
 #    include "desktop/portalscreenshot.h"
 #endif
 
+#include <QCoreApplication>
 #include <QScreen>
 
 #include <algorithm>
@@ -155,12 +156,15 @@ ScreenSnapshots grabScreens(const std::vector<QScreen *> &screens, bool onX11Ser
 
 QString x11OnlyNotice()
 {
-    return QStringLiteral("The desktop did not share the screen: only X11 windows can be picked");
+    return QCoreApplication::translate(
+            "DesktopSnapshot",
+            "The desktop did not share the screen: only X11 windows can be picked");
 }
 
 QString nothingCopiedNotice()
 {
-    return QStringLiteral("The desktop did not share the screen: nothing can be picked");
+    return QCoreApplication::translate(
+            "DesktopSnapshot", "The desktop did not share the screen: nothing can be picked");
 }
 
 DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
@@ -218,9 +222,12 @@ DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
     desktop.screens = x11WindowsOf(screens, &copied);
     if (!copied) {
         desktop.notice = nothingCopiedNotice();
-        desktop.nothingCopied = QStringLiteral("the desktop did not share the screen");
-        if (!portalFailure.isEmpty())
-            desktop.nothingCopied += QStringLiteral(" (") + portalFailure + QLatin1Char(')');
+        desktop.nothingCopied = portalFailure.isEmpty()
+                ? QCoreApplication::translate("DesktopSnapshot",
+                                              "the desktop did not share the screen")
+                : QCoreApplication::translate("DesktopSnapshot",
+                                              "the desktop did not share the screen (%1)")
+                          .arg(portalFailure);
     }
     return desktop;
 }

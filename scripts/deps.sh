@@ -29,6 +29,8 @@ packages=(
     # Qt's own translations: the texts Qt's widgets bring (a field's context menu) in the desktop's
     # language
     qt6-translations-l10n
+    # the program's own translations: lupdate and lrelease, and CMake's qt_add_lrelease
+    qt6-l10n-tools qt6-tools-dev
     # the desktop tests: a real X server, a window manager, a user's hands and eyes
     xvfb xauth openbox xdotool xclip x11-utils x11-apps x11-xserver-utils imagemagick python3
     # the installed program: entry and metadata validators, the manual page viewer, the Debian

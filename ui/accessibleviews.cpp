@@ -4,6 +4,7 @@
 #include "ui/picturebox.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 
 namespace tintwell::ui {
 
@@ -111,7 +112,7 @@ void installAccessibleViews()
 
 QString colourWords(const QColor &color)
 {
-    return QStringLiteral("%1, red %2, green %3, blue %4")
+    return QCoreApplication::translate("AccessibleViews", "%1, red %2, green %3, blue %4")
             .arg(color.name(QColor::HexRgb).toUpper())
             .arg(color.red())
             .arg(color.green())

@@ -1,6 +1,7 @@
 # The main window, the views of its controls, the always-on-top property and its pictures.
 target_sources(tintwell_ui PRIVATE
     accessibleviews.cpp accessibleviews.h
+    contrasttext.cpp contrasttext.h
     builtinpictures.cpp builtinpictures.h
     form7.cpp form7.h form7context.h
     form7access.cpp
@@ -10,6 +11,6 @@ target_sources(tintwell_ui PRIVATE
     qtclipboard.cpp qtclipboard.h
     savefailure.cpp savefailure.h
     programfont.cpp programfont.h
-    qttranslations.cpp qttranslations.h
+    translations.cpp translations.h
     twips.cpp twips.h)
 

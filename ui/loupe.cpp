@@ -1,5 +1,7 @@
 #include "ui/loupe.h"
 
+#include "ui/contrasttext.h"
+
 #include "clip/cliptext.h"
 #include "core/contrast.h"
 #include "core/hextext.h"
@@ -75,9 +77,9 @@ QRect Loupe::contrastSwatch()
     return { kTextPadding, top + inset, kLineHeight - 2 * inset, kLineHeight - 2 * inset };
 }
 
-std::string Loupe::contrastText(QRgb colour, const core::Rgb &contrastWith)
+QString Loupe::contrastText(QRgb colour, const core::Rgb &contrastWith)
 {
-    return core::contrastSummary(core::contrastRatio(rgbOf(colour), contrastWith));
+    return ContrastText::summary(core::contrastRatio(rgbOf(colour), contrastWith));
 }
 
 void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
@@ -136,7 +138,7 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const QString lines[kTextLines] = {
         seen ? QString::fromStdString(clipText(colour, clip)) : QString(),
         seen ? QString::fromStdString(core::hexColorText(rgbOf(colour))) : QString(),
-        compared ? QString::fromStdString(contrastText(colour, *contrastWith)) : QString(),
+        compared ? contrastText(colour, *contrastWith) : QString(),
     };
     for (int i = 0; i < kTextLines; ++i) {
         QRect line(text.left() + kTextPadding, text.top() + kTextPadding / 2 + i * kLineHeight,

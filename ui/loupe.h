@@ -46,8 +46,9 @@ public:
     static std::string clipText(QRgb colour, const clip::ClipSettings &clip);
     /// Where the swatch of the colour compared with lies, from the loupe's top left corner.
     static QRect contrastSwatch();
-    /// The contrast line's text for the centre pixel's colour: "4.58:1 AA".
-    static std::string contrastText(QRgb colour, const core::Rgb &contrastWith);
+    /// The contrast line's text for the centre pixel's colour: "4.58:1 AA", in the program's
+    /// language.
+    static QString contrastText(QRgb colour, const core::Rgb &contrastWith);
 };
 
 } // namespace tintwell::ui
