@@ -163,7 +163,7 @@ Try &apos;%1 --help&apos; for more information.
     </message>
     <message>
         <source>%1 fails</source>
-        <translation>%1 ungenügend</translation>
+        <translation>%1 zu gering</translation>
     </message>
 </context>
 <context>

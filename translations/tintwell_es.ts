@@ -158,11 +158,11 @@ Pruebe &apos;%1 --help&apos; para más información.
     </message>
     <message>
         <source>%1 AA large</source>
-        <translation>%1 AA grande</translation>
+        <translation>%1 AA gde.</translation>
     </message>
     <message>
         <source>%1 fails</source>
-        <translation>%1 insuficiente</translation>
+        <translation>%1 falla</translation>
     </message>
 </context>
 <context>
@@ -381,7 +381,7 @@ Pruebe &apos;%1 --help&apos; para más información.
     </message>
     <message>
         <source>Always on Top</source>
-        <translation>Siempre encima</translation>
+        <translation>Por encima</translation>
     </message>
     <message>
         <source>Configuration</source>

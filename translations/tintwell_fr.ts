@@ -163,7 +163,7 @@ Saisissez &apos;%1 --help&apos; pour plus d&apos;informations.
     </message>
     <message>
         <source>%1 fails</source>
-        <translation>%1 insuffisant</translation>
+        <translation>%1 échec</translation>
     </message>
 </context>
 <context>
@@ -382,7 +382,7 @@ Saisissez &apos;%1 --help&apos; pour plus d&apos;informations.
     </message>
     <message>
         <source>Always on Top</source>
-        <translation>Toujours dessus</translation>
+        <translation>Au-dessus</translation>
     </message>
     <message>
         <source>Configuration</source>

@@ -38,12 +38,6 @@ core::Rgb rgbOf(QRgb colour)
              static_cast<std::int16_t>(qBlue(colour)) };
 }
 
-QFont textFont(QFont font)
-{
-    font.setPixelSize(12);
-    return font;
-}
-
 /// Where the notice goes, below the colour's lines, as high as its wrapped lines need.
 QRect noticeRect(const QString &notice)
 {
@@ -51,7 +45,7 @@ QRect noticeRect(const QString &notice)
     const int width = kGrid + 2 * kBorder - 2 * kTextPadding;
     if (notice.isEmpty())
         return { kTextPadding, top, width, 0 };
-    const QFontMetrics metrics(textFont(QFont()));
+    const QFontMetrics metrics(Loupe::lineFont(QFont()));
     const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, notice);
     return { kTextPadding, top, width, wrapped.height() + kTextPadding };
 }
@@ -75,6 +69,20 @@ QRect Loupe::contrastSwatch()
     constexpr int inset = 3;
     const int top = kGrid + 2 * kBorder + kTextPadding / 2 + (kTextLines - 1) * kLineHeight;
     return { kTextPadding, top + inset, kLineHeight - 2 * inset, kLineHeight - 2 * inset };
+}
+
+QFont Loupe::lineFont(QFont font)
+{
+    font.setPixelSize(12);
+    return font;
+}
+
+int Loupe::contrastTextWidth()
+{
+    // As paint() lays the line out: the padded text area, its left edge after the swatch.
+    const int lineLeft = kTextPadding;
+    const int lineRight = lineLeft + kGrid + 2 * kBorder - 2 * kTextPadding;
+    return lineRight - (contrastSwatch().right() + 1 + kTextPadding);
 }
 
 QString Loupe::contrastText(QRgb colour, const core::Rgb &contrastWith)
@@ -129,7 +137,7 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const QRect text(0, kGrid + 2 * kBorder, whole.width(), whole.height() - kGrid - 2 * kBorder);
     painter.fillRect(text, kTextBackground);
     painter.setPen(kTextColour);
-    const QFont font = textFont(painter.font());
+    const QFont font = lineFont(painter.font());
     painter.setFont(font);
     const QFontMetrics metrics(font);
     // No colour is named for a centre the snapshot does not show.
