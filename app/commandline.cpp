@@ -110,7 +110,7 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
                 colour[static_cast<std::size_t>(channel)] =
                         static_cast<std::int16_t>(core::HexPairValue(text).value_or(0));
             },
-            otherSlot);
+            otherSlot, settings.LoupeZoom, settings.HexCase);
     if (outcome.kind == ui::PickerOutcome::Unavailable) {
         // Never a colour that was not seen.
         printError(CommandLine::tr("cannot pick: %1").arg(outcome.reason));
@@ -118,8 +118,9 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     }
     if (outcome.kind == ui::PickerOutcome::Cancelled)
         return kCancelledOrNotSaved;
-    const std::string text = output.format ? core::colorText(*output.format, colour)
-                                           : clip::shownClipText(clip, colour);
+    const std::string text = output.format
+            ? core::colorText(*output.format, colour, settings.HexCase)
+            : clip::shownClipText(clip, colour, settings.HexCase);
     // Copied before it is printed, so a closed standard output still leaves it on the clipboard.
     const bool copied = !output.copy || copyToClipboard(text);
     const int printed = printColour(text + "\n");

@@ -5,6 +5,7 @@
 #include "persist/settingsfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -17,8 +18,19 @@ namespace {
 
 constexpr std::string_view kProperties = "Properties";
 constexpr std::string_view kUserPalette = "UserPalette";
+constexpr std::string_view kRecent = "Recent";
 constexpr std::string_view kSlotDefault = "808080";
 constexpr std::string_view kUserDefault = "FFFFFF";
+constexpr std::string_view kUpperCase = "upper";
+constexpr std::string_view kLowerCase = "lower";
+
+/// HexCase: "lower" in any case of its letters; anything else is the upper case of old.
+bool isLowerCase(std::string_view text)
+{
+    return std::ranges::equal(text, kLowerCase, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    });
+}
 
 /// The user palette key of a cell: its number in three digits, "000" to "035".
 std::string cellKey(int cell)
@@ -61,6 +73,57 @@ void loadTriple(const SettingsFile &file, std::string_view section, const std::s
     }
 }
 
+/// A recent colour as stored: exactly six hexadecimal digits, RRGGBB; nothing for any other text.
+std::optional<Rgb> recentColorOf(std::string_view text)
+{
+    if (text.size() != 6)
+        return std::nullopt;
+    Rgb colour {};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        const std::optional<int> value = core::HexPairValue(text.substr(channel * 2, 2));
+        if (!value)
+            return std::nullopt;
+        colour[channel] = static_cast<std::int16_t>(*value);
+    }
+    return colour;
+}
+
+std::string recentColorText(const Rgb &colour)
+{
+    return core::hexChannelText(colour[0]) + core::hexChannelText(colour[1])
+            + core::hexChannelText(colour[2]);
+}
+
+std::vector<Rgb> loadRecentColors(const SettingsFile &file)
+{
+    std::vector<Rgb> stored;
+    for (int index = 0; index < kRecentColorCount; ++index) {
+        if (const std::optional<Rgb> colour =
+                    recentColorOf(file.ReadSetting(kRecent, cellKey(index), "")))
+            stored.push_back(*colour);
+    }
+    return recentColorsMerged({}, stored);
+}
+
+/// Writes this run's recent colours in front of those the file holds now. Only keys whose value
+/// changes are written; a key past the list's end that holds something is emptied.
+void mergeRecentColors(SettingsFile &file, const RecentColorChanges &changes)
+{
+    if (changes.added.empty() && !changes.cleared)
+        return;
+    const std::vector<Rgb> merged = recentColorsMerged(
+            changes.added, changes.cleared ? std::vector<Rgb> {} : loadRecentColors(file));
+    for (int index = 0; index < kRecentColorCount; ++index) {
+        const std::string key = cellKey(index);
+        const std::string value = static_cast<std::size_t>(index) < merged.size()
+                ? recentColorText(merged[static_cast<std::size_t>(index)])
+                : std::string();
+        if (value.empty() ? file.HasSetting(kRecent, key)
+                          : file.ReadSetting(kRecent, key, "") != value)
+            file.WriteSetting(kRecent, key, value);
+    }
+}
+
 void saveEdge(std::vector<SettingWrite> &writes, std::string_view key, float twips,
               float twipsPerPixel)
 {
@@ -77,6 +140,19 @@ void saveTriple(std::vector<SettingWrite> &writes, std::string_view section, std
 }
 
 } // namespace
+
+std::vector<Rgb> recentColorsMerged(const std::vector<Rgb> &colours, const std::vector<Rgb> &list)
+{
+    std::vector<Rgb> merged;
+    for (const std::vector<Rgb> *part : { &colours, &list }) {
+        for (const Rgb &colour : *part) {
+            if (merged.size() < static_cast<std::size_t>(kRecentColorCount)
+                && std::ranges::find(merged, colour) == merged.end())
+                merged.push_back(colour);
+        }
+    }
+    return merged;
+}
 
 LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
                             clip::ClipSettings &clip)
@@ -95,8 +171,13 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
     loadWholeByte(file, "StartPal", "0", loaded.CurrentSlot);
     // Newer than the other keys: a file without it shows the loupe.
     loadWholeByte(file, "Loupe", "1", loaded.Loupe);
+    loadWholeByte(file, "LoupeZoom", "8", loaded.LoupeZoom);
+    loaded.HexCase = isLowerCase(file.ReadSetting(kProperties, "HexCase", kUpperCase))
+            ? core::HexCase::Lower
+            : core::HexCase::Upper;
     for (int cell = 0; cell < kUserColorCount; ++cell)
         loadTriple(file, kUserPalette, cellKey(cell), kUserDefault, loaded.UserColors[cell]);
+    loaded.RecentColors = loadRecentColors(file);
     SettingsFile::keepForSave(std::move(kept));
     return loaded;
 }
@@ -104,7 +185,7 @@ LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &scr
 std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip)
 {
     std::vector<SettingWrite> writes;
-    writes.reserve(8 + kUserColorCount);
+    writes.reserve(10 + kUserColorCount);
     saveEdge(writes, "Left", input.Left, input.screen.TwipsPerPixelX);
     saveEdge(writes, "Top", input.Top, input.screen.TwipsPerPixelY);
     writes.push_back({ kProperties, "CScale", clip.ClipScale });
@@ -113,6 +194,10 @@ std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::Cli
     saveTriple(writes, kProperties, "ForePal", input.SlotColors[1]);
     writes.push_back({ kProperties, "StartPal", std::to_string(input.CurrentSlot) });
     writes.push_back({ kProperties, "Loupe", input.Loupe ? "1" : "0" });
+    writes.push_back({ kProperties, "LoupeZoom", std::to_string(input.LoupeZoom) });
+    writes.push_back(
+            { kProperties, "HexCase",
+              std::string(input.HexCase == core::HexCase::Lower ? kLowerCase : kUpperCase) });
     for (int cell = 0; cell < kUserColorCount; ++cell)
         saveTriple(writes, kUserPalette, cellKey(cell), input.UserColors[cell]);
     return writes;
@@ -131,6 +216,8 @@ std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
     input.CurrentSlot = loaded.CurrentSlot;
     input.UserColors = loaded.UserColors;
     input.Loupe = loaded.Loupe != 0;
+    input.LoupeZoom = loaded.LoupeZoom;
+    input.HexCase = loaded.HexCase;
     return settingsWrites(input, clip);
 }
 
@@ -144,6 +231,7 @@ std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInpu
         if (!unchanged || !file->HasSetting(write.section, write.key))
             file->WriteSetting(write.section, write.key, write.value);
     }
+    mergeRecentColors(*file, input.Recent);
     return file->save();
 }
 

@@ -2,7 +2,7 @@
 
 // Everything Tintwell remembers between runs, without any window.
 //
-//   settings.h        the 44 keys of twl.ini, loaded and saved in their fixed order (here)
+//   settings.h        the keys of twl.ini, loaded and saved in their fixed order (here)
 //   clipformatfile.h  the four lines of twl.dat
 //   settingsfile.h    ReadSetting / WriteSetting on twl.ini read once, saved once, the bytes
 //                     the load read kept for the save; CutAtNul ...
@@ -21,6 +21,7 @@
 // that could not replace its file says which file and why, since the user's changes are lost.
 
 #include "clip/clipsettings.h"
+#include "core/hextext.h"
 #include "core/rgb.h"
 #include "persist/saveerror.h"
 
@@ -36,6 +37,21 @@ namespace tintwell::persist {
 using core::Rgb;
 
 inline constexpr int kUserColorCount = 36;
+/// How many colours the list of recent colours keeps, [Recent] 000 to 011.
+inline constexpr int kRecentColorCount = 12;
+
+/// What a run did to the list of recent colours since it last saved: the colours it added, newest
+/// first, and whether it cleared the list before them. The save merges this into the list as the
+/// file holds it then, so two copies open at once keep each other's colours.
+struct RecentColorChanges
+{
+    std::vector<Rgb> added;
+    bool cleared = false;
+};
+
+/// `colours` in front of `list`, newest first: each colour once, at its first place, at most
+/// kRecentColorCount of them.
+std::vector<Rgb> recentColorsMerged(const std::vector<Rgb> &colours, const std::vector<Rgb> &list);
 
 /// Twips per pixel of the screen, in each direction (15 at 96 dots per inch).
 struct ScreenMetrics
@@ -55,6 +71,10 @@ struct LoadedSettings
     std::uint8_t CurrentSlot = 0; ///< as stored; the program itself writes only 0 or 1
     std::array<Rgb, kUserColorCount> UserColors {};
     std::uint8_t Loupe = 0; ///< the screen picker's loupe: any value but 0 means shown
+    std::uint8_t LoupeZoom = 0; ///< logical pixels per device pixel in the loupe, as stored
+    core::HexCase HexCase = core::HexCase::Upper; ///< of the digits of the colour's texts
+    /// [Recent], newest first: the six-digit keys 000 to 011 that hold a colour, each once.
+    std::vector<Rgb> RecentColors;
 };
 
 /// What the save reads from the main window when it closes.
@@ -68,9 +88,12 @@ struct SaveInput
     std::uint8_t CurrentSlot = 0;
     std::array<Rgb, kUserColorCount> UserColors {};
     bool Loupe = true; ///< whether the screen picker shows its loupe
+    std::uint8_t LoupeZoom = 8; ///< the loupe's logical pixels per device pixel
+    core::HexCase HexCase = core::HexCase::Upper; ///< of the digits of the colour's texts
+    RecentColorChanges Recent; ///< merged into the file's [Recent] at the save
 };
 
-/// Reads the 44 keys of the settings file; ClipScale goes into clip, the rest is returned.
+/// Reads the keys of the settings file; ClipScale goes into clip, the rest is returned.
 /// A missing file yields every default. The bytes read are kept for the save of the same file
 /// (SettingsFile::keepForSave).
 LoadedSettings loadSettings(const std::string &iniPath, const ScreenMetrics &screen,
@@ -86,7 +109,7 @@ struct SettingWrite
     friend bool operator==(const SettingWrite &, const SettingWrite &) = default;
 };
 
-/// The writes a save makes, in their order: the 44 keys, less a position no number can hold.
+/// The writes a save makes, in their order: every key, less a position no number can hold.
 std::vector<SettingWrite> settingsWrites(const SaveInput &input, const clip::ClipSettings &clip);
 
 /// The values the load found, as the writes a save would make of them: what a save at the close
@@ -95,7 +118,7 @@ std::vector<SettingWrite> settingsAsLoaded(const LoadedSettings &loaded,
                                            const ScreenMetrics &screen,
                                            const clip::ClipSettings &clip);
 
-/// Writes all 44 keys into the file's current text, as 44 profile writes in a row would, and
+/// Writes every key into the file's current text, as that many profile writes in a row would, and
 /// replaces the file once, atomically and synced: killed at any moment, the file is the old one
 /// or the new one. Nothing when saved; otherwise the file and the reason, with the file as it
 /// was.
@@ -107,6 +130,7 @@ std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInpu
 /// run changed since `asLoaded` are written, with any key
 /// the file lacks, so a copy that changed nothing writes nothing and never undoes what another
 /// copy saved meanwhile. Of two copies that changed the same key, the one that closes last wins.
+/// The recent colours are merged: this run's in front of those the file holds at the save.
 std::optional<SaveError> saveSettings(const std::string &iniPath, const SaveInput &input,
                                       const clip::ClipSettings &clip,
                                       const std::vector<SettingWrite> &asLoaded);

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -163,6 +164,7 @@ protected:
     }
     // Where the picker cannot take the keyboard (Wayland), a key may come to this window.
     void keyPressEvent(QKeyEvent *event) override { m_picker.keyPressEvent(event); }
+    void wheelEvent(QWheelEvent *event) override { m_picker.wheelEvent(event); }
 
 private:
     Form1 &m_picker;
@@ -213,6 +215,7 @@ void Form1::load(ScreenSnapshots snapshots, QString notice, bool canPick,
     m_aim.reset();
     m_loupe.reset();
     m_aimSurroundings = QImage();
+    m_wheelTurned = 0;
     m_pendingMoves.clear();
     m_keyboardAsked = false;
     m_keyboardGrabStarted = false;
@@ -332,7 +335,8 @@ void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
     snapshot.paint(window, window.windowHandle(), region, withLoupe ? *m_loupe : QRect(),
                    [this](QPainter &painter) {
                        Loupe::paint(painter, m_loupe->topLeft(), m_aimSurroundings,
-                                    m_aimInSurroundings, m_clip, m_notice, m_contrastWith);
+                                    m_aimInSurroundings, m_clip, m_notice, m_contrastWith,
+                                    m_loupeZoom, m_hexCase);
                    });
 }
 
@@ -343,12 +347,12 @@ void Form1::readAimSurroundings()
     if (!m_canPick || !m_aim || static_cast<std::size_t>(m_aim->screen) >= m_snapshots.size())
         return;
     // The magnified pixels come from the snapshot, never from the live screen.
-    constexpr int half = Loupe::kPixelsAcross / 2;
+    const int across = Loupe::pixelsAcross(m_loupeZoom);
+    const int half = across / 2;
     const QPoint centre(m_aim->x, m_aim->y);
     QRect covered;
     m_aimSurroundings = m_snapshots[static_cast<std::size_t>(m_aim->screen)]->pixels(
-            QRect(centre - QPoint(half, half), QSize(Loupe::kPixelsAcross, Loupe::kPixelsAcross)),
-            covered);
+            QRect(centre - QPoint(half, half), QSize(across, across)), covered);
     m_aimInSurroundings = centre - covered.topLeft();
 }
 
@@ -466,6 +470,13 @@ void Form1::keyPressEvent(QKeyEvent *event)
         if (m_aim && m_loupe)
             screenWindow(m_aim->screen)->update(*m_loupe);
         break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // + without Shift on many layouts
+        zoomBy(1);
+        break;
+    case Qt::Key_Minus:
+        zoomBy(-1);
+        break;
     case Qt::Key_Left:
         moveAimBy(-step, 0);
         break;
@@ -481,6 +492,35 @@ void Form1::keyPressEvent(QKeyEvent *event)
     default:
         break; // every other key is ignored
     }
+}
+
+void Form1::wheelEvent(QWheelEvent *event)
+{
+    // Taken here whatever it does: nothing beneath the frozen picture may scroll. A wheel of
+    // fine steps zooms once its turns add up to one notch.
+    event->accept();
+    constexpr int kNotch = 120;
+    m_wheelTurned += event->angleDelta().y();
+    const int steps = m_wheelTurned / kNotch;
+    m_wheelTurned -= steps * kNotch;
+    if (steps != 0)
+        zoomBy(steps);
+}
+
+void Form1::zoomBy(int steps)
+{
+    setLoupeZoom(Loupe::zoomedBy(m_loupeZoom, steps));
+}
+
+void Form1::setLoupeZoom(int cell)
+{
+    if (!Loupe::isZoom(cell) || cell == m_loupeZoom)
+        return;
+    m_loupeZoom = cell;
+    // The same loupe at the same place, around more or fewer pixels.
+    readAimSurroundings();
+    if (m_showLoupe && m_aim && m_loupe)
+        screenWindow(m_aim->screen)->update(*m_loupe);
 }
 
 void Form1::mousePressEvent(QMouseEvent *event)
@@ -626,6 +666,12 @@ ScreenPicker::ScreenPicker(ModalOwner owner, const clip::ClipSettings &clip, boo
 {
 }
 
+void ScreenPicker::setLoupeZoom(int cell)
+{
+    if (Loupe::isZoom(cell))
+        m_loupeZoom = cell;
+}
+
 ScreenPicker::~ScreenPicker()
 {
     delete m_preparation.data();
@@ -736,9 +782,12 @@ PickerOutcome ScreenPicker::open(std::optional<core::Rgb> contrastWith)
     m_owner.leaveTopmostBand();
     const bool copied = desktop.nothingCopied.isEmpty();
     Form1 &picker = windowsFor(screensOf(desktop.screens));
+    picker.setLoupeZoom(m_loupeZoom);
+    picker.setHexCase(m_hexCase);
     picker.load(std::move(desktop.screens), std::move(desktop.notice), copied, contrastWith);
     picker.setOnTop(core::kFlagTrue);
     const bool picked = picker.exec() == QDialog::Accepted;
+    m_loupeZoom = picker.loupeZoom();
     if (desktop::currentDesktop() == desktop::Desktop::NativeWayland)
         m_form1.reset();
     if (!copied)
@@ -748,9 +797,12 @@ PickerOutcome ScreenPicker::open(std::optional<core::Rgb> contrastWith)
 
 PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
                                bool &showLoupe, HexFieldWriter writeHexField,
-                               std::optional<core::Rgb> contrastWith)
+                               std::optional<core::Rgb> contrastWith, int loupeZoom,
+                               core::HexCase hexCase)
 {
     ScreenPicker picker(owner, clip, showLoupe, std::move(writeHexField));
+    picker.setLoupeZoom(loupeZoom);
+    picker.setHexCase(hexCase);
     return picker.open(contrastWith);
 }
 

@@ -4,6 +4,7 @@
 #include "core/rgb.h"
 #include "core/screenlayout.h"
 #include "desktop/desktopsnapshot.h"
+#include "ui/loupe.h"
 #include "ui/modalowner.h"
 #include "ui/ontop.h"
 
@@ -52,8 +53,8 @@ using HexFieldWriter = std::function<void(int channel, const std::string &text)>
 /// covers the first screen and owns one window for each further screen. A left click, or Enter
 /// or Space, writes the colour under the pipette's tip into the hexadecimal fields and closes;
 /// any other button or Escape closes without picking. The arrow keys move the pointer by one
-/// device pixel (ten with Shift); L hides and shows the loupe. The snapshots live only as long
-/// as the picker is open.
+/// device pixel (ten with Shift); L hides and shows the loupe; the wheel and + and - zoom it. The
+/// snapshots live only as long as the picker is open.
 class Form1 : public QDialog
 {
     Q_OBJECT
@@ -98,10 +99,18 @@ public:
     /// The window covering screen `index` (0 is this one).
     QWidget *screenWindow(int index);
 
+    /// The loupe's zoom, logical pixels per device pixel (one of Loupe::kZoomSteps); the wheel
+    /// and + and - step it while the picker is open.
+    int loupeZoom() const { return m_loupeZoom; }
+    void setLoupeZoom(int cell);
+    /// The case of the hexadecimal digits the loupe writes.
+    void setHexCase(core::HexCase hexCase) { m_hexCase = hexCase; }
+
 protected:
     QPaintEngine *paintEngine() const override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -121,6 +130,7 @@ private:
     void pointerMoved(int screen, QPointF position);
     void setAim(core::DevicePixel pixel);
     void moveAimBy(int dx, int dy);
+    void zoomBy(int steps);
     void pick(core::DevicePixel pixel);
     std::optional<QRect> placeLoupeAt(core::DevicePixel pixel) const;
     void readAimSurroundings();
@@ -150,6 +160,9 @@ private:
     ui::OnTop m_OnTop;
     std::optional<core::DevicePixel> m_aim;
     std::optional<QRect> m_loupe; ///< where the loupe was last drawn, on the aim's screen
+    int m_loupeZoom = Loupe::kCell;
+    core::HexCase m_hexCase = core::HexCase::Upper;
+    int m_wheelTurned = 0; ///< of the wheel's eighths of a degree, what made no step yet
     /// The snapshot's pixels the loupe magnifies, read once per aim: a snapshot on the X server
     /// answers a read only after the copies queued before it, and at an exposure that is the copy
     /// of a whole screen.
@@ -199,6 +212,12 @@ public:
     /// closed. The loupe measures the contrast with `contrastWith`.
     PickerOutcome open(std::optional<core::Rgb> contrastWith = {});
 
+    /// The loupe's zoom, given to each opening and kept from what the user chose there.
+    int loupeZoom() const { return m_loupeZoom; }
+    void setLoupeZoom(int cell);
+    /// The case of the hexadecimal digits the loupe writes.
+    void setHexCase(core::HexCase hexCase) { m_hexCase = hexCase; }
+
 private:
     /// The picker's windows for `screens`, made now where the kept ones were made for others.
     Form1 &windowsFor(const std::vector<PickerScreen> &screens);
@@ -209,14 +228,19 @@ private:
     HexFieldWriter m_writeHexField;
     std::unique_ptr<desktop::ServerScreenImages> m_images;
     std::unique_ptr<Form1> m_form1;
+    int m_loupeZoom = Loupe::kCell;
+    core::HexCase m_hexCase = core::HexCase::Upper;
     /// Each screen, its geometry and its scale when m_form1 was made.
     std::vector<std::tuple<QScreen *, QRect, qreal>> m_madeFor;
     QPointer<QObject> m_preparation; ///< the wait for the moment to prepare
 };
 
-/// One opening of a picker made for it alone (see ScreenPicker::open).
+/// One opening of a picker made for it alone (see ScreenPicker::open), its loupe at `loupeZoom`
+/// and its hexadecimal digits in `hexCase`.
 PickerOutcome showScreenPicker(const ModalOwner &owner, const clip::ClipSettings &clip,
                                bool &showLoupe, HexFieldWriter writeHexField,
-                               std::optional<core::Rgb> contrastWith = {});
+                               std::optional<core::Rgb> contrastWith = {},
+                               int loupeZoom = Loupe::kCell,
+                               core::HexCase hexCase = core::HexCase::Upper);
 
 } // namespace tintwell::ui

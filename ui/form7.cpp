@@ -2,17 +2,20 @@
 
 #include "ui/accessibleviews.h"
 #include "ui/builtinpictures.h"
+#include "ui/clipmenu.h"
 #include "ui/contrasttext.h"
 #include "ui/form1.h"
 #include "ui/form5.h"
 #include "ui/mousecodes.h"
 #include "ui/picturebox.h"
 #include "ui/programfont.h"
+#include "ui/recentmenu.h"
 #include "ui/savefailure.h"
 #include "ui/twips.h"
 
 #include "clip/cliptext.h"
 #include "core/channeltext.h"
+#include "core/colornames.h"
 #include "core/contrast.h"
 #include "core/packedcolor.h"
 #include "keeper/handoff.h"
@@ -57,6 +60,20 @@ core::Rgb rgbOf(std::uint32_t packed)
     return { static_cast<std::int16_t>(core::redOf(packed)),
              static_cast<std::int16_t>(core::greenOf(packed)),
              static_cast<std::int16_t>(core::blueOf(packed)) };
+}
+
+/// A swatch's colour by name: `orange`, or `≈ darkorange` where that is only the nearest name;
+/// for a screen reader "named orange" or "nearest name darkorange".
+QString colourName(const QColor &colour, bool spoken)
+{
+    const core::NearestColorName nearest = core::nearestColorName(
+            { static_cast<std::int16_t>(colour.red()), static_cast<std::int16_t>(colour.green()),
+              static_cast<std::int16_t>(colour.blue()) });
+    const QString name =
+            QString::fromLatin1(nearest.name.data(), static_cast<qsizetype>(nearest.name.size()));
+    if (spoken)
+        return (nearest.exact ? QStringLiteral("named ") : QStringLiteral("nearest name ")) + name;
+    return nearest.exact ? name : QStringLiteral("\u2248 ") + name;
 }
 
 // Each tooltip of the controls that show the contrast: the first line is what the control is.
@@ -123,6 +140,7 @@ Form7::Form7(Form7Context context, QWidget *parent)
                                               [this](int channel, const std::string &text) {
                                                   m_editor.hexField(channel).setText(text);
                                               });
+    m_picker->setLoupeZoom(m_loaded.LoupeZoom);
     m_picker->prepareWhenIdle();
 }
 
@@ -295,18 +313,25 @@ void Form7::connectControls()
 
     // Made after the key preview is installed on the controls: the menu's own keys (Escape
     // closes the menu) must not reach the window's.
-    m_clipMenu = new QMenu(this);
-    m_clipMenu->setObjectName(QStringLiteral("ClipMenu"));
-    const std::array<std::pair<QString, core::ColorFormat>, 4> entries { {
-            { tr("Copy as #RRGGBB"), core::ColorFormat::Hex },
-            { tr("Copy as rgb()"), core::ColorFormat::Rgb },
-            { tr("Copy as hsl()"), core::ColorFormat::Hsl },
-            { tr("Copy as oklch()"), core::ColorFormat::Oklch },
-    } };
-    for (const auto &[label, format] : entries) {
-        connect(m_clipMenu->addAction(label), &QAction::triggered, this,
-                [this, format = format] { copyColorAs(format); });
-    }
+    m_clipMenu = new ClipMenu(
+            this, [this] { return fieldColor(); },
+            [this](const std::string &text) { clip::copyText(m_clipboard, text); }, m_hexCase);
+    m_recentMenu = new RecentMenu(
+            this, [this] { return m_recentColors; },
+            [this](const core::Rgb &colour) {
+                return qtText(clip::shownClipText(m_context.clip, colour, m_hexCase));
+            },
+            [this](const core::Rgb &colour) { m_editor.pickColor(colour); },
+            [this] {
+                m_recentColors.clear();
+                m_recentChanges = { {}, true };
+            });
+    // A colour dropped on a swatch sets that slot (form7input.cpp).
+    Picture1->setAcceptDrops(true);
+    Picture4->setAcceptDrops(true);
+    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Image1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { showRecentMenu(Image1->mapToGlobal(at)); });
     // A right click and the menu key on the focused button both ask for a context menu; the
     // left click and Alt+C stay the button's own.
     Command1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -321,6 +346,8 @@ void Form7::Form_Load()
     m_palettes.setUserColors(m_loaded.UserColors);
     m_editor.loadCurrentSlot(m_loaded.CurrentSlot);
     m_showLoupe = m_loaded.Loupe != 0;
+    m_hexCase = m_loaded.HexCase;
+    m_recentColors = m_loaded.RecentColors;
     m_settingsAsSaved = persist::settingsAsLoaded(m_loaded, screenMetrics(), m_context.clip);
     m_clipFormatAsSaved = m_context.clip.ClipFormat;
     SetupWindow();
@@ -441,12 +468,17 @@ std::vector<persist::SaveError> Form7::saveFiles()
     input.CurrentSlot = m_editor.CurrentSlot();
     input.UserColors = m_palettes.UserColors();
     input.Loupe = m_showLoupe;
+    input.LoupeZoom = static_cast<std::uint8_t>(m_picker->loupeZoom());
+    input.HexCase = m_hexCase;
+    input.Recent = m_recentChanges;
     std::vector<persist::SaveError> errors;
     if (auto error =
                 persist::saveSettings(m_context.IniPath, input, m_context.clip, m_settingsAsSaved))
         errors.push_back(std::move(*error));
-    else
+    else {
         m_settingsAsSaved = persist::settingsWrites(input, m_context.clip);
+        m_recentChanges = {}; // the file holds them now
+    }
     if (auto error =
                 persist::saveClipFormat(m_context.DatPath, m_context.clip, m_clipFormatAsSaved))
         errors.push_back(std::move(*error));
@@ -521,12 +553,7 @@ void Form7::Command1_Click()
                                        m_editor.Text3.Text() };
     const clip::ChannelTexts hexadecimal { m_editor.Text4.Text(), m_editor.Text5.Text(),
                                            m_editor.Text6.Text() };
-    clip::copyClipText(m_clipboard, m_context.clip, decimal, hexadecimal);
-}
-
-void Form7::copyColorAs(core::ColorFormat format)
-{
-    clip::copyText(m_clipboard, core::colorText(format, fieldColor()));
+    clip::copyClipText(m_clipboard, m_context.clip, decimal, hexadecimal, m_hexCase);
 }
 
 core::Rgb Form7::fieldColor() const
@@ -554,10 +581,16 @@ void Form7::showContrast()
             { Picture6, kPicture6Tip },
     } };
     for (const auto &[box, tip] : shown) {
-        box->setToolTip(tr(tip) + QLatin1Char('\n') + contrast);
-        // What the control shows (a swatch its colour, the indicator its key), then the
-        // contrast.
-        const QString shows = box == Picture6 ? tr(kPicture6Help) : colourWords(box->backColor());
+        const bool swatch = box != Picture6;
+        // The first line stays what the control is; a swatch's name follows it.
+        const QString named =
+                swatch ? QLatin1Char('\n') + colourName(box->backColor(), false) : QString();
+        box->setToolTip(tr(tip) + named + QLatin1Char('\n') + contrast);
+        // What the control shows (a swatch its colour and name, the indicator its key), then
+        // the contrast.
+        const QString shows = swatch ? colourWords(box->backColor()) + QStringLiteral(", ")
+                        + colourName(box->backColor(), true)
+                                     : tr(kPicture6Help);
         const QString description = shows + QStringLiteral(". ") + contrast;
         if (box->accessibleDescription() != description)
             box->setAccessibleDescription(description);
@@ -583,7 +616,20 @@ void Form7::Command3_Click()
 
 void Form7::Image1_Click()
 {
-    m_picker->open(otherSlotColor());
+    m_picker->setHexCase(m_hexCase);
+    if (m_picker->open(otherSlotColor()).kind == PickerOutcome::Picked)
+        addRecentColor(fieldColor());
+}
+
+void Form7::addRecentColor(const core::Rgb &colour)
+{
+    m_recentColors = persist::recentColorsMerged({ colour }, m_recentColors);
+    m_recentChanges.added = persist::recentColorsMerged({ colour }, m_recentChanges.added);
+}
+
+void Form7::showRecentMenu(QPoint global)
+{
+    m_recentMenu->popup(global);
 }
 
 void Form7::closeEvent(QCloseEvent *event)
@@ -601,6 +647,10 @@ bool Form7::event(QEvent *event)
         if ((!focusWidget() || focusWidget() == this)
             && previewKey(static_cast<QKeyEvent *>(event)))
             return true;
+        if (event->type() == QEvent::KeyPress && (!focusWidget() || focusWidget() == this)
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
+            && pasteIntoField(nullptr))
+            return true;
         break;
     case QEvent::Move:
     case QEvent::Resize:
@@ -615,6 +665,8 @@ bool Form7::event(QEvent *event)
 
 bool Form7::eventFilter(QObject *watched, QEvent *event)
 {
+    if (colourInputEvent(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         return previewKey(static_cast<QKeyEvent *>(event));
@@ -622,6 +674,13 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (previewKey(key) || accessKey(watched, *key))
             return true;
+        if (key->matches(QKeySequence::Paste)) {
+            auto *field = qobject_cast<QLineEdit *>(watched);
+            const bool isField = std::find(m_fieldViews.begin(), m_fieldViews.end(), field)
+                    != m_fieldViews.end();
+            if (pasteIntoField(isField ? field : nullptr))
+                return true;
+        }
         auto *slider = qobject_cast<QScrollBar *>(watched);
         return slider && stepSlider(*slider, *key);
     }

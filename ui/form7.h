@@ -13,6 +13,10 @@
 //   picturebox.h   the swatches, the indicator, both palettes and the picker icon
 //   ontop.h        the OnTop property over the window system's always-on-top band
 //   qtclipboard.h  the clipboard the "&Clip" button writes to
+//   clipmenu.h     the menu on "&Clip": the colour in each web form and by name, and the case
+//                  of hexadecimal digits
+//   recentmenu.h   "Recent colours" on the pipette
+//   form7input.cpp colours pasted with Ctrl+V, dropped on a swatch, or dragged out of one
 //
 // Every control carries its own name as objectName ("Text1", "HScroll2", "Picture6",
 // "Command1", "Check1", "Image1", ...), which the widget and desktop tests rely on; keep them.
@@ -39,6 +43,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -47,6 +53,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMessageBox;
+class QMimeData;
+class QTimer;
 class QPushButton;
 class QScrollBar;
 
@@ -134,8 +142,6 @@ private:
 
     void Check1_Click();
     void Command1_Click();
-    /// An entry of the menu on "&Clip": the current colour in that form, copied the same way.
-    void copyColorAs(core::ColorFormat format);
     /// The colour of the three decimal fields, as "&Clip" and the cascade read them.
     core::Rgb fieldColor() const;
     /// The colour of the slot that is not current, which the picker's loupe compares with.
@@ -148,6 +154,30 @@ private:
     ModalOwner modalOwner();
     void Command3_Click();
     void Image1_Click();
+    /// A colour taken from the screen, pasted or dropped goes first into the recent colours.
+    void addRecentColor(const core::Rgb &colour);
+    /// "Recent colours" under the pipette, from a right click or its menu key.
+    void showRecentMenu(QPoint global);
+
+    // Colours coming in as text or dragged, and going out by drag (form7input.cpp).
+
+    /// The colour a pasted or dropped text gives: in the clip format, or as a style sheet
+    /// writes it.
+    std::optional<core::Rgb> colourInText(const QString &text) const;
+    std::optional<core::Rgb> colourInMime(const QMimeData &mime) const;
+    /// A colour pasted or dropped: into the current slot as a palette pick, then first among the
+    /// recent colours.
+    void takeColour(const core::Rgb &colour);
+    /// Ctrl+V, or a field's own Paste: a whole colour on the clipboard goes to the current slot.
+    /// Otherwise returns false for a field, which then pastes as it always has; with no field,
+    /// says briefly that the text is not a colour. Returns true when it handled the paste.
+    bool pasteIntoField(QLineEdit *field);
+    void tellNotAColour(const QString &text);
+    void showFieldMenu(QLineEdit *field, QPoint global);
+    /// Drops on the swatches, drags out of them, and the fields' menus. Returns true when the
+    /// event is consumed.
+    bool colourInputEvent(QObject *watched, QEvent *event);
+    void dragColourOut(PictureBox &swatch);
 
     // What the editor tells the views.
     void textChanged(const core::TextBox &field) override;
@@ -227,6 +257,13 @@ private:
     PictureBox *Picture7 = nullptr;
     PictureBox *Image1 = nullptr;
     QMenu *m_clipMenu = nullptr; ///< "Copy as ...", on a right click or the menu key on "&Clip"
+    QMenu *m_recentMenu = nullptr; ///< "Recent colours", on the pipette
+    std::vector<core::Rgb> m_recentColors; ///< newest first, as the menu shows them
+    persist::RecentColorChanges m_recentChanges; ///< since the last save, for it to merge
+    std::pair<PictureBox *, QPoint> m_dragStart {}; ///< the swatch pressed, and where
+    QLabel *m_noticeTip = nullptr; ///< says briefly that a pasted text is no colour
+    QTimer *m_noticeHide = nullptr;
+    core::HexCase m_hexCase = core::HexCase::Upper; ///< of every colour text written
 
     std::array<QLineEdit *, 6> m_fieldViews {}; ///< Text1 .. Text6
     std::array<QScrollBar *, 3> m_sliderViews {}; ///< HScroll1 .. HScroll3

@@ -133,6 +133,11 @@ bool Form7::accessKey(QObject *watched, const QKeyEvent &key)
         static_cast<PictureBox *>(watched)->activate();
         return true;
     }
+    if (watched == Image1 && isRightClickKey(key)) {
+        // As a right click does: the recent colours, below the pipette.
+        showRecentMenu(Image1->mapToGlobal(QPoint(0, Image1->height())));
+        return true;
+    }
     if (watched != Picture2 && watched != Picture3)
         return false;
 

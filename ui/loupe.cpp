@@ -3,12 +3,14 @@
 #include "ui/contrasttext.h"
 
 #include "clip/cliptext.h"
+#include "core/colornames.h"
 #include "core/contrast.h"
 #include "core/hextext.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <string>
 
 namespace tintwell::ui {
@@ -16,6 +18,8 @@ namespace tintwell::ui {
 namespace {
 
 constexpr int kGrid = Loupe::kPixelsAcross * Loupe::kCell;
+static_assert(std::ranges::find(Loupe::kZoomSteps, Loupe::kCell) != Loupe::kZoomSteps.end(),
+              "the default zoom is one of the steps");
 constexpr int kBorder = 1;
 constexpr int kTextLines = 3; // the clip text, #RRGGBB, the contrast
 constexpr int kLineHeight = 16;
@@ -38,6 +42,15 @@ core::Rgb rgbOf(QRgb colour)
              static_cast<std::int16_t>(qBlue(colour)) };
 }
 
+/// The colour's name beside its hexadecimal text: `orange`, or `≈ darkorange`, the nearest.
+QString nameText(QRgb colour)
+{
+    const core::NearestColorName nearest = core::nearestColorName(rgbOf(colour));
+    const QString name =
+            QString::fromLatin1(nearest.name.data(), static_cast<qsizetype>(nearest.name.size()));
+    return nearest.exact ? name : QStringLiteral("\u2248 ") + name;
+}
+
 /// Where the notice goes, below the colour's lines, as high as its wrapped lines need.
 QRect noticeRect(const QString &notice)
 {
@@ -52,6 +65,27 @@ QRect noticeRect(const QString &notice)
 
 } // namespace
 
+int Loupe::zoomedBy(int cell, int steps)
+{
+    // A zoom that is none of the steps steps from the default.
+    const auto index =
+            std::ranges::find(kZoomSteps, isZoom(cell) ? cell : kCell) - kZoomSteps.begin();
+    const auto last = static_cast<std::ptrdiff_t>(kZoomSteps.size()) - 1;
+    return kZoomSteps[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(index + steps, 0, last))];
+}
+
+bool Loupe::isZoom(int cell)
+{
+    return std::ranges::find(kZoomSteps, cell) != kZoomSteps.end();
+}
+
+int Loupe::pixelsAcross(int cell)
+{
+    // The centre cell in the middle, and on each side as many cells as touch the grid.
+    const int side = (kGrid - cell) / 2;
+    return 2 * ((side + cell - 1) / cell) + 1;
+}
+
 QSize Loupe::size(const QString &notice)
 {
     return { kGrid + 2 * kBorder,
@@ -59,9 +93,9 @@ QSize Loupe::size(const QString &notice)
                      + noticeRect(notice).height() };
 }
 
-std::string Loupe::clipText(QRgb colour, const clip::ClipSettings &clip)
+std::string Loupe::clipText(QRgb colour, const clip::ClipSettings &clip, core::HexCase hexCase)
 {
-    return clip::shownClipText(clip, rgbOf(colour));
+    return clip::shownClipText(clip, rgbOf(colour), hexCase);
 }
 
 QRect Loupe::contrastSwatch()
@@ -92,8 +126,10 @@ QString Loupe::contrastText(QRgb colour, const core::Rgb &contrastWith)
 
 void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
                   const clip::ClipSettings &clip, const QString &notice,
-                  const std::optional<core::Rgb> &contrastWith)
+                  const std::optional<core::Rgb> &contrastWith, int cell, core::HexCase hexCase)
 {
+    if (!isZoom(cell))
+        cell = kCell;
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.translate(where);
@@ -101,33 +137,45 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     painter.fillRect(QRect(QPoint(0, 0), whole), kFrame);
 
     // The magnified pixels: the part on the snapshot scaled up in one go, hatched beyond it.
-    constexpr int half = kPixelsAcross / 2;
+    // The centre cell sits in the middle of the grid; the cells at its edges may be cut.
+    const int across = pixelsAcross(cell);
+    const int half = across / 2;
     const QRect cells(kBorder, kBorder, kGrid, kGrid);
-    const QRect wanted(centre - QPoint(half, half), QSize(kPixelsAcross, kPixelsAcross));
+    const QPoint centreCell(kBorder + (kGrid - cell) / 2, kBorder + (kGrid - cell) / 2);
+    const QPoint firstCell = centreCell - QPoint(half, half) * cell;
+    const QRect wanted(centre - QPoint(half, half), QSize(across, across));
     const QRect inside = wanted & snapshot.rect();
+    painter.save();
+    painter.setClipRect(cells);
     if (inside != wanted) {
         painter.fillRect(cells, Qt::black);
         painter.fillRect(cells, QBrush(QColor(96, 96, 96), Qt::BDiagPattern));
     }
     if (!inside.isEmpty()) {
-        const QPoint cell = inside.topLeft() - wanted.topLeft();
-        painter.drawImage(QRect(cells.topLeft() + cell * kCell, inside.size() * kCell), snapshot,
-                          inside);
+        const QPoint offset = inside.topLeft() - wanted.topLeft();
+        painter.drawImage(QRect(firstCell + offset * cell, inside.size() * cell), snapshot, inside);
     }
+    painter.restore();
 
     // A thin grid, one device pixel wide at any scale, and the centre pixel outlined two device
     // pixels wide, all as filled rectangles, the fastest shape to draw.
     const qreal pixel = 1.0 / painter.device()->devicePixelRatioF();
     const QColor gridColour(88, 88, 88); // opaque: blending thin rectangles is slow
-    for (int i = 1; i < kPixelsAcross; ++i) {
-        const qreal at = kBorder + i * kCell;
+    for (int i = 1; i < across; ++i) {
+        const int at = firstCell.x() + i * cell;
+        if (at <= kBorder || at >= kBorder + kGrid)
+            continue;
         painter.fillRect(QRectF(at, kBorder, pixel, kGrid), gridColour);
         painter.fillRect(QRectF(kBorder, at, kGrid, pixel), gridColour);
     }
     const QRgb colour = snapshot.rect().contains(centre) ? snapshot.pixel(centre) : qRgb(0, 0, 0);
     const QColor outline = contrasting(colour);
-    const QRectF box(kBorder + half * kCell, kBorder + half * kCell, kCell, kCell);
+    // Inside the centre cell from the default zoom up; round it below, where an outline inside
+    // would leave little or nothing of the colour to see.
     const qreal width = 2 * pixel;
+    const qreal outside = cell < kCell ? width : 0;
+    const QRectF box =
+            QRectF(centreCell, QSizeF(cell, cell)).adjusted(-outside, -outside, outside, outside);
     painter.fillRect(QRectF(box.left(), box.top(), box.width(), width), outline);
     painter.fillRect(QRectF(box.left(), box.bottom() - width, box.width(), width), outline);
     painter.fillRect(QRectF(box.left(), box.top(), width, box.height()), outline);
@@ -144,8 +192,10 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const bool seen = snapshot.rect().contains(centre);
     const bool compared = seen && contrastWith;
     const QString lines[kTextLines] = {
-        seen ? QString::fromStdString(clipText(colour, clip)) : QString(),
-        seen ? QString::fromStdString(core::hexColorText(rgbOf(colour))) : QString(),
+        seen ? QString::fromStdString(clipText(colour, clip, hexCase)) : QString(),
+        seen ? QString::fromStdString(core::hexColorText(rgbOf(colour), hexCase))
+                        + QStringLiteral("  ") + nameText(colour)
+             : QString(),
         compared ? contrastText(colour, *contrastWith) : QString(),
     };
     for (int i = 0; i < kTextLines; ++i) {

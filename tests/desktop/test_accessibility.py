@@ -172,6 +172,22 @@ class Accessibility(desktoptestcase.DesktopTestCase):
         wait_picker_closed(self.session, program)
         self.wait_focus(app, "Pick a colour from the screen")
 
+    def test_a_paste_that_is_no_colour_is_told(self):
+        # A screen reader finds the notice shown beside the window, and the window's
+        # description says it while it shows.
+        program, app = self.start()
+        self.session.set_clipboard("no colour")
+        program.window.key("ctrl+v")
+        notice = "Not a colour: no colour"
+
+        def shown():
+            return any(node.name == notice and "showing" in states(node, self.bus.pyatspi)
+                       for node in walk(app))
+        self.session.wait_for(shown, 10, what="the notice among the program's windows")
+        window = next(node for node in walk(app) if node.name == "Tintwell 1.04")
+        self.assertEqual(window.description, notice)
+        self.session.wait_for(lambda: not shown(), 15, what="the notice to go by itself")
+
     def test_palettes_from_the_keyboard(self):
         program, app = self.start()
         self.tab_to(program, app, "Web-safe colours")

@@ -9,7 +9,8 @@ GREY = (128, 128, 128)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 
-PROPERTIES = ["Left", "Top", "CScale", "TopMost", "BackPal", "ForePal", "StartPal", "Loupe"]
+PROPERTIES = ["Left", "Top", "CScale", "TopMost", "BackPal", "ForePal", "StartPal", "Loupe",
+              "LoupeZoom", "HexCase"]
 USER_KEYS = [f"{i:03d}" for i in range(36)]
 
 
@@ -93,7 +94,8 @@ class FirstRun(desktoptestcase.DesktopTestCase):
         frame_x, frame_y = window.last_frame[:2]
         self.assertEqual(ini.section("Properties"), {
             "Left": str(frame_x), "Top": str(frame_y), "CScale": "hex", "TopMost": "1",
-            "BackPal": "808080", "ForePal": "808080", "StartPal": "0", "Loupe": "1"})
+            "BackPal": "808080", "ForePal": "808080", "StartPal": "0", "Loupe": "1",
+            "LoupeZoom": "8", "HexCase": "upper"})
         self.assertEqual(set(ini.section("UserPalette").values()), {"FFFFFF"})
         self.assertEqual(program.dat(), b"\r\n" * 4)
 

@@ -52,7 +52,9 @@ class Restore(desktoptestcase.DesktopTestCase):
         window.click(*L.centre("Command2"))  # "Close"
         self.assertEqual(program.wait_exit(), 0)
         ini = program.ini()
-        self.assertEqual(ini.section("Properties"), SAVED["Properties"])
+        # The keys the file lacks are added with their defaults.
+        self.assertEqual(ini.section("Properties"),
+                         dict(SAVED["Properties"], LoupeZoom="8", HexCase="upper"))
         user = {f"{i:03d}": "FFFFFF" for i in range(36)}
         user.update(SAVED["UserPalette"])
         self.assertEqual(ini.section("UserPalette"), user)

@@ -25,13 +25,13 @@ def install(prefix):
     return Path(prefix)
 
 
-def desktop_entry(path):
-    """The [Desktop Entry] group of a desktop file as a dict (no locale keys here)."""
+def desktop_entry(path, wanted="Desktop Entry"):
+    """A group of a desktop file, [Desktop Entry] unless named, as a dict (no locale keys here)."""
     entry, group = {}, None
     for line in Path(path).read_text(encoding="utf-8").splitlines():
         if line.startswith("["):
             group = line.strip("[]")
-        elif "=" in line and group == "Desktop Entry" and not line.startswith("#"):
+        elif "=" in line and group == wanted and not line.startswith("#"):
             key, value = line.split("=", 1)
             entry[key.strip()] = value.strip()
     return entry

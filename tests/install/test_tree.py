@@ -43,6 +43,15 @@ class InstallTreeTest(unittest.TestCase):
                 self.assertEqual("%dx%d" % struct.unpack(">II", png[16:24]), size)
         self.assertTrue(self.path(f"share/icons/hicolor/scalable/apps/{entry['Icon']}.svg").is_file())
 
+    def test_desktop_entry_offers_a_pick_without_the_window(self):
+        # A launcher or dock lists the action beside the program; it runs the installed one.
+        path = self.path(f"share/applications/{APP_ID}.desktop")
+        self.assertEqual(desktop_entry(path)["Actions"], "pick-colour;")
+        action = desktop_entry(path, "Desktop Action pick-colour")
+        self.assertEqual(action["Name"], "Pick a colour")
+        self.assertEqual(action["Exec"].split()[1:], ["--pick", "--copy"])
+        self.assertTrue(os.access(self.path("bin") / action["Exec"].split()[0], os.X_OK))
+
     def test_metainfo_names_the_licence_the_desktop_entry_and_the_program(self):
         root = ElementTree.parse(self.path(f"share/metainfo/{APP_ID}.metainfo.xml")).getroot()
         self.assertEqual(root.get("type"), "desktop-application")

@@ -94,6 +94,8 @@ TEST(LoadSettingsTest, MissingFileYieldsEveryDefault)
     EXPECT_EQ(loaded.ForePalColor, kGrey);
     EXPECT_EQ(loaded.CurrentSlot, 0);
     EXPECT_EQ(loaded.Loupe, 1);
+    EXPECT_EQ(loaded.LoupeZoom, 8);
+    EXPECT_EQ(loaded.HexCase, core::HexCase::Upper);
     for (const Rgb &cell : loaded.UserColors)
         EXPECT_EQ(cell, kWhite);
     EXPECT_FALSE(std::filesystem::exists(folder.file("twl.ini"))) << "a load creates nothing";
@@ -239,24 +241,56 @@ TEST(LoadSettingsTest, LoupeIsShownUnlessStoredAsZero)
     EXPECT_EQ(loadProperties("Loupe=off\r\n").Loupe, 0);
 }
 
-TEST(SaveSettingsTest, LoupeIsWrittenAfterTheOlderKeys)
+TEST(LoadSettingsTest, LoupeZoomIsReadAsLoupeIs)
+{
+    // Read as a whole byte; whether it is a zoom the loupe has is the picker's to judge.
+    EXPECT_EQ(loadProperties("Loupe=0\r\n").LoupeZoom, 8) << "a file from before the zoom";
+    EXPECT_EQ(loadProperties("LoupeZoom=16\r\n").LoupeZoom, 16);
+    EXPECT_EQ(loadProperties("LoupeZoom=\r\n").LoupeZoom, 8);
+    EXPECT_EQ(loadProperties("LoupeZoom=24 big\r\n").LoupeZoom, 24);
+}
+
+TEST(LoadSettingsTest, HexCaseIsLowerOnlyWhenSaid)
+{
+    const std::pair<const char *, bool> cases[] = {
+        { "", false },
+        { "HexCase=lower\r\n", true },
+        { "HexCase=LOWER\r\n", true },
+        { "HexCase=upper\r\n", false },
+        { "HexCase=low\r\n", false },
+        { "HexCase=lowercase\r\n", false },
+        { "HexCase=lower x\r\n", true },
+    };
+    for (const auto &[lines, lower] : cases)
+        EXPECT_EQ(loadProperties(lines).HexCase == core::HexCase::Lower, lower) << lines;
+}
+
+TEST(SaveSettingsTest, NewerKeysAreWrittenAfterTheOlderKeys)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
     SaveInput input = defaultWindow();
     input.Loupe = false;
+    input.LoupeZoom = 16;
+    input.HexCase = core::HexCase::Lower;
     saveSettings(ini, input, clipWithScale("hex"));
-    EXPECT_NE(readBytes(ini).find("StartPal=0\r\nLoupe=0\r\n[UserPalette]"), std::string::npos);
+    EXPECT_NE(readBytes(ini).find(
+                      "StartPal=0\r\nLoupe=0\r\nLoupeZoom=16\r\nHexCase=lower\r\n[UserPalette]"),
+              std::string::npos);
+    clip::ClipSettings clip;
+    const LoadedSettings loaded = loadSettings(ini, {}, clip);
+    EXPECT_EQ(loaded.LoupeZoom, 16);
+    EXPECT_EQ(loaded.HexCase, core::HexCase::Lower);
 }
 
-TEST(SaveSettingsTest, FirstSaveWritesTheFortyFourKeysInOrder)
+TEST(SaveSettingsTest, FirstSaveWritesEveryKeyInOrder)
 {
     TempFolder folder;
     const std::string ini = folder.file("twl.ini");
     ASSERT_EQ(saveSettings(ini, defaultWindow(), clipWithScale("hex")), std::nullopt);
     EXPECT_EQ(readBytes(ini),
               "[Properties]\r\nLeft=40\r\nTop=30\r\nCScale=hex\r\nTopMost=1\r\nBackPal=808080\r\n"
-              "ForePal=808080\r\nStartPal=0\r\nLoupe=1\r\n"
+              "ForePal=808080\r\nStartPal=0\r\nLoupe=1\r\nLoupeZoom=8\r\nHexCase=upper\r\n"
                       + userPaletteLines("FFFFFF"));
     EXPECT_EQ(test::listing(folder.path()), "twl.ini\n");
 }
@@ -492,6 +526,79 @@ protected:
     SaveInput mine;
     std::string savedByTheOther;
 };
+
+/// Recent colours as [Recent] holds them, in key order.
+std::vector<Rgb> recentOf(const std::string &ini)
+{
+    clip::ClipSettings clip;
+    return loadSettings(ini, {}, clip).RecentColors;
+}
+
+constexpr Rgb kOrange { 255, 128, 0 };
+constexpr Rgb kBlue { 0, 0, 255 };
+constexpr Rgb kTeal { 0, 128, 128 };
+
+TEST(RecentColorsTest, LoadTakesTheTwelveKeysThatHoldAColourEachOnce)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    writeBytes(ini,
+               "[Recent]\r\n001=0000FF\r\n000=ff8000 mine\r\n002=\r\n003=12345\r\n"
+               "004=GG0000\r\n005=FF8000\r\n006=008080\r\n012=FFFFFF\r\n-1=000000\r\n");
+    EXPECT_EQ(recentOf(ini), (std::vector<Rgb> { kOrange, kBlue, kTeal }));
+    EXPECT_TRUE(recentOf(folder.file("missing.ini")).empty());
+}
+
+TEST(RecentColorsTest, MergeKeepsTheFirstOfEachAndTwelveAtMost)
+{
+    std::vector<Rgb> many;
+    for (std::int16_t i = 0; i < 20; ++i)
+        many.push_back({ i, i, i });
+    const std::vector<Rgb> merged = recentColorsMerged({ kOrange, kBlue, kOrange }, many);
+    ASSERT_EQ(merged.size(), 12U);
+    EXPECT_EQ(merged[0], kOrange);
+    EXPECT_EQ(merged[1], kBlue);
+    EXPECT_EQ(merged[11], (Rgb { 9, 9, 9 }));
+    EXPECT_EQ(recentColorsMerged({ kTeal }, { kOrange, kTeal, kBlue }),
+              (std::vector<Rgb> { kTeal, kOrange, kBlue }));
+}
+
+TEST(RecentColorsTest, NoRecentColoursWriteNoSection)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("twl.ini");
+    ASSERT_EQ(saveSettings(ini, defaultWindow(), clipWithScale("hex")), std::nullopt);
+    EXPECT_EQ(readBytes(ini).find("[Recent]"), std::string::npos);
+}
+
+TEST_F(SharedFileTest, RecentColoursOfBothCopiesAreKept)
+{
+    // The other copy saved its own recent colour after this one loaded; this run's go in front.
+    SaveInput other = mine;
+    other.Recent.added = { kTeal, kOrange };
+    ASSERT_EQ(saveSettings(ini, other, clip, asLoaded), std::nullopt);
+    mine.Recent.added = { kBlue, kOrange };
+    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    EXPECT_EQ(recentOf(ini), (std::vector<Rgb> { kBlue, kOrange, kTeal }));
+    EXPECT_NE(readBytes(ini).find("[Recent]\r\n000=0000FF\r\n001=FF8000\r\n002=008080\r\n"),
+              std::string::npos);
+}
+
+TEST_F(SharedFileTest, ClearingDropsWhatTheFileHeldBeforeTheClear)
+{
+    SaveInput other = mine;
+    other.Recent.added = { kTeal, kOrange };
+    ASSERT_EQ(saveSettings(ini, other, clip, asLoaded), std::nullopt);
+    mine.Recent.cleared = true;
+    mine.Recent.added = { kBlue };
+    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    EXPECT_EQ(recentOf(ini), (std::vector<Rgb> { kBlue }));
+    // The keys past the list are emptied, not left with the old colours.
+    EXPECT_EQ(read("Recent", "001"), "");
+    mine.Recent.added = {};
+    ASSERT_EQ(saveSettings(ini, mine, clip, asLoaded), std::nullopt);
+    EXPECT_TRUE(recentOf(ini).empty());
+}
 
 TEST_F(SharedFileTest, ACopyThatChangedNothingWritesNothing)
 {

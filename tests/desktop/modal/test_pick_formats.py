@@ -24,6 +24,7 @@ PRINTED = {
     "hsl": ["hsl(30 100% 50%)", "hsl(210 50% 13%)"],
     "hsv": ["hsv(30, 100%, 100%)", "hsv(210, 67%, 19%)"],
     "oklch": ["oklch(73.2% 0.186 53)", "oklch(23.8% 0.038 250)"],
+    "name": ["darkorange", "midnightblue"],
 }
 
 
@@ -68,6 +69,17 @@ class PickFormats(desktoptestcase.DesktopTestCase):
                                      (0, text + "\n", ""))
         # Without --format, the clip format, as before.
         self.assertEqual(self.pick(program, 0)[:2], (0, PRINTED["clip"][0] + "\n"))
+
+    def test_lower_case_hex_reaches_the_clip_text_and_the_hex_form(self):
+        # Only the channels' digits: the format's own letters stay as the user wrote them.
+        program = self.new_program(ini={"Properties": {"CScale": "hex", "HexCase": "lower"}},
+                                   dat=["RGB:", "-", "-", "E"])
+        for args, text in (([], "RGB:ff-80-00E"), (["--format", "hex"], "#ff8000"),
+                           (["--format", "name"], "darkorange")):
+            with self.subTest(args=args):
+                self.assertEqual(self.pick(program, 0, *args), (0, text + "\n", ""))
+        # --pick writes nothing, this key neither.
+        self.assertNotIn("LoupeZoom", program.ini().section("Properties"))
 
     def test_an_unknown_format_is_a_usage_error_before_any_picker(self):
         program = self.new_program()

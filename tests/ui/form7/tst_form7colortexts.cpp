@@ -1,7 +1,7 @@
 // What the main window tells of its two colours beyond "&Clip": the contrast of the two slots in
 // the tooltips and accessible descriptions of both swatches and the indicator, the menu on
-// "&Clip" that copies the colour as #RRGGBB, rgb(), hsl() or oklch(), and the other slot's
-// colour that the picker's loupe compares with.
+// "&Clip" that copies the colour as #RRGGBB, rgb(), hsl(), hsv(), oklch() or its name and sets the
+// case of hexadecimal digits, and the other slot's colour that the picker's loupe compares with.
 
 #include "tests/ui/form7/form7fixture.h"
 
@@ -82,30 +82,42 @@ private slots:
         fixture.writeIni(kTwoSlots);
         if (!fixture.openActive())
             QSKIP(Form7Fixture::cannotActivate);
-        const auto expectContrast = [&fixture](const QString &contrast) {
-            QCOMPARE(fixture.control("Picture1")->toolTip(), u"Background colour\n"_s + contrast);
-            QCOMPARE(fixture.control("Picture4")->toolTip(), u"Foreground colour\n"_s + contrast);
+        // Each swatch's tooltip names its colour between what it is and the contrast.
+        const auto expectContrast = [&fixture](const QString &background, const QString &foreground,
+                                               const QString &contrast) {
+            QCOMPARE(fixture.control("Picture1")->toolTip(),
+                     u"Background colour\n"_s + background + u"\n"_s + contrast);
+            QCOMPARE(fixture.control("Picture4")->toolTip(),
+                     u"Foreground colour\n"_s + foreground + u"\n"_s + contrast);
             // The indicator's own tooltip stays its first line.
             QCOMPARE(fixture.control("Picture6")->toolTip(), u"SwapObject\n"_s + contrast);
             // After what the control shows: its colour, or the indicator's key.
             for (const char *name : kContrastShown)
                 QVERIFY(accessibleDescription(fixture.control(name)).endsWith(u". "_s + contrast));
         };
-        expectContrast(u"Contrast 7.83:1: AA pass, AAA pass; large text AA pass, AAA pass"_s);
+        expectContrast(u"\u2248 midnightblue"_s, u"\u2248 tan"_s,
+                       u"Contrast 7.83:1: AA pass, AAA pass; large text AA pass, AAA pass"_s);
+        QVERIFY(accessibleDescription(fixture.control("Picture1"))
+                        .startsWith(u"#102030, red 16, green 32, blue 48, nearest name "
+                                    "midnightblue. "_s));
 
         // The background becomes white, field by field: #767676 would be 4.54:1 against it,
         // C0B0A0 passes nothing.
         typeHex(fixture, "Text4", u"FF"_s);
         typeHex(fixture, "Text5", u"FF"_s);
         typeHex(fixture, "Text6", u"FF"_s);
-        expectContrast(u"Contrast 2.10:1: AA fail, AAA fail; large text AA fail, AAA fail"_s);
+        expectContrast(u"white"_s, u"\u2248 tan"_s,
+                       u"Contrast 2.10:1: AA fail, AAA fail; large text AA fail, AAA fail"_s);
+        QVERIFY(accessibleDescription(fixture.control("Picture1"))
+                        .startsWith(u"#FFFFFF, red 255, green 255, blue 255, named white. "_s));
 
         // The other slot, after a switch.
         QTest::keyClick(fixture.control("Text6"), Qt::Key_X, Qt::ControlModifier);
         typeHex(fixture, "Text4", u"76"_s);
         typeHex(fixture, "Text5", u"76"_s);
         typeHex(fixture, "Text6", u"76"_s);
-        expectContrast(u"Contrast 4.54:1: AA pass, AAA fail; large text AA pass, AAA pass"_s);
+        expectContrast(u"white"_s, u"\u2248 gray"_s,
+                       u"Contrast 4.54:1: AA pass, AAA fail; large text AA pass, AAA pass"_s);
     }
 
     void clipMenuCopiesEachForm_data()
@@ -115,7 +127,9 @@ private slots:
         QTest::newRow("hex") << 0 << u"#102030"_s;
         QTest::newRow("rgb") << 1 << u"rgb(16 32 48)"_s;
         QTest::newRow("hsl") << 2 << u"hsl(210 50% 13%)"_s;
-        QTest::newRow("oklch") << 3 << u"oklch(23.8% 0.038 250)"_s;
+        QTest::newRow("hsv") << 3 << u"hsv(210, 67%, 19%)"_s;
+        QTest::newRow("oklch") << 4 << u"oklch(23.8% 0.038 250)"_s;
+        QTest::newRow("name") << 5 << u"midnightblue"_s;
     }
 
     void clipMenuCopiesEachForm()
@@ -133,9 +147,13 @@ private slots:
         QStringList labels;
         for (const QAction *action : menu->actions())
             labels << action->text();
-        QCOMPARE(labels,
-                 QStringList({ u"Copy as #RRGGBB"_s, u"Copy as rgb()"_s, u"Copy as hsl()"_s,
-                               u"Copy as oklch()"_s }));
+        // Each item shows what it copies.
+        QCOMPARE(
+                labels,
+                QStringList({ u"Copy as #102030"_s, u"Copy as rgb(16 32 48)"_s,
+                              u"Copy as hsl(210 50% 13%)"_s, u"Copy as hsv(210, 67%, 19%)"_s,
+                              u"Copy as oklch(23.8% 0.038 250)"_s, u"Copy as \u2248 midnightblue"_s,
+                              QString(), u"Lower-case hexadecimal"_s }));
         QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s); // opening copies nothing
 
         QAction *chosen = menu->actions().at(entry);
@@ -147,6 +165,58 @@ private slots:
         QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"[10,20,30]"_s);
         QVERIFY(!menu->isVisible());
+    }
+
+    void anExactNameIsShownWithoutTheSign()
+    {
+        Form7Fixture fixture;
+        fixture.writeIni({ u"[Properties]"_s, u"BackPal=FFA500"_s });
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        QMenu *menu = openClipMenu(fixture);
+        QVERIFY(menu);
+        QCOMPARE(menu->findChild<QAction *>(u"CopyAs_name"_s)->text(), u"Copy as orange"_s);
+        menu->close();
+    }
+
+    void lowerCaseHexReachesEveryHexText()
+    {
+        // The check item turns the digits of "&Clip", of "Copy as #..." and of the loupe to lower
+        // case, never the fields' own, nor the letters of the user's own format; it is saved.
+        Form7Fixture fixture;
+        fixture.writeIni({ u"[Properties]"_s, u"BackPal=ABCDEF"_s });
+        fixture.writeDat("RGB: \r\n-\r\n-\r\n;\r\n");
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        QMenu *menu = openClipMenu(fixture);
+        QVERIFY(menu);
+        QAction *lower = menu->findChild<QAction *>(u"LowerCaseHex"_s);
+        QVERIFY(lower && lower->isCheckable() && !lower->isChecked());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(lower).center());
+        QTRY_VERIFY(!menu->isVisible());
+
+        QTest::mouseClick(fixture.control("Command1"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"RGB: ab-cd-ef;"_s);
+        QCOMPARE(fixture.control<QLineEdit>("Text4")->text(), u"AB"_s);
+        menu = openClipMenu(fixture);
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().at(0)->text(), u"Copy as #abcdef"_s);
+        QVERIFY(menu->findChild<QAction *>(u"LowerCaseHex"_s)->isChecked());
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(menu->actions().at(0)).center());
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"#abcdef"_s);
+
+        fixture.form->close();
+        QCOMPARE(fixture.iniValue(u"HexCase"_s), u"lower"_s);
+        // The next run reads it back.
+        if (!fixture.openActive())
+            QSKIP(Form7Fixture::cannotActivate);
+        menu = openClipMenu(fixture);
+        QVERIFY(menu);
+        QVERIFY(menu->findChild<QAction *>(u"LowerCaseHex"_s)->isChecked());
+        QCOMPARE(menu->actions().at(0)->text(), u"Copy as #abcdef"_s);
+        menu->close();
     }
 
     void clipMenuFromTheKeyboardAndEscapeClosesOnlyTheMenu()

@@ -296,14 +296,15 @@ private slots:
         const auto description = [&](const char *name) {
             return accessible(fixture.control(name))->text(QAccessible::Description);
         };
-        // The swatches go on with the contrast of the two (tested with the contrast).
-        QVERIFY(description("Picture1").startsWith(u"#102030, red 16, green 32, blue 48. "_s));
-        QVERIFY(description("Picture4").startsWith(u"#C0B0A0, red 192, green 176, blue 160. "_s));
+        // The swatches go on with their names and the contrast of the two (tested with the
+        // contrast).
+        QVERIFY(description("Picture1").startsWith(u"#102030, red 16, green 32, blue 48, "_s));
+        QVERIFY(description("Picture4").startsWith(u"#C0B0A0, red 192, green 176, blue 160, "_s));
         QCOMPARE(description("Picture7"), u"#102030, red 16, green 32, blue 48"_s);
         auto *red = fixture.control<QLineEdit>("Text1");
         red->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(red, u"255"_s);
-        QVERIFY(description("Picture1").startsWith(u"#FF2030, red 255, green 32, blue 48. "_s));
+        QVERIFY(description("Picture1").startsWith(u"#FF2030, red 255, green 32, blue 48, "_s));
         QCOMPARE(description("Picture7"), u"#FF2030, red 255, green 32, blue 48"_s);
         // The tooltips stay as they are.
         QCOMPARE(fixture.control("Picture7")->toolTip(), u"CurrentColor"_s);

@@ -92,13 +92,13 @@ QStringList savedKeys(const QString &ini)
     return keys;
 }
 
-/// The 44 keys the main window saves, sorted as savedKeys() gives them: the 43 of the colour
-/// editor and the screen picker's Loupe.
+/// The keys the main window saves, sorted as savedKeys() gives them: the 43 of the colour
+/// editor, the screen picker's Loupe and LoupeZoom, and HexCase.
 QStringList allSettingKeys()
 {
     QStringList keys;
-    for (const char *key :
-         { "Left", "Top", "CScale", "TopMost", "BackPal", "ForePal", "StartPal", "Loupe" })
+    for (const char *key : { "Left", "Top", "CScale", "TopMost", "BackPal", "ForePal", "StartPal",
+                             "Loupe", "LoupeZoom", "HexCase" })
         keys << u"Properties/"_s + QString::fromLatin1(key);
     for (int cell = 0; cell < 36; ++cell)
         keys << u"UserPalette/"_s + QString::number(cell).rightJustified(3, QLatin1Char('0'));
@@ -592,6 +592,32 @@ private slots:
         QCOMPARE(fixture.iniValue(u"Left"_s), QString::number(form.frameGeometry().x()));
         QCOMPARE(fixture.iniValue(u"Top"_s), QString::number(form.frameGeometry().y()));
         QVERIFY(QFile::exists(fixture.datPath()));
+    }
+
+    void loupeZoomIsKeptWhenItIsOne_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("missing") << QString() << u"8"_s;
+        QTest::newRow("a zoom") << u"LoupeZoom=16"_s << u"16"_s;
+        QTest::newRow("smallest") << u"LoupeZoom=4"_s << u"4"_s;
+        QTest::newRow("between two zooms") << u"LoupeZoom=10"_s << u"8"_s;
+        QTest::newRow("too large") << u"LoupeZoom=200"_s << u"8"_s;
+        QTest::newRow("zero") << u"LoupeZoom=0"_s << u"8"_s;
+        QTest::newRow("no number") << u"LoupeZoom=big"_s << u"8"_s;
+    }
+
+    void loupeZoomIsKeptWhenItIsOne()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, saved);
+        Form7Fixture fixture;
+        QStringList lines = kTwoSlots;
+        if (!stored.isEmpty())
+            lines.insert(1, stored);
+        fixture.writeIni(lines);
+        fixture.open().close();
+        QCOMPARE(fixture.iniValue(u"LoupeZoom"_s), saved);
     }
 
     void theSaveRunsOnce()

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -140,6 +141,7 @@ private slots:
     void theColourUnderTheTipIsToldAsItMoves();
     void aKeyHeldFromTheOpeningPicksNothing();
     void loupeMagnifiesTheSnapshotAndLTogglesIt();
+    void loupeZoomsWithTheWheelAndKeys();
     void loupeTextFollowsTheClipFormat_data();
     void loupeTextFollowsTheClipFormat();
     void coversTheScreenBorderlessAndTopmost();
@@ -533,28 +535,39 @@ void TestForm1::loupeTextFollowsTheClipFormat_data()
     // The format as the bytes of twl.dat.
     QTest::addColumn<QString>("scale");
     QTest::addColumn<QByteArrayList>("format");
+    QTest::addColumn<bool>("lowerCase");
     QTest::addColumn<QString>("text");
-    QTest::newRow("hex, no format") << u"hex"_s << QByteArrayList { {}, {}, {}, {} } << u"FF8001"_s;
-    QTest::newRow("decimal") << u"dec"_s << QByteArrayList { "(", ",", ",", ")" }
+    QTest::newRow("hex, no format")
+            << u"hex"_s << QByteArrayList { {}, {}, {}, {} } << false << u"FF8001"_s;
+    QTest::newRow("decimal") << u"dec"_s << QByteArrayList { "(", ",", ",", ")" } << false
                              << u"(255,128,1)"_s;
     QTest::newRow("hex with prefix")
-            << u"HEX"_s << QByteArrayList { "#", {}, {}, {} } << u"#FF8001"_s;
+            << u"HEX"_s << QByteArrayList { "#", {}, {}, {} } << false << u"#FF8001"_s;
     // A file written on Windows: its B0 is the degree sign that "&Clip" copies.
     QTest::newRow("Windows degree separators")
-            << u"dec"_s << QByteArrayList { {}, "\xB0", "\xB0", "\xB0" }
+            << u"dec"_s << QByteArrayList { {}, "\xB0", "\xB0", "\xB0" } << false
             << u"255\u00B0128\u00B01\u00B0"_s;
+    // Lower case reaches the channels' digits only, never the letters of the format.
+    QTest::newRow("lower-case hex") << u"hex"_s << QByteArrayList { "ABC ", "-", "-", " DEF" }
+                                    << true << u"ABC ff-80-01 DEF"_s;
+    QTest::newRow("lower case, decimal")
+            << u"dec"_s << QByteArrayList { "A", "B", "C", "D" } << true << u"A255B128C1D"_s;
 }
 
 void TestForm1::loupeTextFollowsTheClipFormat()
 {
     QFETCH(QString, scale);
     QFETCH(QByteArrayList, format);
+    QFETCH(bool, lowerCase);
     QFETCH(QString, text);
     tintwell::clip::ClipSettings clip;
     clip.ClipScale = scale.toStdString();
     for (int i = 0; i < 4; ++i)
         clip.ClipFormat[static_cast<std::size_t>(i)] = format[i].toStdString();
-    QCOMPARE(QString::fromStdString(Loupe::clipText(qRgb(255, 128, 1), clip)), text);
+    QCOMPARE(QString::fromStdString(Loupe::clipText(qRgb(255, 128, 1), clip,
+                                                    lowerCase ? tintwell::core::HexCase::Lower
+                                                              : tintwell::core::HexCase::Upper)),
+             text);
 }
 
 void TestForm1::coversTheScreenBorderlessAndTopmost()
@@ -608,6 +621,104 @@ void TestForm1::snapshotShowsTheScreenAtTheClick()
                                    });
     const Writes expected { { 0, "FF" }, { 1, "80" }, { 2, "00" } };
     QVERIFY(writes == expected);
+}
+
+namespace {
+
+/// Columns of device pixels in turn red and blue, so each magnified cell shows as a run.
+QImage columnSnapshot(QScreen *screen)
+{
+    const qreal ratio = screen->devicePixelRatio();
+    QImage image(screen->geometry().size() * ratio, QImage::Format_RGB32);
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb colour = x % 2 == 0 ? qRgb(200, 0, 0) : qRgb(0, 0, 200);
+        for (int y = 0; y < image.height(); ++y)
+            image.setPixel(x, y, colour);
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+/// The widths, in the grab's device pixels, of the loupe's magnified cells: the runs of red and
+/// of blue along a row near the top of the magnified pixels, the two cut by the edges left out.
+QSet<int> cellWidths(QWidget &picker, QRect loupe)
+{
+    const QImage shown = picker.grab().toImage();
+    const qreal ratio = picker.devicePixelRatioF();
+    const int row = qRound((loupe.top() + 2) * ratio);
+    const int end = qRound((loupe.left() + 1 + 120) * ratio);
+    QList<int> runs;
+    QColor last;
+    for (int x = qRound((loupe.left() + 1) * ratio); x < end; ++x) {
+        const QColor colour = shown.pixelColor(x, row);
+        const bool cell = colour == QColor(200, 0, 0) || colour == QColor(0, 0, 200);
+        if (cell && colour == last)
+            ++runs.last();
+        else if (cell)
+            runs.append(1);
+        last = colour;
+    }
+    return QSet<int>(runs.begin() + 1, runs.end() - 1);
+}
+
+/// A wheel turned over the picker by `delta` eighths of a degree; whether the picker took it.
+bool turnWheel(QWidget &picker, QPoint at, int delta)
+{
+    QWheelEvent wheel(at, picker.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setAccepted(false);
+    QApplication::sendEvent(&picker, &wheel);
+    return wheel.isAccepted();
+}
+
+} // namespace
+
+void TestForm1::loupeZoomsWithTheWheelAndKeys()
+{
+    // Each step shows cells of its size in a loupe of the same size, the grid a device pixel
+    // wide between them; the ends hold. The wheel is the picker's alone.
+    PickerFixture fixture;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    Form1 &picker = fixture.open(snapshotsOf(screen, columnSnapshot(screen)));
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    moveTo(picker, QPointF(200, 150));
+    const std::optional<QRect> loupe = picker.loupeRect();
+    QVERIFY(loupe);
+    const int ratio = qRound(picker.devicePixelRatioF());
+    const auto expectCell = [&](int cell) {
+        QCOMPARE(picker.loupeZoom(), cell);
+        QCOMPARE(picker.loupeRect(), loupe);
+        // Each cell is as wide as the zoom, less the grid line between two.
+        QCOMPARE(cellWidths(picker, *loupe), QSet<int> { cell * ratio - 1 });
+    };
+    expectCell(8);
+    QTest::keyClick(&picker, Qt::Key_Plus);
+    expectCell(12);
+    QTest::keyClick(&picker, Qt::Key_Plus, Qt::KeypadModifier);
+    expectCell(16);
+    QTest::keyClick(&picker, Qt::Key_Equal);
+    expectCell(24);
+    QTest::keyClick(&picker, Qt::Key_Plus);
+    expectCell(24);
+    QVERIFY(turnWheel(picker, QPoint(200, 150), -120));
+    expectCell(16);
+    // A fine wheel's half notch does nothing until the other half comes.
+    QVERIFY(turnWheel(picker, QPoint(200, 150), -60));
+    expectCell(16);
+    QVERIFY(turnWheel(picker, QPoint(200, 150), -60));
+    expectCell(12);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(&picker, Qt::Key_Minus, Qt::KeypadModifier);
+    expectCell(6);
+    QTest::keyClick(&picker, Qt::Key_Minus);
+    expectCell(4);
+    QTest::keyClick(&picker, Qt::Key_Minus);
+    expectCell(4);
+    QVERIFY(turnWheel(picker, QPoint(200, 150), 120));
+    expectCell(6);
+    QVERIFY(picker.isVisible());
+    QVERIFY(fixture.writes.empty());
 }
 
 void TestForm1::topmostRestoredHoweverItCloses_data()
