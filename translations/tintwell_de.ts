@@ -235,6 +235,17 @@ Try &apos;%1 --help&apos; for more information.
     </message>
 </context>
 <context>
+    <name>tintwell::ui::ClipMenu</name>
+    <message>
+        <source>Copy as %1</source>
+        <translation>Als %1 kopieren</translation>
+    </message>
+    <message>
+        <source>Lower-case hexadecimal</source>
+        <translation>Hexadezimal in Kleinbuchstaben</translation>
+    </message>
+</context>
+<context>
     <name>tintwell::ui::Form1</name>
     <message>
         <source>Screen colour picker, screen %1</source>
@@ -421,22 +432,6 @@ Try &apos;%1 --help&apos; for more information.
         <translation>Farbe vom Bildschirm aufnehmen</translation>
     </message>
     <message>
-        <source>Copy as #RRGGBB</source>
-        <translation>Als #RRGGBB kopieren</translation>
-    </message>
-    <message>
-        <source>Copy as rgb()</source>
-        <translation>Als rgb() kopieren</translation>
-    </message>
-    <message>
-        <source>Copy as hsl()</source>
-        <translation>Als hsl() kopieren</translation>
-    </message>
-    <message>
-        <source>Copy as oklch()</source>
-        <translation>Als oklch() kopieren</translation>
-    </message>
-    <message>
         <source>CommonPalette</source>
         <translation>Allgemeine Palette</translation>
     </message>
@@ -463,6 +458,37 @@ Try &apos;%1 --help&apos; for more information.
     <message>
         <source>Current slot: foreground</source>
         <translation>Aktiver Farbplatz: Vordergrund</translation>
+    </message>
+    <message>
+        <source>named %1</source>
+        <translation>benannt %1</translation>
+    </message>
+    <message>
+        <source>nearest name %1</source>
+        <translation>nächster Name %1</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no colour</source>
+        <translation>Die Zwischenablage enthält keine Farbe</translation>
+    </message>
+    <message>
+        <source>Not a colour: %1</source>
+        <translation>Keine Farbe: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::ui::RecentMenu</name>
+    <message>
+        <source>Recent colours</source>
+        <translation>Zuletzt verwendete Farben</translation>
+    </message>
+    <message>
+        <source>No recent colours</source>
+        <translation>Keine zuletzt verwendeten Farben</translation>
+    </message>
+    <message>
+        <source>Clear recent colours</source>
+        <translation>Zuletzt verwendete Farben leeren</translation>
     </message>
 </context>
 </TS>

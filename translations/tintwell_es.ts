@@ -234,6 +234,17 @@ Pruebe &apos;%1 --help&apos; para más información.
     </message>
 </context>
 <context>
+    <name>tintwell::ui::ClipMenu</name>
+    <message>
+        <source>Copy as %1</source>
+        <translation>Copiar como %1</translation>
+    </message>
+    <message>
+        <source>Lower-case hexadecimal</source>
+        <translation>Hexadecimal en minúsculas</translation>
+    </message>
+</context>
+<context>
     <name>tintwell::ui::Form1</name>
     <message>
         <source>Screen colour picker, screen %1</source>
@@ -420,22 +431,6 @@ Pruebe &apos;%1 --help&apos; para más información.
         <translation>Tomar un color de la pantalla</translation>
     </message>
     <message>
-        <source>Copy as #RRGGBB</source>
-        <translation>Copiar como #RRGGBB</translation>
-    </message>
-    <message>
-        <source>Copy as rgb()</source>
-        <translation>Copiar como rgb()</translation>
-    </message>
-    <message>
-        <source>Copy as hsl()</source>
-        <translation>Copiar como hsl()</translation>
-    </message>
-    <message>
-        <source>Copy as oklch()</source>
-        <translation>Copiar como oklch()</translation>
-    </message>
-    <message>
         <source>CommonPalette</source>
         <translation>Paleta común</translation>
     </message>
@@ -462,6 +457,37 @@ Pruebe &apos;%1 --help&apos; para más información.
     <message>
         <source>Current slot: foreground</source>
         <translation>Casilla activa: primer plano</translation>
+    </message>
+    <message>
+        <source>named %1</source>
+        <translation>llamado %1</translation>
+    </message>
+    <message>
+        <source>nearest name %1</source>
+        <translation>nombre más cercano %1</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no colour</source>
+        <translation>El portapapeles no contiene ningún color</translation>
+    </message>
+    <message>
+        <source>Not a colour: %1</source>
+        <translation>No es un color: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::ui::RecentMenu</name>
+    <message>
+        <source>Recent colours</source>
+        <translation>Colores recientes</translation>
+    </message>
+    <message>
+        <source>No recent colours</source>
+        <translation>No hay colores recientes</translation>
+    </message>
+    <message>
+        <source>Clear recent colours</source>
+        <translation>Borrar los colores recientes</translation>
     </message>
 </context>
 </TS>

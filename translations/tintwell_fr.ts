@@ -235,6 +235,17 @@ Saisissez &apos;%1 --help&apos; pour plus d&apos;informations.
     </message>
 </context>
 <context>
+    <name>tintwell::ui::ClipMenu</name>
+    <message>
+        <source>Copy as %1</source>
+        <translation>Copier en %1</translation>
+    </message>
+    <message>
+        <source>Lower-case hexadecimal</source>
+        <translation>Hexadécimal en minuscules</translation>
+    </message>
+</context>
+<context>
     <name>tintwell::ui::Form1</name>
     <message>
         <source>Screen colour picker, screen %1</source>
@@ -421,22 +432,6 @@ Saisissez &apos;%1 --help&apos; pour plus d&apos;informations.
         <translation>Prélever une couleur à l&apos;écran</translation>
     </message>
     <message>
-        <source>Copy as #RRGGBB</source>
-        <translation>Copier en #RRGGBB</translation>
-    </message>
-    <message>
-        <source>Copy as rgb()</source>
-        <translation>Copier en rgb()</translation>
-    </message>
-    <message>
-        <source>Copy as hsl()</source>
-        <translation>Copier en hsl()</translation>
-    </message>
-    <message>
-        <source>Copy as oklch()</source>
-        <translation>Copier en oklch()</translation>
-    </message>
-    <message>
         <source>CommonPalette</source>
         <translation>Palette commune</translation>
     </message>
@@ -463,6 +458,37 @@ Saisissez &apos;%1 --help&apos; pour plus d&apos;informations.
     <message>
         <source>Current slot: foreground</source>
         <translation>Emplacement actif : premier plan</translation>
+    </message>
+    <message>
+        <source>named %1</source>
+        <translation>nommée %1</translation>
+    </message>
+    <message>
+        <source>nearest name %1</source>
+        <translation>nom le plus proche %1</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no colour</source>
+        <translation>Le presse-papiers ne contient pas de couleur</translation>
+    </message>
+    <message>
+        <source>Not a colour: %1</source>
+        <translation>Pas une couleur : %1</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::ui::RecentMenu</name>
+    <message>
+        <source>Recent colours</source>
+        <translation>Couleurs récentes</translation>
+    </message>
+    <message>
+        <source>No recent colours</source>
+        <translation>Aucune couleur récente</translation>
+    </message>
+    <message>
+        <source>Clear recent colours</source>
+        <translation>Effacer les couleurs récentes</translation>
     </message>
 </context>
 </TS>

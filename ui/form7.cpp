@@ -72,7 +72,7 @@ QString colourName(const QColor &colour, bool spoken)
     const QString name =
             QString::fromLatin1(nearest.name.data(), static_cast<qsizetype>(nearest.name.size()));
     if (spoken)
-        return (nearest.exact ? QStringLiteral("named ") : QStringLiteral("nearest name ")) + name;
+        return (nearest.exact ? Form7::tr("named %1") : Form7::tr("nearest name %1")).arg(name);
     return nearest.exact ? name : QStringLiteral("\u2248 ") + name;
 }
 

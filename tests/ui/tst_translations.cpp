@@ -256,8 +256,10 @@ private slots:
                         .text("ContrastText",
                               "Contrast %1: AA %2, AAA %3; large text AA %4, AAA %5")
                         .arg(ratio, pass, pass, pass, pass);
+        // The colour's CSS name between them is a name, the same in every language.
         QCOMPARE(control(form, "Picture1").toolTip(),
-                 catalogue.text(kForm7, "Background colour") + u'\n' + contrast);
+                 catalogue.text(kForm7, "Background colour") + u"\n\u2248 midnightblue\n"_s
+                         + contrast);
     }
 
     void theDialogShowsTheTranslatedTexts_data() { addLanguages(); }
