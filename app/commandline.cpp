@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/arguments.h"
+#include "app/sessionend.h"
 #include "app/startup.h"
 #include "clip/cliptext.h"
 #include "core/colortext.h"
@@ -103,6 +104,10 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
     // The loupe compares with the stored slot that the window would not edit first.
     const core::Rgb otherSlot =
             settings.CurrentSlot == 0 ? settings.ForePalColor : settings.BackPalColor;
+    // A signal that ends the program, or the end of the session, ends the pick as a cancel:
+    // the wait for the desktop is given up (the portal's request closed) and the picker shut.
+    const SessionEnd sessionEnd(
+            { [] { return true; }, [] { QCoreApplication::exit(kCancelledOrNotSaved); } });
     core::Rgb colour {};
     const ui::PickerOutcome outcome = ui::showScreenPicker(
             noWindow, clip, showLoupe,

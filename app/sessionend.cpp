@@ -1,5 +1,7 @@
 #include "app/sessionend.h"
 
+#include "desktop/programending.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -57,6 +59,8 @@ SessionEnd::SessionEnd(MainWindow mainWindow, QObject *parent)
         return;
     m_notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SessionEnd::onSignal);
+    // The picker's waits outside the event loop wake on the signal too.
+    desktop::ProgramEnding::instance().setSignalDescriptor(signalSockets[1]);
     handleEndingSignals(writeSignalByte);
 #endif
 }
@@ -68,6 +72,7 @@ SessionEnd::~SessionEnd()
     if (signalSockets[0] < 0)
         return;
     handleEndingSignals(SIG_DFL);
+    desktop::ProgramEnding::instance().setSignalDescriptor(-1);
     ::close(signalSockets[0]);
     ::close(signalSockets[1]);
     signalSockets[0] = signalSockets[1] = -1;
@@ -78,8 +83,10 @@ bool SessionEnd::eventFilter(QObject *watched, QEvent *event)
 {
     // The end of the session (and the quit after the last window closed, when there is nothing
     // left to close): Qt goes on to close every window, the main window first closes unattended.
-    if (watched == qGuiApp && event->type() == QEvent::Quit)
+    if (watched == qGuiApp && event->type() == QEvent::Quit) {
         m_mainWindow.closeUnattended();
+        desktop::ProgramEnding::instance().markEnding();
+    }
     return false;
 }
 
@@ -90,6 +97,8 @@ void SessionEnd::onSignal()
     [[maybe_unused]] const auto read = ::read(signalSockets[1], &byte, 1);
 #endif
     m_mainWindow.closeUnattended();
+    // A wait of the picker for the desktop ends too, once the files are saved.
+    desktop::ProgramEnding::instance().markEnding();
 }
 
 } // namespace tintwell::app

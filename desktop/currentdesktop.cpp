@@ -32,19 +32,23 @@ bool screencopyAllowed()
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 
+std::string waylandSocketPath(const std::string &display, const std::string &runtimeDir)
+{
+    if (display.empty() || (display.front() != '/' && runtimeDir.empty()))
+        return {};
+    std::string path = display.front() == '/' ? display : runtimeDir + '/' + display;
+    if (path.size() >= sizeof(sockaddr_un::sun_path))
+        return {};
+    return path;
+}
+
 bool waylandDisplayAnswers(const std::string &display, const std::string &runtimeDir)
 {
-    if (display.empty())
+    const std::string path = waylandSocketPath(display, runtimeDir);
+    if (path.empty())
         return false;
-    // As libwayland-client finds the socket: an absolute name as it stands, any other one in
-    // the runtime folder, which must then be set.
-    if (display.front() != '/' && runtimeDir.empty())
-        return false;
-    const std::string path = display.front() == '/' ? display : runtimeDir + '/' + display;
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -59,6 +63,11 @@ bool waylandDisplayAnswers(const std::string &display, const std::string &runtim
 }
 
 #else
+
+std::string waylandSocketPath(const std::string &, const std::string &)
+{
+    return {};
+}
 
 bool waylandDisplayAnswers(const std::string &, const std::string &)
 {

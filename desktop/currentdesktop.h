@@ -62,6 +62,11 @@ constexpr bool screencopyAllowedBy(std::string_view named)
     return named != "0";
 }
 
+/// The socket a Wayland client connects to for `display` (a WAYLAND_DISPLAY value), found as
+/// libwayland-client finds it: an absolute name as it stands, any other one in `runtimeDir`,
+/// which must then be set. Empty when there is none or it is too long for a socket address.
+std::string waylandSocketPath(const std::string &display, const std::string &runtimeDir);
+
 /// Whether a Wayland compositor listens at `display` (a WAYLAND_DISPLAY value: a socket name in
 /// `runtimeDir`, or an absolute path). The socket is connected to without waiting and closed at
 /// once; nothing is said to the compositor.

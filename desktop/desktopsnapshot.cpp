@@ -3,6 +3,7 @@
 #include "core/portalshotmap.h"
 #include "desktop/currentdesktop.h"
 #include "desktop/parallelrows.h"
+#include "desktop/programending.h"
 #include "desktop/screenarea.h"
 #include "desktop/screengrabx11.h"
 #include "desktop/waylandoutputs.h"
@@ -28,9 +29,9 @@ namespace {
 
 /// Where the compositor does not say where its outputs lie, each screen counts as one output
 /// at the scale Qt knows of it.
-std::vector<core::CompositorOutput> outputsOf(const std::vector<QScreen *> &screens)
+std::vector<core::CompositorOutput> outputsOf(const std::vector<QScreen *> &screens,
+                                              std::vector<core::CompositorOutput> outputs)
 {
-    std::vector<core::CompositorOutput> outputs = waylandOutputs();
     if (!outputs.empty())
         return outputs;
     for (QScreen *screen : screens) {
@@ -111,17 +112,28 @@ std::optional<ScreenSnapshots> snapshotsFromCopy(const std::vector<QScreen *> &s
     return snapshots;
 }
 
+/// Each screen black: what is shown where nothing of it could be copied.
+ScreenSnapshots blackScreens(const std::vector<QScreen *> &screens)
+{
+    ScreenSnapshots snapshots;
+    for (QScreen *screen : screens) {
+        QImage image(nativeRectOf(*screen).size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        image.setDevicePixelRatio(screen->devicePixelRatio());
+        snapshots.push_back(snapshotFromImage(screen, std::move(image)));
+    }
+    return snapshots;
+}
+
 /// What X11 shows of each screen where its root window holds no picture of the windows on it
 /// (XWayland): the X11 windows, each read from its own pixels. Where even that is not to be had
-/// (natively on Wayland) the screens are black and `copied` is set false.
-ScreenSnapshots x11WindowsOf(const std::vector<QScreen *> &screens, bool *copied = nullptr)
+/// (natively on Wayland) the screens are black.
+ScreenSnapshots x11WindowsOf(const std::vector<QScreen *> &screens)
 {
     QRect native;
     for (QScreen *screen : screens)
         native |= nativeRectOf(*screen);
     const QImage windows = copyX11Windows(native);
-    if (copied)
-        *copied = !windows.isNull();
     ScreenSnapshots snapshots;
     for (QScreen *screen : screens) {
         const QRect area = nativeRectOf(*screen);
@@ -154,13 +166,6 @@ ScreenSnapshots grabScreens(const std::vector<QScreen *> &screens, bool onX11Ser
 
 } // namespace
 
-QString x11OnlyNotice()
-{
-    return QCoreApplication::translate(
-            "DesktopSnapshot",
-            "The desktop did not share the screen: only X11 windows can be picked");
-}
-
 QString nothingCopiedNotice()
 {
     return QCoreApplication::translate(
@@ -176,9 +181,19 @@ DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
         desktop.screens = grabScreens(screens, kind == Desktop::X11, kept);
         return desktop;
     }
+    const ProgramEnding &ending = ProgramEnding::instance();
     // The compositor's own copy of its outputs first, where it offers one (wlr-screencopy, or
     // KWin's screenshot interface, whose picture leaves out the pointer the portal's shows on
-    // KDE); the portal otherwise.
+    // KDE); the portal otherwise. Both copies, and learning where the outputs lie, share one
+    // deadline: a compositor that does not answer costs it once.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + kCompositorCopyBound;
+    const auto left = [deadline] {
+        return std::max(
+                std::chrono::milliseconds(0),
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+    };
+    std::vector<core::CompositorOutput> layout;
     if (screencopyAllowed()) {
         const auto copied = [&](ScreenCopy copy) {
             if (!copy.ok())
@@ -190,19 +205,33 @@ DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
             }
             return snapshots.has_value();
         };
-        if (copied(copyWaylandOutputs()))
+        ScreenCopy wayland = copyWaylandOutputs(left());
+        layout = wayland.layout;
+        if (copied(std::move(wayland)))
             return desktop;
 #ifdef TINTWELL_HAVE_PORTAL
-        if (copied(copyKWinOutputs(waylandOutputs())))
+        if (!layout.empty() && !ending.isEnding() && copied(copyKWinOutputs(layout, left())))
             return desktop;
 #endif
+    } else {
+        layout = waylandOutputs(left());
+    }
+    if (ending.isEnding()) {
+        desktop.cancelled = true;
+        return desktop;
     }
     QString portalFailure;
+    bool refused = false;
 #ifdef TINTWELL_HAVE_PORTAL
-    const std::vector<core::CompositorOutput> outputs = outputsOf(screens);
+    const std::vector<core::CompositorOutput> outputs = outputsOf(screens, std::move(layout));
     const PortalShot shot = takePortalScreenshot(core::shotPictureLimitMiB(outputs));
     desktop.portalAnswer = shot.answerTime;
+    if (shot.cancelled) {
+        desktop.cancelled = true;
+        return desktop;
+    }
     portalFailure = shot.failure;
+    refused = shot.refused;
     if (shot.ok()) {
         for (QScreen *screen : screens) {
             const auto sampling = core::sampleScreenFromShot(
@@ -217,18 +246,21 @@ DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
         return desktop;
     }
 #endif
-    desktop.notice = x11OnlyNotice();
-    bool copied = false;
-    desktop.screens = x11WindowsOf(screens, &copied);
-    if (!copied) {
-        desktop.notice = nothingCopiedNotice();
-        desktop.nothingCopied = portalFailure.isEmpty()
-                ? QCoreApplication::translate("DesktopSnapshot",
-                                              "the desktop did not share the screen")
-                : QCoreApplication::translate("DesktopSnapshot",
-                                              "the desktop did not share the screen (%1)")
-                          .arg(portalFailure);
-    }
+    // Neither the compositor nor the desktop gave a picture. What X11 shows of an XWayland is
+    // not the screen (the windows of Wayland programs are not on it, a black desktop is), so
+    // nothing is picked from it either.
+    desktop.notice = nothingCopiedNotice();
+    desktop.screens = blackScreens(screens);
+    if (refused)
+        desktop.nothingCopied = portalFailure;
+    else if (portalFailure.isEmpty())
+        desktop.nothingCopied = QCoreApplication::translate("DesktopSnapshot",
+                                                            "the desktop did not share the screen");
+    else
+        desktop.nothingCopied =
+                QCoreApplication::translate("DesktopSnapshot",
+                                            "the desktop did not share the screen (%1)")
+                        .arg(portalFailure);
     return desktop;
 }
 

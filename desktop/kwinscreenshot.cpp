@@ -1,5 +1,7 @@
 #include "desktop/kwinscreenshot.h"
 
+#include "desktop/programending.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -89,6 +91,25 @@ KWinPicture pictureFromKWin(const QVariantMap &answer, const QByteArray &bytes,
     }
     makeOpaque(raw);
     return { std::move(raw), {} };
+}
+
+namespace {
+
+/// A copy that failed for `why`.
+ScreenCopy failedCopy(const QString &why)
+{
+    return { {}, why, {} };
+}
+
+} // namespace
+
+bool pictureFitsOutput(QSize size, const core::CompositorOutput &output)
+{
+    const auto fits = [](int side, double logical, double scale) {
+        return std::abs(side - logical * scale) < 1.0;
+    };
+    return fits(size.width(), output.logical.width, output.scale)
+            && fits(size.height(), output.logical.height, output.scale);
 }
 
 namespace {
@@ -266,10 +287,10 @@ ScreenCopy copyKWinOutputs(const std::vector<core::CompositorOutput> &outputs,
                            std::chrono::milliseconds timeout)
 {
     if (outputs.empty())
-        return { {}, QStringLiteral("KWin's outputs are not known") };
+        return failedCopy(QStringLiteral("KWin's outputs are not known"));
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return { {}, QStringLiteral("there is no session bus") };
+        return failedCopy(QStringLiteral("there is no session bus"));
 
     QEventLoop loop;
     std::list<OutputCapture> captures;
@@ -288,20 +309,27 @@ ScreenCopy copyKWinOutputs(const std::vector<core::CompositorOutput> &outputs,
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&ProgramEnding::instance(), &ProgramEnding::ending, &loop, &QEventLoop::quit);
     deadline.start(timeout);
-    if (!allDone())
+    if (!allDone() && !ProgramEnding::instance().isEnding())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
     ScreenCopy copy;
     for (const OutputCapture &capture : captures) {
         if (!capture.failure().isEmpty())
-            return { {}, capture.failure() };
+            return failedCopy(capture.failure());
         if (!capture.done())
-            return { {}, QStringLiteral("KWin did not give its picture in time") };
+            return failedCopy(QStringLiteral("KWin did not give its picture in time"));
         KWinPicture picture =
                 pictureFromKWin(capture.answer(), capture.bytes(), limitBytesOf(capture.layout()));
         if (picture.image.isNull())
-            return { {}, picture.failure };
+            return failedCopy(picture.failure);
+        if (!pictureFitsOutput(picture.image.size(), capture.layout()))
+            return failedCopy(
+                    QStringLiteral("KWin's picture of %1 x %2 pixels is not the size of its "
+                                   "output")
+                            .arg(picture.image.width())
+                            .arg(picture.image.height()));
         copy.outputs.push_back({ capture.layout(), std::move(picture.image) });
     }
     return copy;

@@ -29,13 +29,20 @@ struct KWinPicture
 KWinPicture pictureFromKWin(const QVariantMap &answer, const QByteArray &bytes,
                             std::int64_t limitBytes);
 
+/// Whether a picture of `size` shows all of `output` at its own device pixels: each side its
+/// logical length times its scale, to within the pixel that rounding may take or add. A picture
+/// of another size would be stretched over the output, its pixels not where the screen showed
+/// them.
+bool pictureFitsOutput(QSize size, const core::CompositorOutput &output);
+
 /// Asks KWin itself (org.kde.KWin.ScreenShot2 on the session bus) for a picture of each output
 /// of `outputs` (each one's logical rectangle at its own scale, in device pixels), without the
 /// pointer and with this program's windows in it. The pixels come through a pipe, read while
 /// KWin writes them; only KWin's answers and the pipes are handled meanwhile, no input. Fails,
 /// and copies nothing, when no KWin answers on the bus, when it refuses (it answers only to
 /// programs whose desktop entry lists the interface), when any answer does not match what came
-/// through its pipe, or when not every picture arrived within `timeout`.
+/// through its pipe, when a picture is not of its output's device size (pictureFitsOutput()), or
+/// when not every picture arrived within `timeout` or the program is to end first.
 ScreenCopy copyKWinOutputs(const std::vector<core::CompositorOutput> &outputs,
                            std::chrono::milliseconds timeout = std::chrono::seconds(3));
 

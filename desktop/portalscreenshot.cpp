@@ -1,7 +1,9 @@
 #include "desktop/portalscreenshot.h"
 
 #include "desktop/portalscreenshotfile.h"
+#include "desktop/programending.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -9,15 +11,13 @@
 #include <QDBusPendingReply>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFuture>
-#include <QFutureWatcher>
-#include <QPromise>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <atomic>
-#include <thread>
+#include <functional>
 #include <utility>
 
 namespace tintwell::desktop {
@@ -74,10 +74,13 @@ public:
                         finish(reply.error().name()
                                                == QStringLiteral(
                                                        "org.freedesktop.DBus.Error.ServiceUnknown")
-                                       ? QStringLiteral(
+                                       ? QCoreApplication::translate(
+                                               "PortalScreenshot",
                                                "no desktop portal answers on the session bus")
-                                       : QStringLiteral("the desktop portal failed: ")
-                                               + reply.error().message());
+                                       : QCoreApplication::translate(
+                                                 "PortalScreenshot",
+                                                 "the desktop portal failed: %1")
+                                                 .arg(reply.error().message()));
                         return;
                     }
                     if (reply.value().path() != m_path)
@@ -85,15 +88,24 @@ public:
                 });
     }
 
-    /// Gives up waiting: asks the portal to drop the request, without waiting for that either.
-    void abandon()
+    /// Gives up waiting for `why`, or with no failure to tell when `cancelled`: asks the portal
+    /// to drop the request, waiting a moment for the request to leave, since the program may be
+    /// about to end.
+    void abandon(const QString &why, bool cancelled = false)
     {
-        m_bus.asyncCall(QDBusMessage::createMethodCall(kService, m_path, kRequest,
-                                                       QStringLiteral("Close")));
-        finish(QStringLiteral("the desktop portal did not answer in time"));
+        if (m_done)
+            return;
+        m_cancelled = cancelled;
+        constexpr int kCloseTimeoutMs = 500;
+        m_bus.call(
+                QDBusMessage::createMethodCall(kService, m_path, kRequest, QStringLiteral("Close")),
+                QDBus::Block, kCloseTimeoutMs);
+        finish(why);
     }
 
     bool done() const { return m_done; }
+    bool cancelled() const { return m_cancelled; }
+    bool refused() const { return m_refused; }
     const QString &failure() const { return m_failure; }
     const QString &uri() const { return m_uri; }
 
@@ -102,11 +114,15 @@ public slots:
     {
         if (response == 0)
             m_uri = results.value(QStringLiteral("uri")).toString();
-        finish(response == 0
-                       ? (m_uri.isEmpty() ? QStringLiteral("the desktop portal named no picture")
-                                          : QString())
-                       : response == 1 ? QStringLiteral("the screenshot was cancelled")
-                                       : QStringLiteral("the desktop refused the screenshot"));
+        m_refused = response == 2;
+        finish(response == 0 ? (m_uri.isEmpty() ? QCoreApplication::translate(
+                                        "PortalScreenshot", "the desktop portal named no picture")
+                                                : QString())
+                       : response == 1
+                       ? QCoreApplication::translate("PortalScreenshot",
+                                                     "the screenshot was cancelled")
+                       : QCoreApplication::translate("PortalScreenshot",
+                                                     "the desktop refused the screenshot"));
     }
 
 private:
@@ -137,79 +153,118 @@ private:
     QString m_uri;
     QString m_failure;
     bool m_done = false;
+    bool m_cancelled = false;
+    bool m_refused = false;
 };
 
-/// The longest the picture's file may take to read and decode: a picture of the largest desktop
-/// decodes within seconds even on a busy machine; a file system that answers slower than this
-/// (the document portal's is served by a process of its own) is not waited for.
-constexpr std::chrono::seconds kReadTimeout { 20 };
+/// While the portal's answer is waited for, the program's windows are drawn but take no input,
+/// but for Escape, which gives the wait up.
+class InputWhileWaiting : public QObject
+{
+public:
+    explicit InputWhileWaiting(std::function<void()> cancel) : m_cancel(std::move(cancel))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~InputWhileWaiting() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputWhileWaiting(const InputWhileWaiting &) = delete;
+    InputWhileWaiting &operator=(const InputWhileWaiting &) = delete;
 
-/// Reads the picture into memory, in a thread of its own so that the window is drawn and the
-/// signals that end the program are handled meanwhile, whatever the file turns out to be.
-PortalShot readShot(const QString &uri, int pictureLimitMiB, std::int64_t requestSent)
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            m_cancel();
+            return true;
+        }
+        return dynamic_cast<QInputEvent *>(event) != nullptr
+                || QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_cancel;
+};
+
+/// Reads the picture the answer names into memory.
+PortalShot readShot(const QString &uri, int pictureLimitMiB, std::int64_t requestSent,
+                    std::chrono::milliseconds timeout)
 {
     PortalShot shot;
     const QUrl url(uri);
     if (!url.isLocalFile()) {
-        shot.failure = QStringLiteral("the desktop portal's picture is not a local file: ") + uri;
+        shot.failure =
+                QCoreApplication::translate("PortalScreenshot",
+                                            "the desktop portal's picture is not a local file: %1")
+                        .arg(uri);
         return shot;
     }
-    QPromise<ShotFile> promise;
-    QFuture<ShotFile> future = promise.future();
-    promise.start();
-    std::thread([promise = std::move(promise), file = url.toLocalFile(), pictureLimitMiB,
-                 expected = shotFileExpectation(requestSent)]() mutable {
-        promise.addResult(takeShotFile(file, pictureLimitMiB, expected));
-        promise.finish();
-    }).detach();
-
-    QEventLoop loop;
-    QFutureWatcher<ShotFile> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<ShotFile>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    QTimer::singleShot(kReadTimeout, &loop, &QEventLoop::quit);
-    if (!future.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!future.isFinished()) {
-        shot.failure = QStringLiteral("the desktop portal's picture cannot be read: it took "
-                                      "longer than %1 seconds")
-                               .arg(kReadTimeout.count());
-        return shot;
-    }
-    const ShotFile file = future.result();
+    const ShotFile file = takeShotFile(url.toLocalFile(), pictureLimitMiB,
+                                       shotFileExpectation(requestSent), timeout);
     shot.image = file.image;
+    shot.cancelled = ProgramEnding::instance().isEnding();
     if (!file.failure.isEmpty())
         shot.failure =
-                QStringLiteral("the desktop portal's picture cannot be read: ") + file.failure;
+                QCoreApplication::translate("PortalScreenshot",
+                                            "the desktop portal's picture cannot be read: %1")
+                        .arg(file.failure);
     return shot;
 }
 
 } // namespace
 
-PortalShot takePortalScreenshot(int pictureLimitMiB, std::chrono::milliseconds timeout)
+PortalShot takePortalScreenshot(int pictureLimitMiB, std::chrono::milliseconds answerTimeout,
+                                std::chrono::milliseconds pictureTimeout)
 {
     QElapsedTimer clock;
     clock.start();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return { {}, QStringLiteral("there is no session bus"), {} };
+        return { {},
+                 QCoreApplication::translate("PortalScreenshot", "there is no session bus"),
+                 {} };
+    if (ProgramEnding::instance().isEnding()) {
+        PortalShot ending {
+            {}, QCoreApplication::translate("PortalScreenshot", "the program is ending"), {}
+        };
+        ending.cancelled = true;
+        return ending;
+    }
 
     QEventLoop loop;
     ScreenshotRequest request(bus, loop);
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &request, &ScreenshotRequest::abandon);
-    deadline.start(timeout);
+    QObject::connect(&deadline, &QTimer::timeout, &request, [&request] {
+        request.abandon(QCoreApplication::translate("PortalScreenshot",
+                                                    "the desktop portal did not answer in time"));
+    });
+    const auto cancel = [&request] {
+        request.abandon(
+                QCoreApplication::translate("PortalScreenshot", "the screenshot was cancelled"),
+                true);
+    };
+    QObject::connect(&ProgramEnding::instance(), &ProgramEnding::ending, &request, cancel);
+    deadline.start(answerTimeout);
     // Any file the answer names must have been written after this.
     const std::int64_t requestSent = wallClockNow();
     request.start();
+    if (!request.done()) {
+        const InputWhileWaiting input(cancel);
+        loop.exec();
+    }
+    // The loop also ends when the application quits: the request is dropped then too.
     if (!request.done())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        cancel();
 
     const std::chrono::milliseconds answered { clock.elapsed() };
-    if (!request.failure().isEmpty())
-        return { {}, request.failure(), answered };
-    PortalShot shot = readShot(request.uri(), pictureLimitMiB, requestSent);
+    if (!request.failure().isEmpty()) {
+        PortalShot failed { {}, request.failure(), answered };
+        failed.refused = request.refused();
+        failed.cancelled = request.cancelled();
+        return failed;
+    }
+    PortalShot shot = readShot(request.uri(), pictureLimitMiB, requestSent, pictureTimeout);
     shot.answerTime = answered;
     return shot;
 }

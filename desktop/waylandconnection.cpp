@@ -1,7 +1,16 @@
 #include "desktop/waylandconnection.h"
 
+#include "desktop/currentdesktop.h"
+#include "desktop/programending.h"
+
+#include <QtGlobal>
+
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -107,15 +116,93 @@ wl_proxy *bindGlobal(const WaylandClient &client, wl_proxy *registry, std::uint3
                                     interface->name, version, nullptr);
 }
 
+using Clock = std::chrono::steady_clock;
+
+int millisecondsLeft(Clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 1 << 30));
+}
+
+/// Waits on `socket` for `events` until `deadline`, waking early when a signal that ends the
+/// program arrives; whether the socket is ready. A signal that interrupts the wait is no reason
+/// to give up.
+bool waitFor(int socket, short events, Clock::time_point deadline)
+{
+    const int ending = ProgramEnding::instance().signalDescriptor();
+    for (;;) {
+        if (ProgramEnding::instance().isEnding())
+            return false;
+        pollfd watched[2] = { { socket, events, 0 }, { ending, POLLIN, 0 } };
+        const int left = millisecondsLeft(deadline);
+        const int ready = ::poll(watched, ending >= 0 ? 2 : 1, left);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || (ending >= 0 && watched[1].revents != 0))
+            return false;
+        return watched[0].revents != 0;
+    }
+}
+
+/// A socket connected to the compositor by the name libwayland-client would use, or -1. The
+/// connection is made without blocking: a compositor that has stopped taking connections keeps
+/// its queue full, where a blocking connect() would wait for as long as that lasts. A full
+/// queue is tried again until `deadline`.
+int connectToCompositor(Clock::time_point deadline)
+{
+    QByteArray display = qgetenv("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = QByteArrayLiteral("wayland-0");
+    const std::string path = waylandSocketPath(
+            display.toStdString(), qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString());
+    if (path.empty())
+        return -1;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            break;
+        int error = errno;
+        if (error == EINPROGRESS) {
+            // Where connecting takes a while, the socket says when it is done, and how.
+            socklen_t size = sizeof error;
+            if (waitFor(fd, POLLOUT, deadline)
+                && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
+                break;
+            ::close(fd);
+            return -1;
+        }
+        // A full queue of a Unix socket gives EAGAIN at once and wakes no one when a place
+        // frees: it is asked again after a moment, until the deadline.
+        constexpr std::chrono::milliseconds kRetry { 20 };
+        if ((error != EAGAIN && error != EINTR) || millisecondsLeft(deadline) == 0) {
+            ::close(fd);
+            return -1;
+        }
+        waitFor(-1, 0, std::min(deadline, Clock::now() + kRetry)); // cut short by an ending signal
+        if (ProgramEnding::instance().isEnding()) {
+            ::close(fd);
+            return -1;
+        }
+    }
+    // As libwayland-client's own connection: blocking, since it asks for no wait itself.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 } // namespace
 
 bool WaylandClient::loaded() const
 {
-    return displayConnect && displayDisconnect && displayFlush && displayGetFd && displayPrepareRead
-            && displayReadEvents && displayCancelRead && displayDispatchPending && proxyMarshalFlags
-            && proxyAddListener && proxyDestroy && proxyGetVersion && registryInterface
-            && outputInterface && shmInterface && shmPoolInterface && bufferInterface
-            && callbackInterface;
+    return displayConnectToFd && displayDisconnect && displayFlush && displayGetFd
+            && displayPrepareRead && displayReadEvents && displayCancelRead
+            && displayDispatchPending && proxyMarshalFlags && proxyAddListener && proxyDestroy
+            && proxyGetVersion && registryInterface && outputInterface && shmInterface
+            && shmPoolInterface && bufferInterface && callbackInterface;
 }
 
 const WaylandClient &waylandClient()
@@ -125,7 +212,7 @@ const WaylandClient &waylandClient()
         void *library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
         if (!library)
             return opened;
-        resolve(library, "wl_display_connect", opened.displayConnect);
+        resolve(library, "wl_display_connect_to_fd", opened.displayConnectToFd);
         resolve(library, "wl_display_disconnect", opened.displayDisconnect);
         resolve(library, "wl_display_flush", opened.displayFlush);
         resolve(library, "wl_display_get_fd", opened.displayGetFd);
@@ -187,14 +274,15 @@ void WaylandConnection::onGlobal(void *data, wl_registry *, std::uint32_t name,
 
 WaylandConnection::WaylandConnection(std::chrono::milliseconds timeout) : m_client(waylandClient())
 {
-    using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + timeout;
-    const auto left = [deadline] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    };
+    const auto left = [deadline] { return std::chrono::milliseconds(millisecondsLeft(deadline)); };
     if (!m_client.loaded())
         return;
-    m_display = m_client.displayConnect(nullptr);
+    const int socket = connectToCompositor(deadline);
+    if (socket < 0)
+        return;
+    // The display owns the socket from here on, also when it fails.
+    m_display = m_client.displayConnectToFd(socket);
     if (!m_display)
         return;
     auto *displayProxy = reinterpret_cast<wl_proxy *>(m_display);
@@ -267,7 +355,6 @@ bool WaylandConnection::roundtrip(std::chrono::milliseconds timeout)
 bool WaylandConnection::dispatchUntil(const std::function<bool()> &done,
                                       std::chrono::milliseconds timeout)
 {
-    using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + timeout;
     while (!done()) {
         // Events already read are handled first; then this waits on the socket itself, so that
@@ -282,14 +369,8 @@ bool WaylandConnection::dispatchUntil(const std::function<bool()> &done,
             m_client.displayCancelRead(m_display);
             return false;
         }
-        const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd socket { m_client.displayGetFd(m_display), POLLIN, 0 };
-        const int ready = left.count() > 0 ? ::poll(&socket, 1, static_cast<int>(left.count())) : 0;
-        if (ready <= 0) {
+        if (!waitFor(m_client.displayGetFd(m_display), POLLIN, deadline)) {
             m_client.displayCancelRead(m_display);
-            if (ready < 0 && errno == EINTR)
-                continue;
             return false;
         }
         if (m_client.displayReadEvents(m_display) < 0

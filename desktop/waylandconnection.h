@@ -24,7 +24,7 @@ namespace tintwell::desktop {
 /// it open already). Null members mean it is not there.
 struct WaylandClient
 {
-    wl_display *(*displayConnect)(const char *) = nullptr;
+    wl_display *(*displayConnectToFd)(int) = nullptr;
     void (*displayDisconnect)(wl_display *) = nullptr;
     int (*displayFlush)(wl_display *) = nullptr;
     int (*displayGetFd)(wl_display *) = nullptr;
@@ -77,9 +77,10 @@ struct WaylandOutput
 };
 
 /// A connection with the compositor's outputs laid out: on construction it connects, lists the
-/// globals and learns each output's mode, transform and place (two round trips), waiting at most
-/// `timeout` for a compositor that accepts the connection but does not answer. Any other global
-/// is bound afterwards by its interface.
+/// globals and learns each output's mode, transform and place (two round trips), all within
+/// `timeout`: a compositor whose queue of connections is full, or one that accepts the
+/// connection but does not answer, costs no more. Any other global is bound afterwards by its
+/// interface. Every wait of it ends early once the program is to end (see programending.h).
 class WaylandConnection
 {
 public:
@@ -97,8 +98,8 @@ public:
     /// Binds the global of `interface` at its version or `maxVersion`, whichever is lower; null
     /// when the compositor offers none. The caller destroys the proxy.
     wl_proxy *bind(const wl_interface *interface, std::uint32_t maxVersion);
-    /// Handles the compositor's events until `done` holds, the connection fails or `timeout`
-    /// passes; returns whether `done` holds.
+    /// Handles the compositor's events until `done` holds, the connection fails, `timeout`
+    /// passes or the program is to end; returns whether `done` holds.
     bool dispatchUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout);
     /// Waits until the compositor has handled every request sent so far and its events are
     /// handled here; false when it has not within `timeout` or the connection failed.

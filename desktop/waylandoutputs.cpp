@@ -6,9 +6,9 @@
 
 namespace tintwell::desktop {
 
-std::vector<core::CompositorOutput> waylandOutputs()
+std::vector<core::CompositorOutput> waylandOutputs(std::chrono::milliseconds timeout)
 {
-    WaylandConnection connection;
+    WaylandConnection connection(timeout);
     if (!connection.ready())
         return {};
     std::vector<core::CompositorOutput> outputs;
@@ -25,7 +25,7 @@ std::vector<core::CompositorOutput> waylandOutputs()
 
 namespace tintwell::desktop {
 
-std::vector<core::CompositorOutput> waylandOutputs()
+std::vector<core::CompositorOutput> waylandOutputs(std::chrono::milliseconds)
 {
     return {};
 }

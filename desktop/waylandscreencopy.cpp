@@ -273,14 +273,26 @@ void release(const WaylandClient &client, Frame &frame)
 
 ScreenCopy copyWaylandOutputs(std::chrono::milliseconds timeout)
 {
-    WaylandConnection connection;
+    using Clock = std::chrono::steady_clock;
+    // One deadline for the connection and the copy alike.
+    const Clock::time_point deadline = Clock::now() + timeout;
+    const auto left = [deadline] {
+        return std::max(
+                std::chrono::milliseconds(0),
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+    };
+    WaylandConnection connection(timeout);
     if (!connection.ready())
-        return { {}, QStringLiteral("no Wayland compositor tells where its outputs lie") };
+        return { {}, QStringLiteral("no Wayland compositor tells where its outputs lie"), {} };
     const WaylandClient &client = connection.client();
     ScreencopyProtocol &protocol = screencopyProtocol(client);
     wl_proxy *manager = connection.bind(&protocol.manager, 3);
     wl_proxy *shm = connection.bind(client.shmInterface, 1);
     ScreenCopy copy;
+    for (const WaylandOutput &output : connection.outputs()) {
+        if (const auto layout = output.layout())
+            copy.layout.push_back(*layout);
+    }
     std::list<Frame> frames; // a list: the listeners hold pointers to its elements
     const auto allEnded = [&frames] {
         return std::all_of(frames.begin(), frames.end(), [](const Frame &f) { return f.ended(); });
@@ -290,11 +302,6 @@ ScreenCopy copyWaylandOutputs(std::chrono::milliseconds timeout)
     } else if (connection.outputs().empty()) {
         copy.failure = QStringLiteral("the compositor has no output");
     } else {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point deadline = Clock::now() + timeout;
-        const auto left = [deadline] {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        };
         for (const WaylandOutput &output : connection.outputs()) {
             Frame &frame = frames.emplace_back();
             frame.output = &output;
@@ -362,7 +369,7 @@ namespace tintwell::desktop {
 
 ScreenCopy copyWaylandOutputs(std::chrono::milliseconds)
 {
-    return { {}, QStringLiteral("this build speaks no Wayland") };
+    return { {}, QStringLiteral("this build speaks no Wayland"), {} };
 }
 
 } // namespace tintwell::desktop

@@ -29,6 +29,9 @@ struct ScreenCopy
 {
     std::vector<OutputPicture> outputs;
     QString failure; ///< empty when `outputs` holds every output
+    /// Where the compositor said its outputs lie, also when the copy failed; empty when it did
+    /// not say (see waylandoutputs.h).
+    std::vector<core::CompositorOutput> layout;
 
     bool ok() const { return failure.isEmpty(); }
 };
@@ -37,7 +40,7 @@ struct ScreenCopy
 /// copy every output into shared memory, without the pointer (wlr-screencopy, offered by sway,
 /// Hyprland, river, labwc, Wayfire). Fails, and copies nothing, when the compositor offers no
 /// screen copy, refuses any output, gives a pixel format this does not read, or has not copied
-/// all of them within `timeout`.
+/// all of them within `timeout`, which bounds the connection and the copy together.
 ScreenCopy copyWaylandOutputs(std::chrono::milliseconds timeout = std::chrono::seconds(3));
 
 } // namespace tintwell::desktop

@@ -41,7 +41,9 @@ if [ "${1:-}" = "--tests" ]; then
     packages+=(g++-mingw-w64-x86-64-posix wine64 locales weston qt6-wayland
         sway swaybg grim xwayland wayland-utils wlr-randr dbus-user-session libglib2.0-bin
         pipewire wireplumber xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk wtype
-        xserver-xorg-video-dummy strace at-spi2-core python3-pyatspi)
+        xserver-xorg-video-dummy strace at-spi2-core python3-pyatspi
+        # a file system whose reads never return, for the portal's picture
+        fuse3 python3-fusepy)
 fi
 
 missing=()

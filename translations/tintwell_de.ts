@@ -169,10 +169,6 @@ Try &apos;%1 --help&apos; for more information.
 <context>
     <name>DesktopSnapshot</name>
     <message>
-        <source>The desktop did not share the screen: only X11 windows can be picked</source>
-        <translation>Der Desktop hat den Bildschirm nicht freigegeben: nur X11-Fenster können aufgenommen werden</translation>
-    </message>
-    <message>
         <source>The desktop did not share the screen: nothing can be picked</source>
         <translation>Der Desktop hat den Bildschirm nicht freigegeben: es kann nichts aufgenommen werden</translation>
     </message>
@@ -200,6 +196,49 @@ Try &apos;%1 --help&apos; for more information.
     <message>
         <source>no window system answered</source>
         <translation>kein Fenstersystem hat geantwortet</translation>
+    </message>
+</context>
+<context>
+    <name>PortalScreenshot</name>
+    <message>
+        <source>no desktop portal answers on the session bus</source>
+        <translation>kein Desktop-Portal antwortet auf dem Sitzungsbus</translation>
+    </message>
+    <message>
+        <source>the desktop portal failed: %1</source>
+        <translation>das Desktop-Portal ist gescheitert: %1</translation>
+    </message>
+    <message>
+        <source>the desktop portal named no picture</source>
+        <translation>das Desktop-Portal hat kein Bild genannt</translation>
+    </message>
+    <message>
+        <source>the screenshot was cancelled</source>
+        <translation>die Bildschirmaufnahme wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>the desktop refused the screenshot</source>
+        <translation>der Desktop hat die Bildschirmaufnahme abgelehnt</translation>
+    </message>
+    <message>
+        <source>the desktop portal&apos;s picture is not a local file: %1</source>
+        <translation>das Bild des Desktop-Portals ist keine lokale Datei: %1</translation>
+    </message>
+    <message>
+        <source>the desktop portal&apos;s picture cannot be read: %1</source>
+        <translation>das Bild des Desktop-Portals kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>there is no session bus</source>
+        <translation>es gibt keinen Sitzungsbus</translation>
+    </message>
+    <message>
+        <source>the program is ending</source>
+        <translation>das Programm wird beendet</translation>
+    </message>
+    <message>
+        <source>the desktop portal did not answer in time</source>
+        <translation>das Desktop-Portal hat nicht rechtzeitig geantwortet</translation>
     </message>
 </context>
 <context>

@@ -168,10 +168,6 @@ Pruebe &apos;%1 --help&apos; para más información.
 <context>
     <name>DesktopSnapshot</name>
     <message>
-        <source>The desktop did not share the screen: only X11 windows can be picked</source>
-        <translation>El escritorio no compartió la pantalla: solo se pueden tomar colores de ventanas X11</translation>
-    </message>
-    <message>
         <source>The desktop did not share the screen: nothing can be picked</source>
         <translation>El escritorio no compartió la pantalla: no se puede tomar ningún color</translation>
     </message>
@@ -199,6 +195,49 @@ Pruebe &apos;%1 --help&apos; para más información.
     <message>
         <source>no window system answered</source>
         <translation>ningún sistema de ventanas respondió</translation>
+    </message>
+</context>
+<context>
+    <name>PortalScreenshot</name>
+    <message>
+        <source>no desktop portal answers on the session bus</source>
+        <translation>ningún portal de escritorio responde en el bus de sesión</translation>
+    </message>
+    <message>
+        <source>the desktop portal failed: %1</source>
+        <translation>el portal de escritorio falló: %1</translation>
+    </message>
+    <message>
+        <source>the desktop portal named no picture</source>
+        <translation>el portal de escritorio no indicó ninguna imagen</translation>
+    </message>
+    <message>
+        <source>the screenshot was cancelled</source>
+        <translation>la captura de pantalla se canceló</translation>
+    </message>
+    <message>
+        <source>the desktop refused the screenshot</source>
+        <translation>el escritorio rechazó la captura de pantalla</translation>
+    </message>
+    <message>
+        <source>the desktop portal&apos;s picture is not a local file: %1</source>
+        <translation>la imagen del portal de escritorio no es un archivo local: %1</translation>
+    </message>
+    <message>
+        <source>the desktop portal&apos;s picture cannot be read: %1</source>
+        <translation>no se puede leer la imagen del portal de escritorio: %1</translation>
+    </message>
+    <message>
+        <source>there is no session bus</source>
+        <translation>no hay bus de sesión</translation>
+    </message>
+    <message>
+        <source>the program is ending</source>
+        <translation>el programa está terminando</translation>
+    </message>
+    <message>
+        <source>the desktop portal did not answer in time</source>
+        <translation>el portal de escritorio no respondió a tiempo</translation>
     </message>
 </context>
 <context>

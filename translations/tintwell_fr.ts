@@ -169,10 +169,6 @@ Saisissez &apos;%1 --help&apos; pour plus d&apos;informations.
 <context>
     <name>DesktopSnapshot</name>
     <message>
-        <source>The desktop did not share the screen: only X11 windows can be picked</source>
-        <translation>Le bureau n&apos;a pas partagé l&apos;écran : seules les fenêtres X11 peuvent être prélevées</translation>
-    </message>
-    <message>
         <source>The desktop did not share the screen: nothing can be picked</source>
         <translation>Le bureau n&apos;a pas partagé l&apos;écran : rien ne peut être prélevé</translation>
     </message>
@@ -200,6 +196,49 @@ Saisissez &apos;%1 --help&apos; pour plus d&apos;informations.
     <message>
         <source>no window system answered</source>
         <translation>aucun système de fenêtrage n&apos;a répondu</translation>
+    </message>
+</context>
+<context>
+    <name>PortalScreenshot</name>
+    <message>
+        <source>no desktop portal answers on the session bus</source>
+        <translation>aucun portail de bureau ne répond sur le bus de session</translation>
+    </message>
+    <message>
+        <source>the desktop portal failed: %1</source>
+        <translation>le portail de bureau a échoué : %1</translation>
+    </message>
+    <message>
+        <source>the desktop portal named no picture</source>
+        <translation>le portail de bureau n&apos;a indiqué aucune image</translation>
+    </message>
+    <message>
+        <source>the screenshot was cancelled</source>
+        <translation>la capture d&apos;écran a été annulée</translation>
+    </message>
+    <message>
+        <source>the desktop refused the screenshot</source>
+        <translation>le bureau a refusé la capture d&apos;écran</translation>
+    </message>
+    <message>
+        <source>the desktop portal&apos;s picture is not a local file: %1</source>
+        <translation>l&apos;image du portail de bureau n&apos;est pas un fichier local : %1</translation>
+    </message>
+    <message>
+        <source>the desktop portal&apos;s picture cannot be read: %1</source>
+        <translation>l&apos;image du portail de bureau ne peut pas être lue : %1</translation>
+    </message>
+    <message>
+        <source>there is no session bus</source>
+        <translation>il n&apos;y a pas de bus de session</translation>
+    </message>
+    <message>
+        <source>the program is ending</source>
+        <translation>le programme se termine</translation>
+    </message>
+    <message>
+        <source>the desktop portal did not answer in time</source>
+        <translation>le portail de bureau n&apos;a pas répondu à temps</translation>
     </message>
 </context>
 <context>

@@ -779,6 +779,9 @@ PickerOutcome ScreenPicker::open(std::optional<core::Rgb> contrastWith)
 {
     // The copy comes first, while the main window is still on the screen as the user saw it.
     DesktopSnapshot desktop = snapshotDesktop(m_images.get());
+    // Given up while the desktop was asked (Escape, or the program ends): nothing to show.
+    if (desktop.cancelled)
+        return { PickerOutcome::Cancelled, {} };
     m_owner.leaveTopmostBand();
     const bool copied = desktop.nothingCopied.isEmpty();
     Form1 &picker = windowsFor(screensOf(desktop.screens));

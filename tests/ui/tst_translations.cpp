@@ -290,13 +290,12 @@ private slots:
         bool showLoupe = true;
         tintwell::ui::Form1 picker(
                 host.owner(), oneScreen(), [](int, const std::string &) {}, clip, showLoupe,
-                tintwell::desktop::x11OnlyNotice());
+                tintwell::desktop::nothingCopiedNotice());
 
         QCOMPARE(picker.accessibleName(), catalogue.text(kForm1, "Screen colour picker"));
         QCOMPARE(picker.windowTitle(),
                  catalogue.text("DesktopSnapshot",
-                                "The desktop did not share the screen: only X11 windows can be "
-                                "picked"));
+                                "The desktop did not share the screen: nothing can be picked"));
         // 336699 against white: 5.99...:1, AA.
         const QString ratio = language == u"xx_XX"_s ? u"5.99:1"_s : u"5,99:1"_s;
         QCOMPARE(tintwell::ui::Loupe::contrastText(qRgb(0x33, 0x66, 0x99), { 255, 255, 255 }),

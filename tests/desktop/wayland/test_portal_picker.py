@@ -4,7 +4,7 @@ painted by a native Wayland client (swaybg), which X11 cannot read. The picker t
 the desktop portal and picks the colour the user saw on either output, by mouse and by the arrow
 keys plus Enter, read back through "&Clip" and through --pick; on XWayland and natively; and on
 XWayland the first and last column and row of each output, on either side of the seam. With the
-portal stopped, the picker opens all the same over what X11 shows, says so, and picks an X11
+portal stopped, the picker opens all the same, says so, and picks nothing, not even an X11
 window's colour. The compositor's own copy of its outputs is refused here (TINTWELL_SCREENCOPY=0),
 so that these tests show the portal, the picker's way on desktops without that copy and its
 fallback where the copy fails."""
@@ -24,7 +24,7 @@ from virtualpointer import VirtualPointer
 from window import Window
 
 RED, BLUE, GREEN = (200, 10, 20), (10, 30, 220), (20, 180, 40)
-NOTICE = "The desktop did not share the screen: only X11 windows can be picked"
+NOTICE = "The desktop did not share the screen: nothing can be picked"
 PORTAL_SHOT = "/tmp/out.png"  # where the wlroots portal writes every screenshot
 
 
@@ -193,7 +193,9 @@ class PortalPickerOnXWayland(ArrowKeysAcrossTheSeam, PortalPickerCase):
                 self.session.xdotool("click", "1")
                 self.assertEqual(picker.result(), (0, hex_of(colour)))
 
-    def test_without_the_portal_only_x11_windows_are_picked(self):
+    def test_without_the_portal_nothing_is_picked(self):
+        # What X11 shows of an XWayland is not the screen: an X11 window's colour is not picked
+        # from it either.
         self.session.stop_portal()
         self.addCleanup(self.session.start_portal)
         process, wid = self.session.open_plain_window(
@@ -209,12 +211,13 @@ class PortalPickerOnXWayland(ArrowKeysAcrossTheSeam, PortalPickerCase):
         self.assertIn(NOTICE, titles, "the picker says what it cannot show")
         self.look("xwayland-without-portal")
         self.session.xdotool("mousemove", x + 100, y + 100)
-        self.session.xdotool("click", "1")
+        self.session.xdotool("click", "1")  # ends the picker, picking nothing
         self.wait_picker_closed(program)
-        self.clip(program, hex_of(GREEN))
         self.assertTrue(program.running)
         program.window.click(*L.centre("Command2"))  # "Close"
         self.assertEqual(program.wait_exit(), 0)
+        # The colour as it was: a pick would have been saved at the close.
+        self.assertEqual(program.ini().get("Properties", "BackPal"), "123456")
 
 
 class PortalPickerAtTheEdgesOnXWayland(OutputEdges, PortalPickerCase):

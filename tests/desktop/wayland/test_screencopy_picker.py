@@ -18,7 +18,7 @@ class ScreencopyPickerOnXWayland(portal.PortalPickerOnXWayland):
     PORTAL = False
     SCREENCOPY = "1"
 
-    def test_without_the_portal_only_x11_windows_are_picked(self):
+    def test_without_the_portal_nothing_is_picked(self):
         self.skipTest("no portal runs here: the copy is the compositor's (the other tests)")
 
 

@@ -1,7 +1,8 @@
 // KWin's own screenshot as the picker asks for it: a table of answers that do not match the bytes
 // of their pipe, each refused; and against a KWin of the test's own on a private session bus, a
 // picture that arrives, a refusal, no KWin at all, and a KWin that never answers, or answers and
-// never ends its pipe, or writes less than it said, each ending in a failure within the timeout.
+// never ends its pipe, or writes less than it said, each ending in a failure within the timeout;
+// and a picture of another size than its output's device pixels, refused.
 
 #include "desktop/kwinscreenshot.h"
 
@@ -71,6 +72,8 @@ public:
     }
 
     Answer answer = Answer::Picture;
+    /// The size of every picture; each output's logical size when empty.
+    QSize pictureSize;
     QVariantMap lastOptions;
     QList<QVariant> lastArea;
 
@@ -89,8 +92,10 @@ public slots:
         }
         if (answer == Answer::Never)
             return {};
-        const int w = static_cast<int>(width), h = static_cast<int>(height), stride = w * 4 + 8;
-        m_bus.send(message.createReply(QVariant(answerFor(width, height, uint(stride), 4))));
+        const int w = pictureSize.isEmpty() ? static_cast<int>(width) : pictureSize.width();
+        const int h = pictureSize.isEmpty() ? static_cast<int>(height) : pictureSize.height();
+        const int stride = w * 4 + 8;
+        m_bus.send(message.createReply(QVariant(answerFor(uint(w), uint(h), uint(stride), 4))));
         // Small pictures only: the pipe holds them whole, so writing them here never waits.
         QByteArray bytes = orangeRows(w, h, stride);
         if (answer == Answer::FewerBytes)
@@ -251,6 +256,38 @@ private slots:
         QVERIFY2(copy.failure.contains(said), qPrintable(copy.failure));
         // Generous on a loaded machine, far short of a hang.
         QVERIFY(clock.elapsed() < 5000);
+    }
+
+    void aPictureOfAnotherSizeThanItsOutputIsRefused_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("one pixel for 40 x 20") << 1.0 << QSize(1, 1) << false;
+        QTest::newRow("a row short") << 1.0 << QSize(40, 19) << false;
+        QTest::newRow("at scale 2, the logical size") << 2.0 << QSize(40, 20) << false;
+        QTest::newRow("at scale 2, its device size") << 2.0 << QSize(80, 40) << true;
+        QTest::newRow("at scale 1.5, its device size") << 1.5 << QSize(60, 30) << true;
+        QTest::newRow("at scale 1.33, rounded up") << 1.33 << QSize(54, 27) << true;
+    }
+
+    void aPictureOfAnotherSizeThanItsOutputIsRefused()
+    {
+        QFETCH(double, scale);
+        QFETCH(QSize, size);
+        QFETCH(bool, taken);
+        m_kwin.answer = FakeKWin::Answer::Picture;
+        m_kwin.pictureSize = size;
+        const auto copy = copyKWinOutputs({ { { 0, 0, 40, 20 }, scale } }, 10s);
+        m_kwin.pictureSize = QSize();
+        QCOMPARE(copy.ok(), taken);
+        if (taken) {
+            QCOMPARE(copy.outputs.front().image.size(), size);
+        } else {
+            QVERIFY(copy.outputs.empty());
+            QVERIFY2(copy.failure.contains(QStringLiteral("not the size of its output")),
+                     qPrintable(copy.failure));
+        }
     }
 
     void noKWinOnTheBus()

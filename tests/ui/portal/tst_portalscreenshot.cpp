@@ -1,9 +1,11 @@
 // The desktop portal's screenshot as the program asks for it, against a portal of the test's own
 // on a private session bus: every answer a portal can give, an answer that comes before the
-// call returns, a portal that names another request path, one that never answers, none at all;
-// answers that name no picture file of its own (a FIFO, a link, a folder, a device, a file too
-// large or empty, a file of another shape or folder), which are refused or kept, never waited on
-// and never removed; and a picture larger than Qt reads by default.
+// call returns, a portal that names another request path, one that never answers, one that
+// answers only after the user took their time, none at all; Escape while waiting, which closes
+// the request; answers that name no picture file of its own (a FIFO, a link, a folder, a device,
+// a file too large or empty, a file of another shape or folder), which are refused or kept, never
+// waited on and never removed; a file whose read never returns, which holds nothing of the
+// program's; and a picture larger than Qt reads by default.
 
 #include "desktop/portalscreenshot.h"
 
@@ -16,17 +18,34 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 using tintwell::desktop::PortalShot;
 using tintwell::desktop::takePortalScreenshot;
 using namespace std::chrono_literals;
+
+/// The portal's request objects: counts the requests the program closed.
+class FakeRequest : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Request")
+
+public:
+    int closed = 0;
+
+public slots:
+    void Close() { ++closed; }
+};
 
 /// A desktop portal's Screenshot interface that answers as the test tells it.
 class FakePortal : public QObject
@@ -45,6 +64,9 @@ public:
     /// portal writes its shot once asked.
     QImage picture;
     QVariantMap lastOptions;
+    /// How long after the call the answer comes.
+    std::chrono::milliseconds delay { 20 };
+    FakeRequest request;
 
 public slots:
     QDBusObjectPath Screenshot(const QString &, const QVariantMap &options,
@@ -57,14 +79,19 @@ public slots:
                 : options.value(QStringLiteral("handle_token")).toString();
         const QString path =
                 QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+        m_bus.unregisterObject(m_requestPath);
+        m_requestPath = path;
+        m_bus.registerObject(path, &request, QDBusConnection::ExportAllSlots);
         if (answer == Answer::BeforeReturning)
             respond(path);
         else if (answer != Answer::Never)
-            QTimer::singleShot(20, this, [this, path] { respond(path); });
+            QTimer::singleShot(delay, this, [this, path] { respond(path); });
         return QDBusObjectPath(path);
     }
 
 private:
+    QString m_requestPath;
+
     void respond(const QString &path)
     {
         QDBusMessage signal = QDBusMessage::createSignal(
@@ -212,7 +239,112 @@ private slots:
         QVERIFY(!shot.ok());
         QVERIFY(shot.image.isNull());
         QVERIFY2(shot.failure.startsWith(failure), qPrintable(shot.failure));
+        QCOMPARE(shot.refused, answer == int(FakePortal::Answer::Refused));
+        QVERIFY(!shot.cancelled);
         QVERIFY2(clock.elapsed() < 5000, "the wait ends with its timeout");
+    }
+
+    void waitsForAnAnswerTheUserTakesTimeToGive()
+    {
+        // The desktop asks the user first; reading and answering took longer than the five
+        // seconds once waited.
+        m_portal.answer = FakePortal::Answer::Picture;
+        m_portal.delay = 6500ms;
+        const QString file = m_pictures + QStringLiteral("/Screenshot.png");
+        m_portal.uri = QUrl::fromLocalFile(file).toString();
+        m_portal.picture = orange();
+        const PortalShot shot = takePortalScreenshot();
+        m_portal.picture = QImage();
+        m_portal.delay = 20ms;
+        QVERIFY2(shot.ok(), qPrintable(shot.failure));
+        QCOMPARE(shot.image.pixel(3, 3), qRgb(255, 128, 0));
+    }
+
+    void escapeGivesTheWaitUpAndClosesTheRequest()
+    {
+        m_portal.answer = FakePortal::Answer::Never;
+        const int closedBefore = m_portal.request.closed;
+        QObject window; // where the key goes: the filter sees it before any window would
+        QTimer::singleShot(200ms, &window, [&window] {
+            QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}));
+            QCoreApplication::postEvent(&window,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const PortalShot shot = takePortalScreenshot(); // minutes, were it not for the key
+        QVERIFY2(clock.elapsed() < 60000, "Escape ends the wait");
+        QVERIFY(shot.cancelled);
+        QVERIFY(!shot.ok());
+        // The portal of the test answers in this thread, once the call has left.
+        QTRY_COMPARE_WITH_TIMEOUT(m_portal.request.closed, closedBefore + 1, 30000);
+    }
+
+    void aFileWhoseReadNeverReturnsHoldsNothingOfTheProgram()
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"),
+                                                              { QStringLiteral("/usr/bin") });
+        QTemporaryDir mount;
+        QProcess files;
+        files.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        files.start(python, { QStringLiteral(TINTWELL_STUCK_FILES), mount.path() });
+        if (python.isEmpty() || !files.waitForStarted())
+            QSKIP("no python3 to serve the file system");
+        const QString file = mount.path() + QStringLiteral("/Screenshot.png");
+        // Mounted once the folder is on another file system than the one it was made on.
+        struct statfs before
+        {
+        };
+        QCOMPARE(::statfs(QFile::encodeName(QDir::tempPath()).constData(), &before), 0);
+        const auto mounted = [&] {
+            struct statfs now
+            {
+            };
+            return ::statfs(QFile::encodeName(mount.path()).constData(), &now) == 0
+                    && now.f_type != before.f_type;
+        };
+        for (QElapsedTimer clock; !mounted() && files.state() == QProcess::Running;) {
+            if (!clock.isValid())
+                clock.start();
+            if (clock.elapsed() > 30000)
+                break;
+            files.waitForFinished(50);
+        }
+        if (!mounted()) {
+            files.kill();
+            files.waitForFinished();
+            QSKIP("FUSE cannot mount here (fuse3 and python3-fusepy, and /dev/fuse)");
+        }
+        const auto unmount = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("fusermount3"),
+                              { QStringLiteral("-u"), QStringLiteral("-z"), mount.path() });
+            files.kill();
+            files.waitForFinished();
+        });
+
+        m_portal.answer = FakePortal::Answer::Picture;
+        m_portal.uri = QUrl::fromLocalFile(file).toString();
+        QElapsedTimer clock;
+        clock.start();
+        const PortalShot shot =
+                takePortalScreenshot(tintwell::core::kDefaultPictureLimitMiB, 30s, 1s);
+        QVERIFY2(clock.elapsed() < 20000, "the read is given up after its time");
+        QVERIFY(!shot.ok());
+        QVERIFY2(shot.failure.contains(QStringLiteral("took longer")), qPrintable(shot.failure));
+        // The child that reads holds none of this process's descriptors: a pipe the test holds
+        // the writing end of would never end for a reader of it while the child lives.
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        QCOMPARE(::fcntl(ends[1], F_SETFD, 0), 0); // inherited, were it not closed in the child
+        m_portal.uri = QUrl::fromLocalFile(file).toString();
+        const PortalShot again =
+                takePortalScreenshot(tintwell::core::kDefaultPictureLimitMiB, 30s, 1s);
+        QVERIFY(!again.ok());
+        ::close(ends[1]);
+        QCOMPARE(::fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+        char byte;
+        QCOMPARE(::read(ends[0], &byte, 1), 0); // the end of the pipe: no one else holds it
+        ::close(ends[0]);
     }
 
     void failsAtOnceWithoutAPortal()
@@ -342,5 +474,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PortalScreenshotTest)
+QTEST_MAIN(PortalScreenshotTest)
 #include "tst_portalscreenshot.moc"

@@ -7,6 +7,7 @@
 // the picker goes on to the portal, and TINTWELL_SCREENCOPY=0 alone refuses that copy.
 
 #include "desktop/currentdesktop.h"
+#include "desktop/programending.h"
 #include "desktop/waylandoutputs.h"
 #include "desktop/waylandscreencopy.h"
 
@@ -21,8 +22,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 using tintwell::desktop::decideDesktop;
 using tintwell::desktop::Desktop;
@@ -37,7 +41,7 @@ namespace {
 class BoundSocket
 {
 public:
-    BoundSocket(const std::string &path, bool listening)
+    BoundSocket(const std::string &path, bool listening, int backlog = 1)
     {
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
@@ -46,9 +50,38 @@ public:
         m_ok = m_socket >= 0
                 && ::bind(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address)
                         == 0
-                && (!listening || ::listen(m_socket, 1) == 0);
+                && (!listening || ::listen(m_socket, backlog) == 0);
+        m_path = path;
     }
-    ~BoundSocket() { close(); }
+
+    /// Connects to it until its queue of connections is full, as the queue of a compositor that
+    /// stopped taking connections ends; whether it is full.
+    bool fillQueue()
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+        for (int tries = 0; tries < 64; ++tries) {
+            const int waiting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (waiting < 0)
+                return false;
+            if (::connect(waiting, reinterpret_cast<const sockaddr *>(&address), sizeof address)
+                == 0) {
+                m_waiting.push_back(waiting);
+                continue;
+            }
+            const bool full = errno == EAGAIN;
+            ::close(waiting);
+            return full;
+        }
+        return false;
+    }
+    ~BoundSocket()
+    {
+        close();
+        for (int waiting : m_waiting)
+            ::close(waiting);
+    }
     BoundSocket(const BoundSocket &) = delete;
     BoundSocket &operator=(const BoundSocket &) = delete;
 
@@ -63,6 +96,8 @@ public:
 private:
     int m_socket = -1;
     bool m_ok = false;
+    std::string m_path;
+    std::vector<int> m_waiting;
 };
 
 } // namespace
@@ -209,6 +244,61 @@ private slots:
         QVERIFY(tintwell::desktop::waylandOutputs().empty());
         // Each gives up after a few seconds at most, however loaded the machine.
         QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void aFullQueueOfConnectionsCostsNoMoreThanTheTimeout()
+    {
+        // A compositor that stopped taking connections: a connect() that blocked would wait
+        // until the queue empties, for ever here.
+        BoundSocket compositor(m_folder + "/wayland-1", true, 0);
+        QVERIFY(compositor.ok());
+        QVERIFY(compositor.fillQueue());
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(m_folder));
+        qputenv("WAYLAND_DISPLAY", "wayland-1");
+        auto copy = std::async(std::launch::async, [] {
+            return tintwell::desktop::copyWaylandOutputs(std::chrono::milliseconds(500));
+        });
+        // Far beyond the timeout, however loaded the machine; a connect() that blocks never
+        // comes back in it.
+        const bool ended = copy.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        compositor.close(); // which frees a connect() that blocks, so the test ends either way
+        QVERIFY2(ended, "the copy waits on a full queue of connections");
+        QVERIFY(!copy.get().ok());
+    }
+
+    void aSignalThatEndsTheProgramEndsTheWait_data()
+    {
+        QTest::addColumn<bool>("queueFull");
+        QTest::newRow("a compositor that never speaks") << false;
+        QTest::newRow("a full queue of connections") << true;
+    }
+
+    void aSignalThatEndsTheProgramEndsTheWait()
+    {
+        QFETCH(bool, queueFull);
+        BoundSocket compositor(m_folder + "/wayland-1", true, queueFull ? 0 : 1);
+        QVERIFY(compositor.ok());
+        QVERIFY(!queueFull || compositor.fillQueue());
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(m_folder));
+        qputenv("WAYLAND_DISPLAY", "wayland-1");
+        // The program's signal socket, as its handler writes to it.
+        int signalSocket[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSocket), 0);
+        auto &ending = tintwell::desktop::ProgramEnding::instance();
+        ending.setSignalDescriptor(signalSocket[1]);
+        auto copy = std::async(std::launch::async, [] {
+            // Far longer than the test waits below.
+            return tintwell::desktop::copyWaylandOutputs(std::chrono::minutes(10));
+        });
+        QVERIFY(copy.wait_for(std::chrono::milliseconds(200)) == std::future_status::timeout);
+        QCOMPARE(::write(signalSocket[0], "\x0f", 1), 1);
+        const bool ended = copy.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        compositor.close();
+        ending.setSignalDescriptor(-1);
+        ::close(signalSocket[0]);
+        ::close(signalSocket[1]);
+        QVERIFY2(ended, "the signal does not end the wait");
+        QVERIFY(!copy.get().ok());
     }
 
 private:
