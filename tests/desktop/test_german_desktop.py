@@ -115,6 +115,11 @@ class GermanDesktop(desktoptestcase.DesktopTestCase):
         self.assertEqual(mistaken.stderr.decode("utf-8"),
                          "tintwell: unbekannte Option '--bogus'\n"
                          "'tintwell --help' gibt weitere Informationen.\n")
+        # The name as typed, even where it looks like a place for the list of names.
+        mistaken = run("--pick", "--format", "%2%1")
+        self.assertEqual(mistaken.returncode, 2)
+        self.assertTrue(mistaken.stderr.decode("utf-8").startswith(
+            "tintwell: unbekanntes Format '%2%1' (eines von clip, hex, "), mistaken.stderr)
         # What scripts read stays as it is.
         self.assertEqual(run("--version").stdout, b"tintwell 1.04\n")
 
