@@ -1,4 +1,4 @@
-// The three windows in each language the program ships, and in one it does not (xx_XX, which
+// The three windows in each language the program ships, and in one it lacks (xx_XX, which
 // stays English): their texts are those of the built-in translations, every caption fits its
 // control as the program draws it, and no two controls of a window share a mnemonic.
 
@@ -82,11 +82,27 @@ void startIn(const QString &language)
     tintwell::ui::installProgramTranslations(*qApp, QLocale(language));
 }
 
+/// Every language built into the program (a language added later is checked too), and xx_XX,
+/// which it lacks.
 void addLanguages()
 {
     QTest::addColumn<QString>("language");
-    for (const char *language : { "de_DE", "fr_FR", "es_ES", "xx_XX" })
-        QTest::newRow(language) << QString::fromLatin1(language);
+    const QStringList files = QDir(QString::fromLatin1(tintwell::ui::kProgramTranslationsFolder))
+                                      .entryList({ u"tintwell_*.qm"_s }, QDir::Files, QDir::Name);
+    QStringList languages;
+    for (const QString &file : files)
+        languages << file.section(u'_', 1).section(u'.', 0, 0);
+    for (const char *shipped : { "de", "es", "fr" })
+        QVERIFY2(languages.contains(QString::fromLatin1(shipped)), shipped);
+    for (const QString &language : languages)
+        QTest::newRow(qPrintable(language)) << language;
+    QTest::newRow("xx_XX") << u"xx_XX"_s;
+}
+
+/// A contrast ratio as the locale writes it: "7,83:1" in German.
+QString ratioIn(const QString &language, const char *ratio)
+{
+    return QString::fromLatin1(ratio).replace(u'.', QLocale(language).decimalPoint());
 }
 
 QString withoutMnemonic(QString text)
@@ -249,7 +265,7 @@ private slots:
         QCOMPARE(captionOf(form, "Command2") == u"Close"_s, language == u"xx_XX"_s);
 
         // The contrast tooltip: its words translated, its ratio in the locale's notation.
-        const QString ratio = language == u"xx_XX"_s ? u"7.83:1"_s : u"7,83:1"_s;
+        const QString ratio = ratioIn(language, "7.83:1");
         const QString pass = catalogue.text("ContrastText", "pass");
         const QString contrast =
                 catalogue
@@ -297,7 +313,7 @@ private slots:
                  catalogue.text("DesktopSnapshot",
                                 "The desktop did not share the screen: nothing can be picked"));
         // 336699 against white: 5.99...:1, AA.
-        const QString ratio = language == u"xx_XX"_s ? u"5.99:1"_s : u"5,99:1"_s;
+        const QString ratio = ratioIn(language, "5.99:1");
         QCOMPARE(tintwell::ui::Loupe::contrastText(qRgb(0x33, 0x66, 0x99), { 255, 255, 255 }),
                  catalogue.text("ContrastText", "%1 AA").arg(ratio));
     }
@@ -384,7 +400,10 @@ private slots:
             variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
         QProcess process;
         process.setProcessEnvironment(variables);
-        process.start(QString::fromLocal8Bit(qgetenv("TINTWELL_PRINTLANGUAGE")), {});
+        const QString helper = qEnvironmentVariable("TINTWELL_PRINTLANGUAGE");
+        QVERIFY2(!helper.isEmpty(), "TINTWELL_PRINTLANGUAGE names the printlanguage helper");
+        process.start(helper, {});
+        QVERIFY2(process.waitForStarted(60000), qPrintable(process.errorString()));
         QVERIFY2(process.waitForFinished(60000), "printlanguage did not end");
         QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed(), chosen);
     }
