@@ -1,5 +1,7 @@
 #include "app/arguments.h"
 
+#include "app/translatable.h"
+
 #include <algorithm>
 #include <array>
 
@@ -67,9 +69,11 @@ Arguments parseArguments(const std::vector<std::string_view> &arguments)
     bool pick = false;
     std::string_view pickOnly; ///< the first option that needs --pick
     bool optionsEnded = false;
-    const auto fail = [&result](std::string error) {
+    const auto fail = [&result](const char *message, std::vector<std::string> values = {}) {
         result.action = Action::UsageError;
-        result.error = std::move(error);
+        result.error = fillIn(message, values);
+        result.errorMessage = message;
+        result.errorValues = std::move(values);
         result.pick = {};
         return result;
     };
@@ -77,7 +81,8 @@ Arguments parseArguments(const std::vector<std::string_view> &arguments)
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || argument[0] != '-')
-            return fail("unexpected argument " + quoted(argument));
+            return fail(QT_TRANSLATE_NOOP("Arguments", "unexpected argument %1"),
+                        { quoted(argument) });
         if (argument == "--") {
             optionsEnded = true;
             continue;
@@ -107,13 +112,14 @@ Arguments parseArguments(const std::vector<std::string_view> &arguments)
             else if (++i < arguments.size())
                 name = arguments[i];
             else
-                return fail("option '--format' needs a value");
+                return fail(QT_TRANSLATE_NOOP("Arguments", "option '--format' needs a value"));
             if (name == kClipFormatName)
                 result.pick.format.reset();
             else if (const auto format = core::colorFormatNamed(name))
                 result.pick.format = format;
             else
-                return fail("unknown format " + quoted(name) + " (one of " + formatNames() + ")");
+                return fail(QT_TRANSLATE_NOOP("Arguments", "unknown format %1 (one of %2)"),
+                            { quoted(name), formatNames() });
             pickOnly = pickOnly.empty() ? "--format" : pickOnly;
             continue;
         }
@@ -123,19 +129,22 @@ Arguments parseArguments(const std::vector<std::string_view> &arguments)
         const bool valueAttached = equals != std::string_view::npos;
         name = name.substr(0, equals);
         if (name == "pick" || name == "copy" || name == "help" || name == "version")
-            return fail("option " + quoted("--" + std::string(name)) + " takes no value");
+            return fail(QT_TRANSLATE_NOOP("Arguments", "option %1 takes no value"),
+                        { quoted("--" + std::string(name)) });
         if (isOneOf(name, kQtFlags) && !valueAttached)
             continue;
         if (isOneOf(name, kQtOptionsWithValue)) {
             if (!valueAttached && ++i == arguments.size())
-                return fail("option " + quoted(argument) + " needs a value");
+                return fail(QT_TRANSLATE_NOOP("Arguments", "option %1 needs a value"),
+                            { quoted(argument) });
             continue;
         }
-        return fail("unknown option " + quoted(argument));
+        return fail(QT_TRANSLATE_NOOP("Arguments", "unknown option %1"), { quoted(argument) });
     }
 
     if (!pickOnly.empty() && !pick && !help && !version)
-        return fail("option " + quoted(pickOnly) + " goes with '--pick'");
+        return fail(QT_TRANSLATE_NOOP("Arguments", "option %1 goes with '--pick'"),
+                    { quoted(pickOnly) });
     if (help)
         result.action = Action::ShowHelp;
     else if (version)
@@ -147,7 +156,7 @@ Arguments parseArguments(const std::vector<std::string_view> &arguments)
 
 std::string helpText()
 {
-    return R"(Usage: tintwell [--pick [--format NAME] [--copy]]
+    return QT_TRANSLATE_NOOP("Arguments", R"(Usage: tintwell [--pick [--format NAME] [--copy]]
 A small colour picker. Without options it opens its window; with --pick it picks one pixel of
 the screen and prints its colour in the clip format set in the window's Configuration.
 
@@ -178,7 +187,7 @@ Exit status:
      or the colour, this help or the version could not be written
 
 Report bugs at https://github.com/tintwell/Tintwell/issues
-)";
+)");
 }
 
 std::string versionText()
@@ -186,10 +195,30 @@ std::string versionText()
     return std::string(kProgramName) + " " + std::string(kProgramVersion) + "\n";
 }
 
+const char *usageErrorFrame()
+{
+    return QT_TRANSLATE_NOOP("Arguments", "%1: %2\nTry '%1 --help' for more information.\n");
+}
+
 std::string usageErrorText(const std::string &error)
 {
-    const std::string program(kProgramName);
-    return program + ": " + error + "\nTry '" + program + " --help' for more information.\n";
+    return fillIn(usageErrorFrame(), { std::string(kProgramName), error });
+}
+
+std::string fillIn(std::string_view text, const std::vector<std::string> &values)
+{
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const auto number = static_cast<std::size_t>(next - '0');
+        if (text[i] == '%' && next >= '1' && next <= '9' && number <= values.size()) {
+            filled += values[number - 1];
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
 }
 
 } // namespace tintwell::app

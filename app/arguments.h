@@ -46,6 +46,9 @@ struct Arguments
 {
     Action action = Action::OpenWindow;
     std::string error; ///< for UsageError: "unknown option '--bogus'"
+    /// The error as its translations know it, "unknown option %1", and the values for %1, %2.
+    const char *errorMessage = "";
+    std::vector<std::string> errorValues;
     PickOutput pick; ///< for Pick
 };
 
@@ -63,5 +66,14 @@ std::string helpText();
 std::string versionText();
 /// What a usage error prints on standard error: the error and where help is.
 std::string usageErrorText(const std::string &error);
+/// The frame of that text: %1 the program's name, %2 the error.
+const char *usageErrorFrame();
+
+/// The text with %1 to %9 replaced by the values, in one pass: a value that holds "%2" stays
+/// as it is.
+std::string fillIn(std::string_view text, const std::vector<std::string> &values);
+
+/// The context under which the command line's texts are translated.
+inline constexpr const char *kArgumentsContext = "Arguments";
 
 } // namespace tintwell::app

@@ -26,10 +26,16 @@ namespace tintwell::app {
 
 namespace {
 
-void printError(const std::string &what)
+/// The texts of a run of --pick.
+struct CommandLine
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
+void printError(const QString &what)
 {
     std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(kProgramName.size()), kProgramName.data(),
-                 what.c_str());
+                 what.toLocal8Bit().constData());
 }
 
 /// Writes the colour's line and makes sure it left the program: a full disk or a closed pipe
@@ -43,8 +49,8 @@ int printColour(const std::string &line)
     const bool closed = std::fclose(stdout) == 0;
     if (written && flushed && closed)
         return kDone;
-    printError(std::string("cannot write the colour: ")
-               + std::strerror(failure != 0 ? failure : errno));
+    printError(CommandLine::tr("cannot write the colour: %1")
+                       .arg(QString::fromLocal8Bit(std::strerror(failure != 0 ? failure : errno))));
     return kCannotWork;
 }
 
@@ -61,7 +67,7 @@ bool copyToClipboard(const std::string &text)
     ui::QtClipboard clipboard;
     clip::copyText(clipboard, text);
     if (!QGuiApplication::clipboard()->ownsClipboard()) {
-        printError("cannot put the colour on the clipboard");
+        printError(CommandLine::tr("cannot put the colour on the clipboard"));
         return false;
     }
     switch (keeper::keepClipboardAfterExit()) {
@@ -69,15 +75,17 @@ bool copyToClipboard(const std::string &text)
     case keeper::ClipboardKeeping::ByKeeper:
         return true;
     case keeper::ClipboardKeeping::Lost:
-        printError("cannot keep the colour on the clipboard after the program ends");
+        printError(
+                CommandLine::tr("cannot keep the colour on the clipboard after the program ends"));
         return false;
     case keeper::ClipboardKeeping::NothingToKeep:
         break;
     }
     // Native Wayland without XWayland: no keeper serves the text once the program has ended.
     if (!desktop::desktopCapabilities().keeperServesClipboard)
-        printError("on Wayland the colour stays on the clipboard only if a clipboard manager "
-                   "takes it");
+        printError(CommandLine::tr(
+                "on Wayland the colour stays on the clipboard only if a clipboard manager "
+                "takes it"));
     return true;
 }
 
@@ -110,7 +118,7 @@ int runPicker(const std::string &executableFolder, const std::string &userConfig
                                                            settings.LoupeZoom, settings.HexCase);
     if (outcome.kind == ui::PickerOutcome::Unavailable) {
         // Never a colour that was not seen.
-        printError("cannot pick: " + outcome.reason.toStdString());
+        printError(CommandLine::tr("cannot pick: %1").arg(outcome.reason));
         return kCannotWork;
     }
     if (outcome.kind == ui::PickerOutcome::Cancelled)

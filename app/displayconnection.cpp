@@ -1,6 +1,7 @@
 #include "app/displayconnection.h"
 
 #include "app/arguments.h"
+#include "app/commandlinetexts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,16 +24,19 @@ QtMessageHandler g_previous = nullptr;
 
 /// Why no display: what the platform plugin said of its connection ("could not connect to
 /// display :7"), or what the environment lacks.
-QByteArray reasonForNoDisplay()
+QString reasonForNoDisplay()
 {
     for (const HeldMessage &message : g_held) {
         if (message.category.startsWith("qt.qpa.") && message.category != "qt.qpa.plugin"
             && !message.text.trimmed().endsWith(QLatin1String("display")))
-            return message.text.trimmed().toLocal8Bit();
+            return message.text.trimmed();
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return "no window system answered";
+        return commandLineText("DisplayConnection",
+                               QT_TRANSLATE_NOOP("DisplayConnection",
+                                                 "neither DISPLAY nor WAYLAND_DISPLAY is set"));
+    return commandLineText("DisplayConnection",
+                           QT_TRANSLATE_NOOP("DisplayConnection", "no window system answered"));
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -42,9 +46,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
         return;
     }
     // Qt gives up on the display with a fatal message and would abort next.
-    std::fprintf(stderr, "%.*s: cannot open the display: %s\n",
-                 static_cast<int>(kProgramName.size()), kProgramName.data(),
-                 reasonForNoDisplay().constData());
+    std::fputs(translatedNoDisplayText(reasonForNoDisplay().toStdString()).c_str(), stderr);
     std::fflush(stderr);
     std::_Exit(kCannotWork);
 }

@@ -10,6 +10,7 @@
 
 #include "app/arguments.h"
 #include "app/commandline.h"
+#include "app/commandlinetexts.h"
 #include "app/displayconnection.h"
 #include "app/module1.h"
 #include "app/sessionend.h"
@@ -18,7 +19,7 @@
 #include "keeper/keepermode.h"
 #include "ui/mainwindow/form7.h"
 #include "ui/programfont.h"
-#include "ui/qttranslations.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,11 +84,11 @@ int main(int argc, char *argv[])
             parseArguments(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
     switch (arguments.action) {
     case Action::ShowHelp:
-        return printOnStandardOutput(helpText());
+        return printOnStandardOutput(translatedHelpText());
     case Action::ShowVersion:
         return printOnStandardOutput(versionText());
     case Action::UsageError:
-        return printUsageError(usageErrorText(arguments.error));
+        return printUsageError(translatedUsageErrorText(arguments));
     case Action::OpenWindow:
     case Action::Pick:
         break;
@@ -95,7 +96,9 @@ int main(int argc, char *argv[])
 
     preferX11();
     const std::unique_ptr<QApplication> application = connectToDisplay(argc, argv);
-    // The fields' standard menu (Cut, Copy, Paste) in the desktop's language.
+    // Our texts and those of Qt's own widgets (a field's Cut, Copy and Paste) in the desktop's
+    // language.
+    tintwell::ui::installProgramTranslations(*application);
     tintwell::ui::installQtTranslations(*application);
     QCoreApplication::setApplicationName(QString::fromUtf8(kProgramName));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));

@@ -15,6 +15,7 @@
 #    include "desktop/portalscreenshot.h"
 #endif
 
+#include <QCoreApplication>
 #include <QScreen>
 
 #include <algorithm>
@@ -167,7 +168,8 @@ ScreenSnapshots grabScreens(const std::vector<QScreen *> &screens, bool onX11Ser
 
 QString nothingCopiedNotice()
 {
-    return QStringLiteral("The desktop did not share the screen: nothing can be picked");
+    return QCoreApplication::translate(
+            "DesktopSnapshot", "The desktop did not share the screen: nothing can be picked");
 }
 
 DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
@@ -249,10 +251,16 @@ DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
     // nothing is picked from it either.
     desktop.notice = nothingCopiedNotice();
     desktop.screens = blackScreens(screens);
-    desktop.nothingCopied =
-            refused ? portalFailure : QStringLiteral("the desktop did not share the screen");
-    if (!refused && !portalFailure.isEmpty())
-        desktop.nothingCopied += QStringLiteral(" (") + portalFailure + QLatin1Char(')');
+    if (refused)
+        desktop.nothingCopied = portalFailure;
+    else if (portalFailure.isEmpty())
+        desktop.nothingCopied = QCoreApplication::translate("DesktopSnapshot",
+                                                            "the desktop did not share the screen");
+    else
+        desktop.nothingCopied =
+                QCoreApplication::translate("DesktopSnapshot",
+                                            "the desktop did not share the screen (%1)")
+                        .arg(portalFailure);
     return desktop;
 }
 

@@ -74,10 +74,13 @@ public:
                         finish(reply.error().name()
                                                == QStringLiteral(
                                                        "org.freedesktop.DBus.Error.ServiceUnknown")
-                                       ? QStringLiteral(
+                                       ? QCoreApplication::translate(
+                                               "PortalScreenshot",
                                                "no desktop portal answers on the session bus")
-                                       : QStringLiteral("the desktop portal failed: ")
-                                               + reply.error().message());
+                                       : QCoreApplication::translate(
+                                                 "PortalScreenshot",
+                                                 "the desktop portal failed: %1")
+                                                 .arg(reply.error().message()));
                         return;
                     }
                     if (reply.value().path() != m_path)
@@ -112,11 +115,14 @@ public slots:
         if (response == 0)
             m_uri = results.value(QStringLiteral("uri")).toString();
         m_refused = response == 2;
-        finish(response == 0
-                       ? (m_uri.isEmpty() ? QStringLiteral("the desktop portal named no picture")
-                                          : QString())
-                       : response == 1 ? QStringLiteral("the screenshot was cancelled")
-                                       : QStringLiteral("the desktop refused the screenshot"));
+        finish(response == 0 ? (m_uri.isEmpty() ? QCoreApplication::translate(
+                                        "PortalScreenshot", "the desktop portal named no picture")
+                                                : QString())
+                       : response == 1
+                       ? QCoreApplication::translate("PortalScreenshot",
+                                                     "the screenshot was cancelled")
+                       : QCoreApplication::translate("PortalScreenshot",
+                                                     "the desktop refused the screenshot"));
     }
 
 private:
@@ -187,7 +193,10 @@ PortalShot readShot(const QString &uri, int pictureLimitMiB, std::int64_t reques
     PortalShot shot;
     const QUrl url(uri);
     if (!url.isLocalFile()) {
-        shot.failure = QStringLiteral("the desktop portal's picture is not a local file: ") + uri;
+        shot.failure =
+                QCoreApplication::translate("PortalScreenshot",
+                                            "the desktop portal's picture is not a local file: %1")
+                        .arg(uri);
         return shot;
     }
     const ShotFile file = takeShotFile(url.toLocalFile(), pictureLimitMiB,
@@ -196,7 +205,9 @@ PortalShot readShot(const QString &uri, int pictureLimitMiB, std::int64_t reques
     shot.cancelled = ProgramEnding::instance().isEnding();
     if (!file.failure.isEmpty())
         shot.failure =
-                QStringLiteral("the desktop portal's picture cannot be read: ") + file.failure;
+                QCoreApplication::translate("PortalScreenshot",
+                                            "the desktop portal's picture cannot be read: %1")
+                        .arg(file.failure);
     return shot;
 }
 
@@ -209,9 +220,13 @@ PortalShot takePortalScreenshot(int pictureLimitMiB, std::chrono::milliseconds a
     clock.start();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return { {}, QStringLiteral("there is no session bus"), {} };
+        return { {},
+                 QCoreApplication::translate("PortalScreenshot", "there is no session bus"),
+                 {} };
     if (ProgramEnding::instance().isEnding()) {
-        PortalShot ending { {}, QStringLiteral("the program is ending"), {} };
+        PortalShot ending {
+            {}, QCoreApplication::translate("PortalScreenshot", "the program is ending"), {}
+        };
         ending.cancelled = true;
         return ending;
     }
@@ -221,10 +236,13 @@ PortalShot takePortalScreenshot(int pictureLimitMiB, std::chrono::milliseconds a
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &request, [&request] {
-        request.abandon(QStringLiteral("the desktop portal did not answer in time"));
+        request.abandon(QCoreApplication::translate("PortalScreenshot",
+                                                    "the desktop portal did not answer in time"));
     });
     const auto cancel = [&request] {
-        request.abandon(QStringLiteral("the screenshot was cancelled"), true);
+        request.abandon(
+                QCoreApplication::translate("PortalScreenshot", "the screenshot was cancelled"),
+                true);
     };
     QObject::connect(&ProgramEnding::instance(), &ProgramEnding::ending, &request, cancel);
     deadline.start(answerTimeout);

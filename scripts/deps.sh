@@ -33,6 +33,8 @@ packages=(
     # Qt's own translations: the texts Qt's widgets bring (a field's context menu) in the desktop's
     # language
     qt6-translations-l10n
+    # the program's own translations: lupdate and lrelease, and CMake's qt_add_lrelease
+    qt6-l10n-tools qt6-tools-dev
 )
 if [ "${1:-}" != "--run" ]; then
     packages+=(

@@ -1,10 +1,12 @@
 #include "ui/accessibleviews.h"
 
+#include <QCoreApplication>
+
 namespace tintwell::ui {
 
 QString colourWords(const QColor &color)
 {
-    return QStringLiteral("%1, red %2, green %3, blue %4")
+    return QCoreApplication::translate("AccessibleViews", "%1, red %2, green %3, blue %4")
             .arg(color.name(QColor::HexRgb).toUpper())
             .arg(color.red())
             .arg(color.green())

@@ -118,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                         { "--pick", "--format", "HEX" },
                         Action::UsageError,
                         "unknown format 'HEX' (one of clip, hex, rgb, hsl, hsv, oklch, name)" },
+                // The name is shown as typed, never read as a place for the list.
+                ArgumentsCase {
+                        "formatLikeAPlaceholder",
+                        { "--pick", "--format", "%2%1" },
+                        Action::UsageError,
+                        "unknown format '%2%1' (one of clip, hex, rgb, hsl, hsv, oklch, name)" },
                 ArgumentsCase {
                         "emptyFormat",
                         { "--pick", "--format=" },

@@ -4,6 +4,7 @@ import gzip
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -30,6 +31,19 @@ class InstallTreeTest(unittest.TestCase):
         # The clipboard keeper is a mode of the program itself: nothing else to install.
         self.assertTrue(os.access(self.path("bin/tintwell"), os.X_OK))
         self.assertFalse(self.path("libexec").exists())
+
+    def test_the_installed_program_speaks_each_language_it_ships(self):
+        # The translations are part of the executable: no file of them to install or to lose.
+        for language, first in (("de_DE.UTF-8", "Aufruf:"), ("fr_FR.UTF-8", "Usage :"),
+                                ("es_ES.UTF-8", "Uso:"), ("C.UTF-8", "Usage:")):
+            with self.subTest(language=language):
+                env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": language}
+                shown = subprocess.run([str(self.path("bin/tintwell")), "--help"], env=env,
+                                       capture_output=True, timeout=60)
+                self.assertEqual(shown.returncode, 0)
+                self.assertTrue(shown.stdout.decode("utf-8").startswith(first),
+                                shown.stdout[:40])
+        self.assertEqual(list(self.prefix.rglob("*.qm")), [])
 
     def test_desktop_entry_starts_the_installed_program_with_the_installed_icon(self):
         entry = desktop_entry(self.path(f"share/applications/{APP_ID}.desktop"))

@@ -1,7 +1,7 @@
 // Qt's own texts follow the desktop's language: this test runs with LANG=de_DE.UTF-8 (and
 // neither LANGUAGE nor LC_ALL nor LC_MESSAGES), as a German desktop would start the program.
 
-#include "ui/qttranslations.h"
+#include "ui/translations.h"
 
 #include <QAction>
 #include <QApplication>

@@ -97,35 +97,34 @@ Form5::Form5(const ModalOwner &owner, clip::ClipSettings &clip)
       m_clip(clip)
 {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("Configuration"));
+    setWindowTitle(tr("Configuration"));
     setAccessibleName(windowTitle());
     setWindowIcon(programIcon());
 
-    Frame1 = makeControl<QGroupBox>(this, "Frame1", QStringLiteral("Clip format"));
-    Option1 = makeControl<QRadioButton>(Frame1, "Option1", QStringLiteral("Decimal"));
-    Option1->setText(QStringLiteral("Decimal"));
-    Option2 = makeControl<QRadioButton>(Frame1, "Option2", QStringLiteral("Hexadecimal"));
-    Option2->setText(QStringLiteral("Hexadecimal"));
-    Text1 = makeControl<QLineEdit>(Frame1, "Text1", QStringLiteral("Prefix"));
-    Label2 = makeControl<QLabel>(Frame1, "Label2", QStringLiteral("R"));
-    Text2 = makeControl<QLineEdit>(Frame1, "Text2", QStringLiteral("Separator 1"));
-    Label3 = makeControl<QLabel>(Frame1, "Label3", QStringLiteral("G"));
-    Text3 = makeControl<QLineEdit>(Frame1, "Text3", QStringLiteral("Separator 2"));
-    Label4 = makeControl<QLabel>(Frame1, "Label4", QStringLiteral("B"));
-    Text4 = makeControl<QLineEdit>(Frame1, "Text4", QStringLiteral("Suffix"));
-    Label5 = makeControl<QLabel>(Frame1, "Label5", QStringLiteral("Sample :"));
-    Text6 = makeControl<QLineEdit>(Frame1, "Text6", QStringLiteral("Sample"));
-    Command1 = makeControl<QPushButton>(this, "Command1", QStringLiteral("OK"));
-    Command1->setText(QStringLiteral("OK"));
-    Command2 = makeControl<QPushButton>(this, "Command2", QStringLiteral("Cancel"));
-    Command2->setText(QStringLiteral("Cancel"));
+    Frame1 = makeControl<QGroupBox>(this, "Frame1", tr("Clip format"));
+    Option1 = makeControl<QRadioButton>(Frame1, "Option1", tr("Decimal"));
+    Option1->setText(tr("Decimal"));
+    Option2 = makeControl<QRadioButton>(Frame1, "Option2", tr("Hexadecimal"));
+    Option2->setText(tr("Hexadecimal"));
+    Text1 = makeControl<QLineEdit>(Frame1, "Text1", tr("Prefix"));
+    Label2 = makeControl<QLabel>(Frame1, "Label2", tr("R", "red"));
+    Text2 = makeControl<QLineEdit>(Frame1, "Text2", tr("Separator 1"));
+    Label3 = makeControl<QLabel>(Frame1, "Label3", tr("G", "green"));
+    Text3 = makeControl<QLineEdit>(Frame1, "Text3", tr("Separator 2"));
+    Label4 = makeControl<QLabel>(Frame1, "Label4", tr("B", "blue"));
+    Text4 = makeControl<QLineEdit>(Frame1, "Text4", tr("Suffix"));
+    Label5 = makeControl<QLabel>(Frame1, "Label5", tr("Sample :"));
+    Text6 = makeControl<QLineEdit>(Frame1, "Text6", tr("Sample"));
+    Command1 = makeControl<QPushButton>(this, "Command1", tr("OK"));
+    Command1->setText(tr("OK"));
+    Command2 = makeControl<QPushButton>(this, "Command2", tr("Cancel"));
+    Command2->setText(tr("Cancel"));
 
-    for (auto [label, caption] :
-         { std::pair { Label2, "R" }, std::pair { Label3, "G" }, std::pair { Label4, "B" } }) {
-        label->setText(QString::fromLatin1(caption));
+    for (QLabel *label : { Label2, Label3, Label4 }) {
+        label->setText(label->accessibleName());
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    Label5->setText(QStringLiteral("Sample :"));
+    Label5->setText(tr("Sample :"));
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // The sample is a read-only line on the dialog's face, skipped by Tab.

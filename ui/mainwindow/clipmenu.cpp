@@ -15,7 +15,7 @@ QString itemText(core::ColorFormat format, const core::Rgb &colour, core::HexCas
                             .replace(QLatin1Char('&'), QStringLiteral("&&"));
     if (format == core::ColorFormat::Name && !core::nearestColorName(colour).exact)
         shown = QStringLiteral("\u2248 ") + shown; // ≈: the nearest name, not the colour's own
-    return QStringLiteral("Copy as ") + shown;
+    return ClipMenu::tr("Copy as %1").arg(shown);
 }
 
 } // namespace
@@ -33,7 +33,7 @@ ClipMenu::ClipMenu(QWidget *parent, ColourSource colour, Copier copy, core::HexC
                 [this, format] { m_copy(core::colorText(format, m_colour(), m_hexCase)); });
     }
     addSeparator();
-    m_lowerCase = addAction(QStringLiteral("Lower-case hexadecimal"));
+    m_lowerCase = addAction(tr("Lower-case hexadecimal"));
     m_lowerCase->setObjectName(QStringLiteral("LowerCaseHex"));
     m_lowerCase->setCheckable(true);
     connect(m_lowerCase, &QAction::toggled, this, [this](bool lower) {

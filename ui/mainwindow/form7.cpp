@@ -3,6 +3,7 @@
 #include "ui/accessibleviews.h"
 #include "ui/builtinpictures.h"
 #include "ui/configuration/form5.h"
+#include "ui/contrasttext.h"
 #include "ui/mainwindow/clipmenu.h"
 #include "ui/mainwindow/picturebox.h"
 #include "ui/mainwindow/recentmenu.h"
@@ -74,16 +75,16 @@ QString colourName(const QColor &colour, bool spoken)
     const QString name =
             QString::fromLatin1(nearest.name.data(), static_cast<qsizetype>(nearest.name.size()));
     if (spoken)
-        return (nearest.exact ? QStringLiteral("named ") : QStringLiteral("nearest name ")) + name;
+        return (nearest.exact ? Form7::tr("named %1") : Form7::tr("nearest name %1")).arg(name);
     return nearest.exact ? name : QStringLiteral("\u2248 ") + name;
 }
 
 // Each tooltip of the controls that show the contrast: the first line is what the control is.
-const QString kPicture1Tip = QStringLiteral("Background colour");
-const QString kPicture4Tip = QStringLiteral("Foreground colour");
-const QString kPicture6Tip = QStringLiteral("SwapObject");
-const QString kPicture6Help =
-        QStringLiteral("Space switches between the background and the foreground colour");
+const char *const kPicture1Tip = QT_TRANSLATE_NOOP("tintwell::ui::Form7", "Background colour");
+const char *const kPicture4Tip = QT_TRANSLATE_NOOP("tintwell::ui::Form7", "Foreground colour");
+const char *const kPicture6Tip = QT_TRANSLATE_NOOP("tintwell::ui::Form7", "SwapObject");
+const char *const kPicture6Help = QT_TRANSLATE_NOOP(
+        "tintwell::ui::Form7", "Space switches between the background and the foreground colour");
 
 // The editor counts carets in characters, QLineEdit in UTF-16 units: they differ only past a
 // character outside the Basic Multilingual Plane, which a paste can bring.
@@ -159,25 +160,28 @@ void Form7::createControls()
 
     Picture1 = new PictureBox(PictureBox::Border::Sunken3D, this);
     place(Picture1, "Picture1", 4, 4, 57, 57);
-    Picture1->setAccessibleName(QStringLiteral("Background colour"));
+    Picture1->setAccessibleName(tr("Background colour"));
     Picture1->setBackColor(colorOf(m_editor.Picture1.BackColor()));
 
     const std::array<const char *, 3> labelNames { "Label1", "Label2", "Label3" };
-    const std::array<const char *, 3> letters { "R", "G", "B" };
+    const std::array<QString, 3> letters { tr("R", "red"), tr("G", "green"), tr("B", "blue") };
     const std::array<const char *, 3> sliderNames { "HScroll1", "HScroll2", "HScroll3" };
     const std::array<const char *, 6> fieldNames { "Text1", "Text2", "Text3",
                                                    "Text4", "Text5", "Text6" };
-    const std::array<QString, 3> channels { QStringLiteral("Red"), QStringLiteral("Green"),
-                                            QStringLiteral("Blue") };
+    const std::array<QString, 3> channels { tr("Red"), tr("Green"), tr("Blue") };
+    const std::array<QString, 3> sliders { tr("Red slider"), tr("Green slider"),
+                                           tr("Blue slider") };
+    const std::array<QString, 3> hexFields { tr("Red, hexadecimal"), tr("Green, hexadecimal"),
+                                             tr("Blue, hexadecimal") };
     std::array<QLabel *, 3> labels {};
     for (int channel = 0; channel < 3; ++channel) {
-        labels[channel] = new QLabel(QString::fromLatin1(letters[channel]), this);
+        labels[channel] = new QLabel(letters[channel], this);
         place(labels[channel], labelNames[channel], 80, 7 + 20 * channel, 9, 17);
     }
     for (int channel = 0; channel < 3; ++channel) {
         auto *slider = new QScrollBar(Qt::Horizontal, this);
         place(slider, sliderNames[channel], 90, 4 + 20 * channel, 175, 18);
-        slider->setAccessibleName(channels[channel] + QStringLiteral(" slider"));
+        slider->setAccessibleName(sliders[channel]);
         // Only released or stepped values count, never the positions passed during a drag.
         slider->setTracking(false);
         slider->setFocusPolicy(Qt::StrongFocus);
@@ -197,7 +201,7 @@ void Form7::createControls()
             edit->setAccessibleName(channels[channel]);
         } else {
             place(edit, fieldNames[field], 300, 4 + 20 * channel, 29, 18);
-            edit->setAccessibleName(channels[channel] + QStringLiteral(", hexadecimal"));
+            edit->setAccessibleName(hexFields[channel]);
         }
         m_fieldViews[field] = edit;
     }
@@ -210,59 +214,59 @@ void Form7::createControls()
     for (int channel = 0; channel < 3; ++channel)
         rangeChanged(m_editor.slider(channel));
 
-    Check1 = new QCheckBox(QStringLiteral("Always on Top"), this);
+    Check1 = new QCheckBox(tr("Always on Top"), this);
     place(Check1, "Check1", 4, 168, 97, 17);
-    Check1->setAccessibleName(QStringLiteral("Always on Top"));
+    Check1->setAccessibleName(tr("Always on Top"));
 
     Command3 = new QPushButton(this);
     place(Command3, "Command3", 132, 164, 25, 25);
     Command3->setIcon(QIcon(QPixmap::fromImage(configurationPicture())));
     Command3->setIconSize(QSize(15, 15));
-    Command3->setAccessibleName(QStringLiteral("Configuration"));
+    Command3->setAccessibleName(tr("Configuration"));
 
-    Command1 = new QPushButton(QStringLiteral("&Clip"), this);
+    Command1 = new QPushButton(tr("&Clip"), this);
     place(Command1, "Command1", 164, 164, 81, 25);
-    Command1->setAccessibleName(QStringLiteral("Clip"));
+    Command1->setAccessibleName(tr("Clip"));
 
-    Command2 = new QPushButton(QStringLiteral("Close"), this);
+    Command2 = new QPushButton(tr("Close"), this);
     place(Command2, "Command2", 248, 164, 81, 25);
-    Command2->setAccessibleName(QStringLiteral("Close"));
+    Command2->setAccessibleName(tr("Close"));
     for (QPushButton *button : { Command3, Command1, Command2 })
         button->setAutoDefault(false);
 
     Picture2 = new PictureBox(PictureBox::Border::None, this);
     place(Picture2, "Picture2", 4, 68, 325, 71);
-    Picture2->setAccessibleName(QStringLiteral("Web-safe colours"));
+    Picture2->setAccessibleName(tr("Web-safe colours"));
     Picture2->setImage(PictureBox::packedImage(m_palettes.Picture2().pixels().data(),
                                                m_palettes.Picture2().width(),
                                                m_palettes.Picture2().height()));
 
     Picture3 = new PictureBox(PictureBox::Border::None, this);
     place(Picture3, "Picture3", 4, 140, 325, 17);
-    Picture3->setAccessibleName(QStringLiteral("Your colours"));
+    Picture3->setAccessibleName(tr("Your colours"));
     Picture3->setImage(PictureBox::packedImage(m_palettes.Picture3().pixels().data(),
                                                m_palettes.Picture3().width(),
                                                m_palettes.Picture3().height()));
 
     Picture4 = new PictureBox(PictureBox::Border::None, this);
     place(Picture4, "Picture4", 24, 24, 17, 17);
-    Picture4->setAccessibleName(QStringLiteral("Foreground colour"));
+    Picture4->setAccessibleName(tr("Foreground colour"));
     Picture4->setBackColor(colorOf(m_editor.Picture4.BackColor()));
 
     Picture6 = new PictureBox(PictureBox::Border::None, this);
     place(Picture6, "Picture6", 64, 49, 11, 11);
-    Picture6->setAccessibleName(QStringLiteral("Current slot: background"));
+    Picture6->setAccessibleName(tr("Current slot: background"));
     Picture6->setImage(PictureBox::packedImage(m_editor.Picture6.pixels().data(),
                                                core::Indicator::Size, core::Indicator::Size));
 
     Picture7 = new PictureBox(PictureBox::Border::FlatSingle, this);
     place(Picture7, "Picture7", 64, 36, 11, 11);
-    Picture7->setAccessibleName(QStringLiteral("Current colour"));
+    Picture7->setAccessibleName(tr("Current colour"));
     Picture7->setBackColor(colorOf(m_editor.Picture7.BackColor()));
 
     Image1 = new PictureBox(PictureBox::Border::None, this);
     place(Image1, "Image1", 108, 168, 16, 16);
-    Image1->setAccessibleName(QStringLiteral("Pick a colour from the screen"));
+    Image1->setAccessibleName(tr("Pick a colour from the screen"));
     Image1->setBackColor(palette().color(QPalette::Window));
     Image1->setImage(pickerPicture());
 
@@ -349,19 +353,19 @@ void Form7::Form_Load()
 void Form7::SetupWindow()
 {
     Picture2->setGeometry(4, 68, 325, 79);
-    Picture2->setToolTip(QStringLiteral("CommonPalette"));
+    Picture2->setToolTip(tr("CommonPalette"));
     Picture3->setGeometry(4, Picture2->y() + Picture2->height(), 325, 14);
-    Picture3->setToolTip(QStringLiteral("UserPalette / Set : Shift+R-Button"));
-    Picture6->setToolTip(kPicture6Tip);
-    Picture7->setToolTip(QStringLiteral("CurrentColor"));
+    Picture3->setToolTip(tr("UserPalette / Set : Shift+R-Button"));
+    Picture6->setToolTip(tr(kPicture6Tip));
+    Picture7->setToolTip(tr("CurrentColor"));
     Command1->move(164, Picture3->y() + Picture3->height() + 5);
     Command2->move(248, Command1->y());
     Command3->move(132, Command1->y());
     Command3->setText(QString());
-    Command3->setToolTip(QStringLiteral("Configuration"));
+    Command3->setToolTip(tr("Configuration"));
     Check1->move(4, Command1->y() + 4);
     Image1->move(108, Command1->y() + 4);
-    Image1->setToolTip(QStringLiteral("ColorPicker"));
+    Image1->setToolTip(tr("ColorPicker"));
 
     // The frame keeps its size; the client area becomes Command2's right and bottom edges plus
     // four pixels.
@@ -562,24 +566,24 @@ core::Rgb Form7::otherSlotColor() const
 
 void Form7::showContrast()
 {
-    const QString contrast = qtText(core::contrastDescription(core::contrastRatio(
-            rgbOf(m_editor.Picture1.BackColor()), rgbOf(m_editor.Picture4.BackColor()))));
-    const std::array<std::pair<PictureBox *, const QString *>, 3> shown { {
-            { Picture1, &kPicture1Tip },
-            { Picture4, &kPicture4Tip },
-            { Picture6, &kPicture6Tip },
+    const QString contrast = ContrastText::description(core::contrastRatio(
+            rgbOf(m_editor.Picture1.BackColor()), rgbOf(m_editor.Picture4.BackColor())));
+    const std::array<std::pair<PictureBox *, const char *>, 3> shown { {
+            { Picture1, kPicture1Tip },
+            { Picture4, kPicture4Tip },
+            { Picture6, kPicture6Tip },
     } };
     for (const auto &[box, tip] : shown) {
         const bool swatch = box != Picture6;
         // The first line stays what the control is; a swatch's name follows it.
         const QString named =
                 swatch ? QLatin1Char('\n') + colourName(box->backColor(), false) : QString();
-        box->setToolTip(*tip + named + QLatin1Char('\n') + contrast);
+        box->setToolTip(tr(tip) + named + QLatin1Char('\n') + contrast);
         // What the control shows (a swatch its colour and name, the indicator its key), then
         // the contrast.
         const QString shows = swatch ? colourWords(box->backColor()) + QStringLiteral(", ")
                         + colourName(box->backColor(), true)
-                                     : kPicture6Help;
+                                     : tr(kPicture6Help);
         const QString description = shows + QStringLiteral(". ") + contrast;
         if (box->accessibleDescription() != description)
             box->setAccessibleDescription(description);

@@ -83,7 +83,7 @@ void Form7::setUpKeyboardAccess()
     Image1->setActivationAction(QAccessibleActionInterface::pressAction());
     Image1->setFocusFrame(true);
     Image1->setAccessibleDescription(
-            QStringLiteral("Opens the screen picker. Shortcut: %1")
+            tr("Opens the screen picker. Shortcut: %1")
                     .arg(kPickerShortcut.toString(QKeySequence::NativeText)));
     // Queued: an assistive tool's press waits for its answer, which must not wait for the
     // picker to close.
@@ -230,7 +230,7 @@ void Form7::showCellCursor(PictureBox &palette)
     palette.setCursorCell(
             QRect(cell.x + 1, cell.y + 1, palette::kCellPitchX - 1, palette::kCellPitchY - 1),
             outlineFor(color));
-    const QString description = QStringLiteral("Row %1, column %2: %3")
+    const QString description = tr("Row %1, column %2: %3")
                                         .arg(cursor.row() + 1)
                                         .arg(cursor.column() + 1)
                                         .arg(colourWords(color));
@@ -253,8 +253,8 @@ void Form7::currentSlotChanged(int slot)
 void Form7::describeCurrentSlot(int slot)
 {
     const bool foreground = slot == 1;
-    Picture6->setAccessibleName(foreground ? QStringLiteral("Current slot: foreground")
-                                           : QStringLiteral("Current slot: background"));
+    Picture6->setAccessibleName(foreground ? tr("Current slot: foreground")
+                                           : tr("Current slot: background"));
     Picture6->setChecked(foreground);
 }
 

@@ -108,8 +108,8 @@ void Form7::tellNotAColour(const QString &text)
     // Briefly, beside the control with the focus: no box to dismiss.
     QWidget *beside = focusWidget() ? focusWidget() : this;
     const QString shown = fontMetrics().elidedText(text.simplified(), Qt::ElideRight, 200);
-    const QString notice = shown.isEmpty() ? QStringLiteral("The clipboard holds no colour")
-                                           : QStringLiteral("Not a colour: %1").arg(shown);
+    const QString notice = shown.isEmpty() ? tr("The clipboard holds no colour")
+                                           : tr("Not a colour: %1").arg(shown);
     // A tooltip of its own: Qt's hides at the next key, and the release of Ctrl+V's V is one.
     if (!m_noticeTip) {
         m_noticeTip = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);

@@ -26,14 +26,14 @@ QIcon swatchIcon(const core::Rgb &colour, qreal ratio)
 
 RecentMenu::RecentMenu(QWidget *parent, Colours colours, ColourText text, Choice choose,
                        std::function<void()> clear)
-    : QMenu(QStringLiteral("Recent colours"), parent),
+    : QMenu(tr("Recent colours"), parent),
       m_colours(std::move(colours)),
       m_text(std::move(text)),
       m_choose(std::move(choose)),
       m_clear(std::move(clear))
 {
     setObjectName(QStringLiteral("RecentMenu"));
-    setAccessibleName(QStringLiteral("Recent colours"));
+    setAccessibleName(tr("Recent colours"));
     connect(this, &QMenu::aboutToShow, this, &RecentMenu::fill);
 }
 
@@ -42,7 +42,7 @@ void RecentMenu::fill()
     clear();
     const std::vector<core::Rgb> colours = m_colours();
     if (colours.empty()) {
-        addAction(QStringLiteral("No recent colours"))->setEnabled(false);
+        addAction(tr("No recent colours"))->setEnabled(false);
         return;
     }
     const qreal ratio = devicePixelRatioF();
@@ -54,7 +54,7 @@ void RecentMenu::fill()
         connect(item, &QAction::triggered, this, [this, colour] { m_choose(colour); });
     }
     addSeparator();
-    QAction *clearItem = addAction(QStringLiteral("Clear recent colours"));
+    QAction *clearItem = addAction(tr("Clear recent colours"));
     clearItem->setObjectName(QStringLiteral("ClearRecent"));
     connect(clearItem, &QAction::triggered, this, [this] { m_clear(); });
 }

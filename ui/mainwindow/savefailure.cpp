@@ -1,5 +1,6 @@
 #include "ui/mainwindow/savefailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -12,13 +13,19 @@ namespace tintwell::ui {
 
 namespace {
 
+/// The texts of the question and of the lines on standard error.
+struct SaveFailure
+{
+    Q_DECLARE_TR_FUNCTIONS(SaveFailure)
+};
+
 /// For each file: "twl.ini in /home/me/tw" and the reason.
 QList<std::pair<QString, QString>> placesAndReasons(const std::vector<persist::SaveError> &errors)
 {
     QList<std::pair<QString, QString>> found;
     for (const persist::SaveError &error : errors) {
         const QFileInfo file(QString::fromStdString(error.path));
-        found.append({ QStringLiteral("%1 in %2")
+        found.append({ SaveFailure::tr("%1 in %2", "a file name in its folder")
                                .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
                        QString::fromStdString(error.reason) });
     }
@@ -39,10 +46,10 @@ SaveAnswer askAboutFailedSave(QWidget &parent, const std::vector<persist::SaveEr
                               QPointer<QMessageBox> &open)
 {
     // Each file on a line of its own, the reason under it: a folder can be long.
-    QString text = QStringLiteral("Your changes could not be saved.");
+    QString text = SaveFailure::tr("Your changes could not be saved.");
     for (const auto &[place, reason] : placesAndReasons(errors))
         text += QStringLiteral("\n\n%1:\n%2").arg(place, reason);
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tintwell: not saved"), text,
+    QMessageBox box(QMessageBox::Warning, SaveFailure::tr("Tintwell: not saved"), text,
                     QMessageBox::NoButton, &parent);
     box.setObjectName(QStringLiteral("SaveFailure"));
     // A question of a fixed size: its flags are set out in full, so that no platform's defaults
@@ -50,10 +57,10 @@ SaveAnswer askAboutFailedSave(QWidget &parent, const std::vector<persist::SaveEr
     box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                        | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                        | Qt::WindowCloseButtonHint);
-    QPushButton *retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
+    QPushButton *retry = box.addButton(SaveFailure::tr("Retry"), QMessageBox::AcceptRole);
     QPushButton *discard =
-            box.addButton(QStringLiteral("Close without saving"), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+            box.addButton(SaveFailure::tr("Close without saving"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(SaveFailure::tr("Cancel"), QMessageBox::RejectRole);
     retry->setObjectName(QStringLiteral("Retry"));
     discard->setObjectName(QStringLiteral("CloseWithoutSaving"));
     cancel->setObjectName(QStringLiteral("Cancel"));
@@ -75,7 +82,8 @@ SaveAnswer askAboutFailedSave(QWidget &parent, const std::vector<persist::SaveEr
 void reportFailedSave(const std::vector<persist::SaveError> &errors)
 {
     for (const QString &line : saveFailureLines(errors))
-        std::fprintf(stderr, "tintwell: not saved: %s\n", line.toLocal8Bit().constData());
+        std::fprintf(stderr, "tintwell: %s\n",
+                     SaveFailure::tr("not saved: %1").arg(line).toLocal8Bit().constData());
     std::fflush(stderr);
 }
 

@@ -126,7 +126,7 @@ public:
         : QWidget(&picker, otherScreenFlags()), m_picker(picker), m_screen(screen), m_OnTop(*this)
     {
         setObjectName(QStringLiteral("Form1Screen%1").arg(screen));
-        setAccessibleName(QStringLiteral("Screen colour picker, screen %1").arg(screen + 1));
+        setAccessibleName(Form1::tr("Screen colour picker, screen %1").arg(screen + 1));
     }
 
     ui::OnTop &onTop() { return m_OnTop; }
@@ -189,7 +189,7 @@ Form1::Form1(const ModalOwner &owner, std::vector<PickerScreen> screens,
 {
     setObjectName(QStringLiteral("Form1"));
     installAccessiblePicker();
-    setAccessibleName(QStringLiteral("Screen colour picker"));
+    setAccessibleName(tr("Screen colour picker"));
     placePickerWindow(*this, m_screens.empty() ? PickerScreen {} : m_screens.front());
     MoveToOrigin();
     for (std::size_t i = 1; i < m_screens.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "ui/picker/loupe.h"
 
+#include "ui/contrasttext.h"
+
 #include "clip/cliptext.h"
 #include "core/colornames.h"
 #include "core/contrast.h"
@@ -49,12 +51,6 @@ QString nameText(QRgb colour)
     return nearest.exact ? name : QStringLiteral("\u2248 ") + name;
 }
 
-QFont textFont(QFont font)
-{
-    font.setPixelSize(12);
-    return font;
-}
-
 /// Where the notice goes, below the colour's lines, as high as its wrapped lines need.
 QRect noticeRect(const QString &notice)
 {
@@ -62,7 +58,7 @@ QRect noticeRect(const QString &notice)
     const int width = kGrid + 2 * kBorder - 2 * kTextPadding;
     if (notice.isEmpty())
         return { kTextPadding, top, width, 0 };
-    const QFontMetrics metrics(textFont(QFont()));
+    const QFontMetrics metrics(Loupe::lineFont(QFont()));
     const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, notice);
     return { kTextPadding, top, width, wrapped.height() + kTextPadding };
 }
@@ -109,9 +105,23 @@ QRect Loupe::contrastSwatch()
     return { kTextPadding, top + inset, kLineHeight - 2 * inset, kLineHeight - 2 * inset };
 }
 
-std::string Loupe::contrastText(QRgb colour, const core::Rgb &contrastWith)
+QFont Loupe::lineFont(QFont font)
 {
-    return core::contrastSummary(core::contrastRatio(rgbOf(colour), contrastWith));
+    font.setPixelSize(12);
+    return font;
+}
+
+int Loupe::contrastTextWidth()
+{
+    // As paint() lays the line out: the padded text area, its left edge after the swatch.
+    const int lineLeft = kTextPadding;
+    const int lineRight = lineLeft + kGrid + 2 * kBorder - 2 * kTextPadding;
+    return lineRight - (contrastSwatch().right() + 1 + kTextPadding);
+}
+
+QString Loupe::contrastText(QRgb colour, const core::Rgb &contrastWith)
+{
+    return ContrastText::summary(core::contrastRatio(rgbOf(colour), contrastWith));
 }
 
 void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoint centre,
@@ -175,7 +185,7 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
     const QRect text(0, kGrid + 2 * kBorder, whole.width(), whole.height() - kGrid - 2 * kBorder);
     painter.fillRect(text, kTextBackground);
     painter.setPen(kTextColour);
-    const QFont font = textFont(painter.font());
+    const QFont font = lineFont(painter.font());
     painter.setFont(font);
     const QFontMetrics metrics(font);
     // No colour is named for a centre the snapshot does not show.
@@ -186,7 +196,7 @@ void Loupe::paint(QPainter &painter, QPoint where, const QImage &snapshot, QPoin
         seen ? QString::fromStdString(core::hexColorText(rgbOf(colour), hexCase))
                         + QStringLiteral("  ") + nameText(colour)
              : QString(),
-        compared ? QString::fromStdString(contrastText(colour, *contrastWith)) : QString(),
+        compared ? contrastText(colour, *contrastWith) : QString(),
     };
     for (int i = 0; i < kTextLines; ++i) {
         QRect line(text.left() + kTextPadding, text.top() + kTextPadding / 2 + i * kLineHeight,

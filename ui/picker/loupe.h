@@ -64,8 +64,13 @@ public:
                                 core::HexCase hexCase = core::HexCase::Upper);
     /// Where the swatch of the colour compared with lies, from the loupe's top left corner.
     static QRect contrastSwatch();
-    /// The contrast line's text for the centre pixel's colour: "4.58:1 AA".
-    static std::string contrastText(QRgb colour, const core::Rgb &contrastWith);
+    /// How wide the contrast line's text may be, beside the swatch that leads it.
+    static int contrastTextWidth();
+    /// The font of the loupe's lines, from the font of the painter that draws it.
+    static QFont lineFont(QFont font);
+    /// The contrast line's text for the centre pixel's colour: "4.58:1 AA", in the program's
+    /// language.
+    static QString contrastText(QRgb colour, const core::Rgb &contrastWith);
 };
 
 } // namespace tintwell::ui
