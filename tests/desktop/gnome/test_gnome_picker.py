@@ -269,7 +269,7 @@ def edges_picture(outputs, band):
 
 class GnomePickerAtTheEdges(GnomeTestCase):
     """The first and last device pixel column and row of each monitor, which on the seam are the
-    pixels either side of it; the primary's first row is the top bar's, left out. By mouse and
+    pixels either side of it, the primary's first row under the top bar among them. By mouse and
     by the arrow keys (from the inner colour's first pixel to the edge), through XWayland; the
     classes below do it natively and in the logical layout."""
 
@@ -294,8 +294,6 @@ class GnomePickerAtTheEdges(GnomeTestCase):
                                   ((last_x, middle_y), (last_x - band, middle_y)),
                                   ((middle_x, 0), (middle_x, band)),
                                   ((middle_x, last_y), (middle_x, last_y - band))):
-                if output is self.first and pixel[1] == 0:
-                    continue  # under the top bar
                 if output.name in self.UNJUDGED:
                     continue
                 found.append((output, pixel, inside, EDGE[output.name]))
