@@ -8,9 +8,9 @@ the clipboard after `--pick --copy` has ended, and from "&Clip" after a pick fro
 The desktop's own background is what is picked: a picture the shell draws (X11 cannot read it),
 which on two monitors has a band of its own colour along each monitor's edges and another colour
 inside, so that a pick one pixel inside an edge, or on the wrong side of the seam, shows. The
-tests keep clear of the shell's top bar (the top 32 pixels of the primary monitor, with the
-Activities button and the screen-sharing indicator of the input device): the first row of the
-primary monitor is under it."""
+first row of the primary monitor is under the shell's top bar (its top 32 pixels, with the
+Activities button and the screen-sharing indicator of the input device): the edge picks there get
+the bar's own colour, and every other test keeps clear of it."""
 
 import re
 import subprocess
@@ -269,7 +269,8 @@ def edges_picture(outputs, band):
 
 class GnomePickerAtTheEdges(GnomeTestCase):
     """The first and last device pixel column and row of each monitor, which on the seam are the
-    pixels either side of it, the primary's first row under the top bar among them. By mouse and
+    pixels either side of it. The primary's first row is the top bar's: a pick there is the
+    colour the shell shows, which a picker lying under the bar would not get. By mouse and
     by the arrow keys (from the inner colour's first pixel to the edge), through XWayland; the
     classes below do it natively and in the logical layout."""
 
@@ -284,7 +285,9 @@ class GnomePickerAtTheEdges(GnomeTestCase):
         return edges_picture(cls.OUTPUTS, cls.BAND)
 
     def edges(self):
-        """(output, device pixel, the device pixel a band inside it, colour) for each edge."""
+        """(output, device pixel, the device pixel a band inside it, colour) for each edge. The
+        primary's first row is the top bar's: its colour there is None, the shell's own picture
+        of that pixel."""
         found = []
         for output in self.session.outputs:
             band = self.BAND * output.x11_scale
@@ -296,8 +299,15 @@ class GnomePickerAtTheEdges(GnomeTestCase):
                                   ((middle_x, last_y), (middle_x, last_y - band))):
                 if output.name in self.UNJUDGED:
                     continue
-                found.append((output, pixel, inside, EDGE[output.name]))
+                under_top_bar = output is self.first and pixel[1] < gnomesession.TOP_BAR
+                found.append((output, pixel, inside, None if under_top_bar else EDGE[output.name]))
         return found
+
+    def shown_at(self, output, pixel, colour):
+        """`colour` as a pick's answer, or for None what the shell shows at `pixel` now."""
+        if colour is None:
+            colour = self.session.screenshot(output.name).pixel(*pixel)
+        return hex_of(colour)
 
     def test_the_desktop_shows_its_edges(self):
         """The fixture itself: the shell's own picture has each band and inner colour where the
@@ -308,9 +318,10 @@ class GnomePickerAtTheEdges(GnomeTestCase):
         def further(edge, inside):
             return tuple(i + blend * ((i > e) - (i < e)) for e, i in zip(edge, inside))
 
+        edges = [edge for edge in self.edges() if edge[3] is not None]  # not the top bar's
         seen = [(shots[o.name].pixel(*edge), shots[o.name].pixel(*further(edge, inside)))
-                for o, edge, inside, _ in self.edges()]
-        expected = [(colour, INNER[o.name]) for o, _, _, colour in self.edges()]
+                for o, edge, inside, _ in edges]
+        expected = [(colour, INNER[o.name]) for o, _, _, colour in edges]
         if blend:
             # The enlarged monitor's edge pixel itself comes now and then a few levels off its
             # band's colour in the shell's picture (seen once under load: (203, 19, 20) for
@@ -323,8 +334,9 @@ class GnomePickerAtTheEdges(GnomeTestCase):
         for output, pixel, _, colour in self.edges():
             with self.subTest(output=output.name, pixel=pixel):
                 self.pointer.move(*self.point_of(output, (output.width // 2, 200)))
+                expected = self.shown_at(output, pixel, colour)
                 self.assertEqual(self.pick(self.point_of(output, pixel), native=self.NATIVE),
-                                 (0, hex_of(colour)))
+                                 (0, expected))
 
     def test_arrow_keys_reach_the_edges(self):
         # A key is a pixel of X11 through XWayland, a device pixel natively.
@@ -335,8 +347,9 @@ class GnomePickerAtTheEdges(GnomeTestCase):
                     + ["Down" if dy > 0 else "Up"] * abs(dy))
             with self.subTest(output=output.name, pixel=pixel):
                 self.pointer.move(*self.point_of(output, inside))
+                expected = self.shown_at(output, pixel, colour)
                 self.assertEqual(self.pick(keys=keys + ["Return"], native=self.NATIVE),
-                                 (0, hex_of(colour)))
+                                 (0, expected))
 
     def test_arrow_keys_cross_the_seam(self):
         """From the first monitor's last column one key right is the second's first, and one
