@@ -103,7 +103,7 @@ void placePickerWindow(QWidget &window, const PickerScreen &covers, bool first)
     if (QScreen *screen = covers.screen) {
         window.setScreen(screen);
         window.move(screen->geometry().topLeft());
-        window.setFixedSize(screen->geometry().size());
+        window.setFixedSize(covers.size.isEmpty() ? screen->geometry().size() : covers.size);
         // A Wayland program cannot place its windows: each one asks to fill its own screen.
         // Nor can one lie over the shell's chrome on the primary screen of GNOME unless full
         // screen.
@@ -117,7 +117,8 @@ std::vector<PickerScreen> screensOf(const ScreenSnapshots &snapshots)
 {
     std::vector<PickerScreen> screens;
     for (const auto &snapshot : snapshots)
-        screens.push_back({ snapshot->screen(), snapshot->ratio() });
+        screens.push_back(
+                { snapshot->screen(), snapshot->ratio(), snapshot->logicalArea().size().toSize() });
     return screens;
 }
 
@@ -769,7 +770,7 @@ void ScreenPicker::prepare()
     std::vector<PickerScreen> covers;
     covers.reserve(screens.size());
     for (QScreen *screen : screens)
-        covers.push_back({ screen, screen->devicePixelRatio() });
+        covers.push_back({ screen, screen->devicePixelRatio(), {} });
     Form1 &picker = windowsFor(covers);
     // The native windows, their cursor among what they are made with; none is mapped.
     picker.setOnTop(core::kFlagTrue);
