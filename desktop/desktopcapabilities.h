@@ -17,6 +17,11 @@ struct DesktopCapabilities
     /// one output), so the picker's windows, which must lie exactly over their screens, go
     /// unmanaged, as menus do.
     bool bypassesWindowManager = false;
+    /// The compositor lays its shell's chrome (GNOME's top bar) over every X11 window but a
+    /// managed full-screen one, which it also places exactly over its monitor: there the
+    /// picker's first window, on the primary monitor under that chrome, is managed and asks to be
+    /// full screen, in place of bypassing the window manager. The other monitors have no chrome.
+    bool fillsScreenOverShell = false;
     /// The compositor gives the keyboard to XWayland only while one of the program's managed
     /// windows has it, so a picker that no window of the program opened needs one to receive
     /// the keys (ui/picker/keyboardgrab.h).
@@ -38,8 +43,15 @@ struct DesktopCapabilities
 };
 
 /// What `desktop` can do where Qt's platform plug-in is `platform` ("xcb", "wayland", ...): the
-/// two differ where TINTWELL_DESKTOP names the desktop.
-DesktopCapabilities capabilitiesOf(Desktop desktop, std::string_view platform);
+/// two differ where TINTWELL_DESKTOP names the desktop. `windowManager` is the name the X
+/// server's window manager gives itself (x11WindowManagerName()), which tells whose compositor
+/// runs an XWayland.
+DesktopCapabilities capabilitiesOf(Desktop desktop, std::string_view platform,
+                                   std::string_view windowManager = {});
+
+/// Whether `windowManager` (an X window manager's own name) is GNOME's compositor, whose shell
+/// lies over the unmanaged windows of its XWayland.
+bool shellCoversUnmanagedWindows(std::string_view windowManager);
 
 /// The capabilities of this run, from currentDesktop() and Qt's platform, decided at the first
 /// call.

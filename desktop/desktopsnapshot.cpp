@@ -63,6 +63,27 @@ QImage cut(const QImage &shot, const core::ShotSampling &sampling, qreal ratio)
     return image;
 }
 
+/// `screen` as the portal's picture holds it. A compositor that lays its outputs out in device
+/// pixels (GNOME's physical layout) tells a scaled output's size in them, at one device pixel
+/// each, and Qt takes that size for logical pixels at the output's scale: the screen has the
+/// output's device pixels, not the scale's multiple of them. A fractional scale (an output of
+/// more device pixels than logical ones) is Qt's to round, and left as it is.
+core::ScreenArea shotAreaOf(const QScreen &screen,
+                            const std::vector<core::CompositorOutput> &outputs)
+{
+    const core::ScreenArea area = screenAreaOf(screen);
+    const auto sameRect = [&](const core::CompositorOutput &output) {
+        return output.logical.x == area.logical.x && output.logical.y == area.logical.y
+                && output.logical.width == area.logical.width
+                && output.logical.height == area.logical.height;
+    };
+    const auto output = std::find_if(outputs.begin(), outputs.end(), sameRect);
+    if (currentDesktop() != Desktop::NativeWayland || output == outputs.end()
+        || output->scale != 1.0 || area.ratio <= 1.0)
+        return area;
+    return core::screenArea(area.logical, 1.0, screenPlacement());
+}
+
 /// Whether `sampling` takes every pixel of a picture of `size` where it lies.
 bool takesAsItIs(const core::ShotSampling &sampling, QSize size)
 {
@@ -235,7 +256,7 @@ DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
     if (shot.ok()) {
         for (QScreen *screen : screens) {
             const auto sampling = core::sampleScreenFromShot(
-                    screenAreaOf(*screen), outputs, shot.image.width(), shot.image.height());
+                    shotAreaOf(*screen, outputs), outputs, shot.image.width(), shot.image.height());
             // A screen the picture does not cover is read as X11 shows it.
             desktop.screens.push_back(
                     sampling ? snapshotFromImage(

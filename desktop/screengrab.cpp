@@ -82,7 +82,16 @@ private:
 
 QRectF ScreenSnapshot::logicalArea() const
 {
-    return m_screen ? QRectF(m_screen->geometry()) : QRectF(m_origin, QSizeF(m_size) / m_ratio);
+    if (!m_screen)
+        return QRectF(m_origin, QSizeF(m_size) / m_ratio);
+    const QRect geometry = m_screen->geometry();
+    // A compositor that lays its outputs out in device pixels (GNOME's physical layout) tells
+    // a scaled output's size in them, which Qt takes for logical pixels: the screen would hold
+    // twice the device pixels its picture has. Its windows' pixels there are the picture's
+    // over the scale; the output still begins where the compositor says.
+    if (m_ratio > 1 && geometry.size() == m_size)
+        return QRectF(geometry.topLeft(), QSizeF(m_size) / m_ratio);
+    return QRectF(geometry);
 }
 
 std::unique_ptr<ScreenSnapshot> snapshotFromImage(QScreen *screen, QImage image, QPoint origin)

@@ -48,6 +48,10 @@ Qt::WindowFlags pickerFlags()
     // typed as a utility window or a menu, so it is an ordinary one.
     if (desktop::desktopCapabilities().bypassesWindowManager)
         return Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+    // GNOME's shell lies over unmanaged windows: the first window is managed and full screen,
+    // which the window manager allows an ordinary window, not a utility one.
+    if (desktop::desktopCapabilities().fillsScreenOverShell)
+        return Qt::Window | Qt::FramelessWindowHint;
     return Qt::Tool | Qt::FramelessWindowHint;
 #endif
 }
@@ -88,8 +92,9 @@ core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 }
 
 /// What every picker window shares: no frame, topmost, the pipette at its screen's scale, and a
-/// paint that covers every pixel; it lies over its screen.
-void placePickerWindow(QWidget &window, const PickerScreen &covers)
+/// paint that covers every pixel; it lies over its screen. `first` is the picker's own window,
+/// on the primary screen.
+void placePickerWindow(QWidget &window, const PickerScreen &covers, bool first)
 {
     window.setAttribute(Qt::WA_OpaquePaintEvent);
     window.setAttribute(Qt::WA_NoSystemBackground);
@@ -98,9 +103,12 @@ void placePickerWindow(QWidget &window, const PickerScreen &covers)
     if (QScreen *screen = covers.screen) {
         window.setScreen(screen);
         window.move(screen->geometry().topLeft());
-        window.setFixedSize(screen->geometry().size());
+        window.setFixedSize(covers.size.isEmpty() ? screen->geometry().size() : covers.size);
         // A Wayland program cannot place its windows: each one asks to fill its own screen.
-        if (!desktop::desktopCapabilities().placesWindows)
+        // Nor can one lie over the shell's chrome on the primary screen of GNOME unless full
+        // screen.
+        const desktop::DesktopCapabilities &can = desktop::desktopCapabilities();
+        if (!can.placesWindows || (first && can.fillsScreenOverShell))
             window.setWindowState(Qt::WindowFullScreen);
     }
 }
@@ -109,7 +117,8 @@ std::vector<PickerScreen> screensOf(const ScreenSnapshots &snapshots)
 {
     std::vector<PickerScreen> screens;
     for (const auto &snapshot : snapshots)
-        screens.push_back({ snapshot->screen(), snapshot->ratio() });
+        screens.push_back(
+                { snapshot->screen(), snapshot->ratio(), snapshot->logicalArea().size().toSize() });
     return screens;
 }
 
@@ -190,11 +199,11 @@ Form1::Form1(const ModalOwner &owner, std::vector<PickerScreen> screens,
     setObjectName(QStringLiteral("Form1"));
     installAccessiblePicker();
     setAccessibleName(tr("Screen colour picker"));
-    placePickerWindow(*this, m_screens.empty() ? PickerScreen {} : m_screens.front());
+    placePickerWindow(*this, m_screens.empty() ? PickerScreen {} : m_screens.front(), true);
     MoveToOrigin();
     for (std::size_t i = 1; i < m_screens.size(); ++i) {
         auto window = std::make_unique<PickerScreenWindow>(*this, static_cast<int>(i));
-        placePickerWindow(*window, m_screens[i]);
+        placePickerWindow(*window, m_screens[i], false);
         m_otherScreens.push_back(std::move(window));
     }
 }
@@ -761,7 +770,7 @@ void ScreenPicker::prepare()
     std::vector<PickerScreen> covers;
     covers.reserve(screens.size());
     for (QScreen *screen : screens)
-        covers.push_back({ screen, screen->devicePixelRatio() });
+        covers.push_back({ screen, screen->devicePixelRatio(), {} });
     Form1 &picker = windowsFor(covers);
     // The native windows, their cursor among what they are made with; none is mapped.
     picker.setOnTop(core::kFlagTrue);

@@ -39,6 +39,9 @@ struct PickerScreen
 {
     QScreen *screen = nullptr;
     qreal ratio = 1.0;
+    /// The window's size in logical pixels where it is not the screen's (see
+    /// ScreenSnapshot::logicalArea()); empty: the screen's.
+    QSize size;
 
     bool operator==(const PickerScreen &) const = default;
 };

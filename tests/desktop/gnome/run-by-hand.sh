@@ -14,5 +14,6 @@ shift || true
 
 artifacts="$build/tests/desktop/desktop-artifacts/gnome"
 mkdir -p "$artifacts"
-TINTWELL_EXE="$build/app/tintwell" PYTHONPATH="$here/../harness" PYTHONDONTWRITEBYTECODE=1 \
+TINTWELL_VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" \
+    TINTWELL_EXE="$build/app/tintwell" PYTHONPATH="$here/../harness" PYTHONDONTWRITEBYTECODE=1 \
     TINTWELL_DESKTOP_ARTIFACTS="$artifacts" exec python3 -B "$here/test_gnome_picker.py" "$@"

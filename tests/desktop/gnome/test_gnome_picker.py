@@ -8,9 +8,9 @@ the clipboard after `--pick --copy` has ended, and from "&Clip" after a pick fro
 The desktop's own background is what is picked: a picture the shell draws (X11 cannot read it),
 which on two monitors has a band of its own colour along each monitor's edges and another colour
 inside, so that a pick one pixel inside an edge, or on the wrong side of the seam, shows. The
-tests keep clear of the shell's top bar (the top 32 pixels of the primary monitor, with the
-Activities button and the screen-sharing indicator of the input device): the first row of the
-primary monitor is under it."""
+first row of the primary monitor is under the shell's top bar (its top 32 pixels, with the
+Activities button and the screen-sharing indicator of the input device): the edge picks there get
+the bar's own colour, and every other test keeps clear of it."""
 
 import re
 import subprocess
@@ -269,7 +269,8 @@ def edges_picture(outputs, band):
 
 class GnomePickerAtTheEdges(GnomeTestCase):
     """The first and last device pixel column and row of each monitor, which on the seam are the
-    pixels either side of it; the primary's first row is the top bar's, left out. By mouse and
+    pixels either side of it. The primary's first row is the top bar's: a pick there is the
+    colour the shell shows, which a picker lying under the bar would not get. By mouse and
     by the arrow keys (from the inner colour's first pixel to the edge), through XWayland; the
     classes below do it natively and in the logical layout."""
 
@@ -284,7 +285,9 @@ class GnomePickerAtTheEdges(GnomeTestCase):
         return edges_picture(cls.OUTPUTS, cls.BAND)
 
     def edges(self):
-        """(output, device pixel, the device pixel a band inside it, colour) for each edge."""
+        """(output, device pixel, the device pixel a band inside it, colour) for each edge. The
+        primary's first row is the top bar's: its colour there is None, the shell's own picture
+        of that pixel."""
         found = []
         for output in self.session.outputs:
             band = self.BAND * output.x11_scale
@@ -294,12 +297,17 @@ class GnomePickerAtTheEdges(GnomeTestCase):
                                   ((last_x, middle_y), (last_x - band, middle_y)),
                                   ((middle_x, 0), (middle_x, band)),
                                   ((middle_x, last_y), (middle_x, last_y - band))):
-                if output is self.first and pixel[1] == 0:
-                    continue  # under the top bar
                 if output.name in self.UNJUDGED:
                     continue
-                found.append((output, pixel, inside, EDGE[output.name]))
+                under_top_bar = output is self.first and pixel[1] < gnomesession.TOP_BAR
+                found.append((output, pixel, inside, None if under_top_bar else EDGE[output.name]))
         return found
+
+    def shown_at(self, output, pixel, colour):
+        """`colour` as a pick's answer, or for None what the shell shows at `pixel` now."""
+        if colour is None:
+            colour = self.session.screenshot(output.name).pixel(*pixel)
+        return hex_of(colour)
 
     def test_the_desktop_shows_its_edges(self):
         """The fixture itself: the shell's own picture has each band and inner colour where the
@@ -310,9 +318,10 @@ class GnomePickerAtTheEdges(GnomeTestCase):
         def further(edge, inside):
             return tuple(i + blend * ((i > e) - (i < e)) for e, i in zip(edge, inside))
 
+        edges = [edge for edge in self.edges() if edge[3] is not None]  # not the top bar's
         seen = [(shots[o.name].pixel(*edge), shots[o.name].pixel(*further(edge, inside)))
-                for o, edge, inside, _ in self.edges()]
-        expected = [(colour, INNER[o.name]) for o, _, _, colour in self.edges()]
+                for o, edge, inside, _ in edges]
+        expected = [(colour, INNER[o.name]) for o, _, _, colour in edges]
         if blend:
             # The enlarged monitor's edge pixel itself comes now and then a few levels off its
             # band's colour in the shell's picture (seen once under load: (203, 19, 20) for
@@ -325,8 +334,9 @@ class GnomePickerAtTheEdges(GnomeTestCase):
         for output, pixel, _, colour in self.edges():
             with self.subTest(output=output.name, pixel=pixel):
                 self.pointer.move(*self.point_of(output, (output.width // 2, 200)))
+                expected = self.shown_at(output, pixel, colour)
                 self.assertEqual(self.pick(self.point_of(output, pixel), native=self.NATIVE),
-                                 (0, hex_of(colour)))
+                                 (0, expected))
 
     def test_arrow_keys_reach_the_edges(self):
         # A key is a pixel of X11 through XWayland, a device pixel natively.
@@ -337,8 +347,9 @@ class GnomePickerAtTheEdges(GnomeTestCase):
                     + ["Down" if dy > 0 else "Up"] * abs(dy))
             with self.subTest(output=output.name, pixel=pixel):
                 self.pointer.move(*self.point_of(output, inside))
+                expected = self.shown_at(output, pixel, colour)
                 self.assertEqual(self.pick(keys=keys + ["Return"], native=self.NATIVE),
-                                 (0, hex_of(colour)))
+                                 (0, expected))
 
     def test_arrow_keys_cross_the_seam(self):
         """From the first monitor's last column one key right is the second's first, and one
@@ -379,19 +390,26 @@ class GnomePickerAtTheEdgesNatively(GnomePickerAtTheEdges):
     NATIVE = True
     UNJUDGED = ("Meta-1",)  # its picture is exact, but see below
 
-    @unittest.expectedFailure
     def test_the_monitor_of_scale_2_in_the_physical_layout(self):
         """GNOME's physical layout tells Wayland programs that the monitor of scale 2 is 2560 x
-        1440 logical pixels large (Qt gives that screen a device pixel ratio of 2 over 5120 x
-        2880 pixels it does not have) and the shell makes the picker's full-screen window there
-        5120 x 2880 pixels of the layout large: a pick at that monitor's edges gets a colour of
-        the inside, or of the first monitor (seen: F0960A at its first column, 14B428 at its last,
-        where it shows 0A1EDC)."""
-        for pixel in ((0, 480), (2559, 480), (853, 1439)):
+        1440 large, in its device pixels, which Qt takes for logical ones: the picker's window
+        there is as large as the monitor all the same, and its picks exact. The picker opens
+        with the pointer on the first monitor (see below)."""
+        for pixel in ((0, 480), (2559, 480), (853, 0), (853, 1439)):
             with self.subTest(pixel=pixel):
-                self.pointer.move(*self.point_of(self.second, (1280, 200)))
+                self.pointer.move(*self.point_of(self.first, (960, 200)))
                 self.assertEqual(self.pick(self.point_of(self.second, pixel), native=True),
                                  (0, hex_of(EDGE["Meta-1"])))
+
+    @unittest.expectedFailure
+    def test_the_monitor_of_scale_2_when_the_picker_opens_there(self):
+        """Opened with the pointer on the monitor of scale 2, the shell shows the picker's
+        window on the first monitor (1920 x 1080, at a buffer scale of 1) twice too large,
+        3840 x 2160 pixels of the layout, over the second monitor's left half: a pick at the
+        second monitor's first column gets the first monitor's inner colour (F0960A)."""
+        self.pointer.move(*self.point_of(self.second, (1280, 200)))
+        self.assertEqual(self.pick(self.point_of(self.second, (0, 480)), native=True),
+                         (0, hex_of(EDGE["Meta-1"])))
 
 
 class GnomePickerAtTheEdgesNativelyInTheLogicalLayout(GnomePickerAtTheEdgesInTheLogicalLayout):

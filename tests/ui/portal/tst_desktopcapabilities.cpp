@@ -25,6 +25,7 @@ QString letters(const DesktopCapabilities &can)
     };
     add(can.placesWindows, 'p');
     add(can.bypassesWindowManager, 'b');
+    add(can.fillsScreenOverShell, 's');
     add(can.needsKeyboardWindow, 'w');
     add(can.grabsKeyboard, 'g');
     add(can.keepsWindows, 'k');
@@ -45,26 +46,42 @@ private slots:
     {
         QTest::addColumn<Desktop>("desktop");
         QTest::addColumn<QString>("platform");
-        // Places windows, Bypasses the window manager, needs a keyboard Window, Grabs the
-        // keyboard, Keeps its windows, screens meet Natively, the keeper serves the Clipboard,
-        // Finds the pointer at once.
+        QTest::addColumn<QString>("windowManager");
+        // Places windows, Bypasses the window manager, fills the Screen over the shell, needs a
+        // keyboard Window, Grabs the keyboard, Keeps its windows, screens meet Natively, the
+        // keeper serves the Clipboard, Finds the pointer at once.
         QTest::addColumn<QString>("expected");
-        QTest::newRow("X11") << Desktop::X11 << u"xcb"_qs << u"PbwGKNCF"_qs;
-        QTest::newRow("XWayland") << Desktop::XWayland << u"xcb"_qs << u"PBWGKNCF"_qs;
-        QTest::newRow("Wayland") << Desktop::NativeWayland << u"wayland"_qs << u"pbwgkncf"_qs;
+        QTest::newRow("X11") << Desktop::X11 << u"xcb"_qs << u"Openbox"_qs << u"PbswGKNCF"_qs;
+        QTest::newRow("XWayland") << Desktop::XWayland << u"xcb"_qs << u""_qs << u"PBsWGKNCF"_qs;
+        QTest::newRow("XWayland of GNOME")
+                << Desktop::XWayland << u"xcb"_qs << u"GNOME Shell"_qs << u"PbSWGKNCF"_qs;
+        QTest::newRow("XWayland of Mutter")
+                << Desktop::XWayland << u"xcb"_qs << u"Mutter"_qs << u"PbSWGKNCF"_qs;
+        // Only the name itself: another window manager's name that mentions GNOME is not it.
+        QTest::newRow("XWayland of another")
+                << Desktop::XWayland << u"xcb"_qs << u"GNOME Shell 2"_qs << u"PBsWGKNCF"_qs;
+        QTest::newRow("X11 of GNOME")
+                << Desktop::X11 << u"xcb"_qs << u"GNOME Shell"_qs << u"PbswGKNCF"_qs;
+        QTest::newRow("Wayland") << Desktop::NativeWayland << u"wayland"_qs << u""_qs
+                                 << u"pbswgkncf"_qs;
         QTest::newRow("Wayland named over xcb")
-                << Desktop::NativeWayland << u"xcb"_qs << u"pbwGkncf"_qs;
-        QTest::newRow("X11 named over Wayland") << Desktop::X11 << u"wayland"_qs << u"PbwgKNCF"_qs;
-        QTest::newRow("offscreen") << Desktop::Other << u"offscreen"_qs << u"PbwgKnCF"_qs;
-        QTest::newRow("Windows") << Desktop::Other << u"windows"_qs << u"PbwgKnCF"_qs;
+                << Desktop::NativeWayland << u"xcb"_qs << u"GNOME Shell"_qs << u"pbswGkncf"_qs;
+        QTest::newRow("X11 named over Wayland")
+                << Desktop::X11 << u"wayland"_qs << u""_qs << u"PbswgKNCF"_qs;
+        QTest::newRow("offscreen")
+                << Desktop::Other << u"offscreen"_qs << u""_qs << u"PbswgKnCF"_qs;
+        QTest::newRow("Windows") << Desktop::Other << u"windows"_qs << u""_qs << u"PbswgKnCF"_qs;
     }
 
     void eachDesktop()
     {
         QFETCH(Desktop, desktop);
         QFETCH(QString, platform);
+        QFETCH(QString, windowManager);
         QFETCH(QString, expected);
-        QCOMPARE(letters(capabilitiesOf(desktop, platform.toStdString())), expected);
+        QCOMPARE(letters(capabilitiesOf(desktop, platform.toStdString(),
+                                        windowManager.toStdString())),
+                 expected);
     }
 };
 
