@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bench/desktop/childprocess.h"
-#include "tests/support/desktops/xorgdummyconfig.h"
+#include "testsupport/desktops/xorgdummyconfig.h"
 
 #include <filesystem>
 #include <memory>

@@ -4,7 +4,7 @@ first frame when its copy comes from the compositor's screen copy, beside that c
 outputs into shared memory alone (its floor), and when it comes from the desktop portal (the
 screen copy refused), beside the portal's own answer to one screenshot request, in one run of
 interleaved openings, on a headless sway with an output of 1920 x 1080 at scale 1 beside one of
-3840 x 2160 at scale 2, XWayland and the real portal (tests/desktop/harness). Targets: the
+3840 x 2160 at scale 2, XWayland and the real portal (tests/e2e/harness). Targets: the
 picker on the screen copy within 2 times its floor and at least 3 times faster than on the
 portal.
 
@@ -17,7 +17,7 @@ import statistics
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests/desktop/harness"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests/e2e/harness"))
 from swaysession import Output, SwaySession, missing_tools  # noqa: E402
 
 OUTPUTS = (Output("HEADLESS-1", 1920, 1080, 0, 0, 1), Output("HEADLESS-2", 3840, 2160, 1920, 0, 2))

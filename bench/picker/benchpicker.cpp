@@ -34,7 +34,7 @@
 #include "clip/clipsettings.h"
 #include "desktop/portalscreenshot.h"
 #include "desktop/waylandscreencopy.h"
-#include "tests/support/desktops/xorgdummyconfig.h"
+#include "testsupport/desktops/xorgdummyconfig.h"
 #include "ui/mainwindow/form7.h"
 
 #include <QApplication>

@@ -21,7 +21,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 SOURCE = HERE.parents[1]
-sys.path[:0] = [str(SOURCE / "tests/desktop/harness"), str(SOURCE / "tests/desktop/modal")]
+sys.path[:0] = [str(SOURCE / "tests/e2e/harness"), str(SOURCE / "tests/e2e/modal")]
 
 SCREEN = (1280, 800)
 # The software centres' smallest default screenshot, and its shape (16:9).

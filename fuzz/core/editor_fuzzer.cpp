@@ -15,7 +15,7 @@
 #include "core/hextext.h"
 #include "core/packedcolor.h"
 #include "core/utf8text.h"
-#include "tests/core/nestingdepth.h"
+#include "testsupport/core/nestingdepth.h"
 
 #include <array>
 #include <cstdint>

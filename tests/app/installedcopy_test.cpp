@@ -97,7 +97,7 @@ TEST(InstalledCopy, TheConfiguredBindirIsAnInstalledCopysFolder)
 }
 
 #ifndef _WIN32
-#    include "tests/support/tempfolder.h"
+#    include "testsupport/tempfolder.h"
 
 #    include <filesystem>
 

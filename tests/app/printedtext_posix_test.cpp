@@ -2,7 +2,7 @@
 // text and on a full device: a text that did not arrive is status 3 and said on standard error.
 // Neither reaches a display.
 
-#include "tests/support/tempfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/standardstreams.h"
 
-#include "tests/support/tempfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 

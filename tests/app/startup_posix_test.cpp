@@ -3,8 +3,8 @@
 
 #include "app/startup.h"
 
-#include "tests/support/tempfolder.h"
-#include "tests/support/unprivileged.h"
+#include "testsupport/tempfolder.h"
+#include "testsupport/unprivileged.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/channeltext.h"
 #include "core/textbox.h"
-#include "tests/support/commalocale.h"
+#include "testsupport/commalocale.h"
 
 #include <gtest/gtest.h>
 

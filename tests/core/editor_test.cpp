@@ -3,8 +3,8 @@
 #include "core/hextext.h"
 #include "core/packedcolor.h"
 #include "tests/core/mainwindowsetup.h"
-#include "tests/core/nestingdepth.h"
 #include "tests/core/tracerecorder.h"
+#include "testsupport/core/nestingdepth.h"
 
 #include <gtest/gtest.h>
 

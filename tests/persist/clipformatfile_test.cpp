@@ -1,7 +1,7 @@
 #include "persist/clipformatfile.h"
 
 #include "tests/persist/saveerror_print.h"
-#include "tests/support/tempfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 

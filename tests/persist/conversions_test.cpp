@@ -1,6 +1,6 @@
 #include "persist/conversions.h"
 
-#include "tests/support/commalocale.h"
+#include "testsupport/commalocale.h"
 
 #include <gtest/gtest.h>
 

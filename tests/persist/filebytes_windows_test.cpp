@@ -4,7 +4,7 @@
 #include "persist/filebytes.h"
 
 #include "tests/persist/saveerror_print.h"
-#include "tests/support/tempfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "persist/folders.h"
 
-#include "tests/support/tempfolder.h"
-#include "tests/support/unprivileged.h"
+#include "testsupport/tempfolder.h"
+#include "testsupport/unprivileged.h"
 
 #include <gtest/gtest.h>
 

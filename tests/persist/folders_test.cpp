@@ -2,7 +2,7 @@
 
 #include "persist/folders.h"
 
-#include "tests/support/tempfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "persist/clipformatfile.h"
 #include "persist/settingssession.h"
 #include "tests/persist/twostates.h"
-#include "tests/support/tempfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "persist/settingssession.h"
 #include "tests/persist/fixtures.h"
 #include "tests/persist/saveerror_print.h"
-#include "tests/support/tempfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "persist/savelock.h"
 #include "tests/persist/saveerror_print.h"
 #include "tests/persist/twostates.h"
-#include "tests/support/tempfolder.h"
-#include "tests/support/unprivileged.h"
+#include "testsupport/tempfolder.h"
+#include "testsupport/unprivileged.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "persist/settingssession.h"
 #include "tests/persist/saveerror_print.h"
 #include "tests/persist/twostates.h"
-#include "tests/support/tempfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 

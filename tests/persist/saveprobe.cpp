@@ -9,7 +9,7 @@
 #include "persist/clipformatfile.h"
 #include "persist/settingssession.h"
 #include "tests/persist/twostates.h"
-#include "tests/support/unprivileged.h"
+#include "testsupport/unprivileged.h"
 
 #include <cstdio>
 #include <optional>

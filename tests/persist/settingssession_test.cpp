@@ -8,7 +8,7 @@
 #include "persist/programfiles.h"
 #include "persist/settingsfile.h"
 #include "tests/persist/saveerror_print.h"
-#include "tests/support/tempfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/desktops/xorgdummyconfig.h"
+#include "testsupport/desktops/xorgdummyconfig.h"
 
 #include <algorithm>
 #include <sstream>

@@ -4,7 +4,7 @@
 # Each test class starts a GNOME Shell of its own; they run as root (CI) or as a user allowed
 # user namespaces.
 #
-#   tests/desktop/gnome/run-by-hand.sh [build folder] [test classes or Class.test names...]
+#   tests/e2e/gnome/run-by-hand.sh [build folder] [test classes or Class.test names...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../../../build}" && pwd)"
@@ -12,7 +12,7 @@ shift || true
 
 "$here/../../../scripts/deps.sh" --tests
 
-artifacts="$build/tests/desktop/desktop-artifacts/gnome"
+artifacts="$build/tests/e2e/desktop-artifacts/gnome"
 mkdir -p "$artifacts"
 TINTWELL_VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" \
     TINTWELL_EXE="$build/app/tintwell" PYTHONPATH="$here/../harness" PYTHONDONTWRITEBYTECODE=1 \

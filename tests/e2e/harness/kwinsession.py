@@ -12,7 +12,7 @@ sees the mount. That needs root (CI) or, for another user, a user namespace of i
 KDE's portal saves every screenshot as ~/Pictures/Screenshot_<date>_<time>.png of the session's
 private home: no path is shared with other sessions, so no lock is needed. It builds its
 screenshot dialog (QML) even for a shot that shows none; the dialog's frame comes from Plasma's
-workspace, which this session does without: tests/desktop/kde/systemdialog is a stand-in that
+workspace, which this session does without: tests/e2e/kde/systemdialog is a stand-in that
 loads the dialog and shows nothing of its own.
 
 KWin answers screenshots only to programs whose desktop entry allows them (the KDE portal's

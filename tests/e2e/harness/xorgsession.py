@@ -1,7 +1,7 @@
 """A private desktop of several monitors for one test file: Xorg with the dummy video driver,
 one RandR output per monitor side by side, openbox on it, and a private home, as XSession has.
 
-The xorg.conf comes from printxorgdummyconfig (tests/desktop/xorg), the writer bench_picker's
+The xorg.conf comes from printxorgdummyconfig (tests/e2e/xorg), the writer bench_picker's
 desktops use, named by TINTWELL_PRINT_XORG_DUMMY_CONFIG. Xorg runs with a configuration folder
 of its own (empty), so nothing of the machine's settings counts, takes no input device of the
 machine and no virtual terminal: pointer and keyboard are the server's virtual ones, which

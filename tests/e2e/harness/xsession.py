@@ -17,7 +17,7 @@ from pathlib import Path
 
 HARNESS_DIR = Path(__file__).resolve().parent
 # The window manager's configuration, shared with the benchmarks' desktops.
-OPENBOX_CONFIG = HARNESS_DIR.parent.parent / "support" / "desktops" / "openbox-rc.xml"
+OPENBOX_CONFIG = HARNESS_DIR.parents[2] / "testsupport" / "desktops" / "openbox-rc.xml"
 
 # Every wait of the desktop tests is for something that must happen; its timeout only decides
 # how long a failure takes to show. The timeouts written in the tests are what a quiet machine

@@ -3,7 +3,7 @@
 # ctest suite: X11's pointer there jumps back onto KWin's own now and then, so a test's pick can
 # land where it did not point (see README.md). Installs what they need when it is missing.
 #
-#   tests/desktop/kde/run-by-hand.sh [build folder] [test classes or Class.test names...]
+#   tests/e2e/kde/run-by-hand.sh [build folder] [test classes or Class.test names...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../../../build}" && pwd)"
@@ -24,7 +24,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-artifacts="$build/tests/desktop/desktop-artifacts/kwin"
+artifacts="$build/tests/e2e/desktop-artifacts/kwin"
 mkdir -p "$artifacts"
 TINTWELL_VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" \
     TINTWELL_EXE="$build/app/tintwell" PYTHONPATH="$here/../harness" PYTHONDONTWRITEBYTECODE=1 \

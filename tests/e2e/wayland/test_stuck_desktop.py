@@ -24,9 +24,9 @@ from xsession import patient
 
 HERE = Path(__file__).resolve().parent
 STANDIN_PORTAL = HERE / "standinportal.py"
-STUCK_FILES = HERE.parent.parent / "ui" / "portal" / "stuckfiles.py"
+STUCK_FILES = HERE.parent.parent / "desktop" / "stuckfiles.py"
 SYSTEM_PYTHON = "/usr/bin/python3"  # with the distribution's gi and fusepy
-SESSION_BUS_CONFIG = HERE.parent.parent / "ui" / "portal" / "session-bus.conf"
+SESSION_BUS_CONFIG = HERE.parent.parent / "desktop" / "session-bus.conf"
 ORANGE = (255, 128, 0)
 REFUSED = b"tintwell: cannot pick: the desktop refused the screenshot\n"
 NOTICE = "The desktop did not share the screen: nothing can be picked"

@@ -6,7 +6,7 @@
 // The monitors stand side by side from left to right, the first one primary; their RandR
 // outputs are DUMMY0, DUMMY1, ... in that order.
 
-#include "tests/support/desktops/xorgdummyconfig.h"
+#include "testsupport/desktops/xorgdummyconfig.h"
 
 #include <cstdio>
 #include <iostream>
