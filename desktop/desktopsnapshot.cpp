@@ -29,19 +29,19 @@ namespace {
 
 /// Where the compositor does not say where its outputs lie, each screen counts as one output
 /// at the scale Qt knows of it.
-std::vector<core::CompositorOutput> outputsOf(const std::vector<QScreen *> &screens,
-                                              std::vector<core::CompositorOutput> outputs)
+std::vector<CompositorOutput> outputsOf(const std::vector<QScreen *> &screens,
+                                        std::vector<CompositorOutput> outputs)
 {
     if (!outputs.empty())
         return outputs;
     for (QScreen *screen : screens) {
-        const core::ScreenArea area = screenAreaOf(*screen);
+        const ScreenArea area = screenAreaOf(*screen);
         outputs.push_back({ area.physical, area.deviceWidth / area.physical.width });
     }
     return outputs;
 }
 
-QImage cut(const QImage &shot, const core::ShotSampling &sampling, qreal ratio)
+QImage cut(const QImage &shot, const ShotSampling &sampling, qreal ratio)
 {
     QImage image(static_cast<int>(sampling.columns.size()), static_cast<int>(sampling.rows.size()),
                  QImage::Format_RGB32);
@@ -68,11 +68,10 @@ QImage cut(const QImage &shot, const core::ShotSampling &sampling, qreal ratio)
 /// each, and Qt takes that size for logical pixels at the output's scale: the screen has the
 /// output's device pixels, not the scale's multiple of them. A fractional scale (an output of
 /// more device pixels than logical ones) is Qt's to round, and left as it is.
-core::ScreenArea shotAreaOf(const QScreen &screen,
-                            const std::vector<core::CompositorOutput> &outputs)
+ScreenArea shotAreaOf(const QScreen &screen, const std::vector<CompositorOutput> &outputs)
 {
-    const core::ScreenArea area = screenAreaOf(screen);
-    const auto sameRect = [&](const core::CompositorOutput &output) {
+    const ScreenArea area = screenAreaOf(screen);
+    const auto sameRect = [&](const CompositorOutput &output) {
         return output.logical.x == area.logical.x && output.logical.y == area.logical.y
                 && output.logical.width == area.logical.width
                 && output.logical.height == area.logical.height;
@@ -81,11 +80,11 @@ core::ScreenArea shotAreaOf(const QScreen &screen,
     if (currentDesktop() != Desktop::NativeWayland || output == outputs.end()
         || output->scale != 1.0 || area.ratio <= 1.0)
         return area;
-    return core::screenArea(area.logical, 1.0, screenPlacement());
+    return screenArea(area.logical, 1.0, screenPlacement());
 }
 
 /// Whether `sampling` takes every pixel of a picture of `size` where it lies.
-bool takesAsItIs(const core::ShotSampling &sampling, QSize size)
+bool takesAsItIs(const ShotSampling &sampling, QSize size)
 {
     const auto counting = [](const std::vector<int> &samples, int length) {
         if (samples.size() != static_cast<std::size_t>(length))
@@ -106,16 +105,16 @@ std::optional<ScreenSnapshots> snapshotsFromCopy(const std::vector<QScreen *> &s
 {
     ScreenSnapshots snapshots;
     for (QScreen *screen : screens) {
-        const core::ScreenArea area = screenAreaOf(*screen);
-        const core::LogicalPoint centre { area.physical.x + area.physical.width / 2,
-                                          area.physical.y + area.physical.height / 2 };
+        const ScreenArea area = screenAreaOf(*screen);
+        const LogicalPoint centre { area.physical.x + area.physical.width / 2,
+                                    area.physical.y + area.physical.height / 2 };
         const auto output = std::find_if(outputs.begin(), outputs.end(), [&](const auto &o) {
             return o.layout.logical.contains(centre);
         });
         if (output == outputs.end())
             return std::nullopt;
-        const auto sampling = core::sampleScreenFromShot(
-                area, { output->layout }, output->image.width(), output->image.height());
+        const auto sampling = sampleScreenFromShot(area, { output->layout }, output->image.width(),
+                                                   output->image.height());
         if (!sampling)
             return std::nullopt;
         if (!takesAsItIs(*sampling, output->image.size())) {
@@ -214,7 +213,7 @@ DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
                 std::chrono::milliseconds(0),
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
     };
-    std::vector<core::CompositorOutput> layout;
+    std::vector<CompositorOutput> layout;
     if (screencopyAllowed()) {
         const auto copied = [&](ScreenCopy copy) {
             if (!copy.ok())
@@ -244,8 +243,8 @@ DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
     QString portalFailure;
     bool refused = false;
 #ifdef TINTWELL_HAVE_PORTAL
-    const std::vector<core::CompositorOutput> outputs = outputsOf(screens, std::move(layout));
-    const PortalShot shot = takePortalScreenshot(core::shotPictureLimitMiB(outputs));
+    const std::vector<CompositorOutput> outputs = outputsOf(screens, std::move(layout));
+    const PortalShot shot = takePortalScreenshot(shotPictureLimitMiB(outputs));
     desktop.portalAnswer = shot.answerTime;
     if (shot.cancelled) {
         desktop.cancelled = true;
@@ -255,8 +254,8 @@ DesktopSnapshot snapshotDesktop(ServerScreenImages *kept)
     refused = shot.refused;
     if (shot.ok()) {
         for (QScreen *screen : screens) {
-            const auto sampling = core::sampleScreenFromShot(
-                    shotAreaOf(*screen, outputs), outputs, shot.image.width(), shot.image.height());
+            const auto sampling = sampleScreenFromShot(shotAreaOf(*screen, outputs), outputs,
+                                                       shot.image.width(), shot.image.height());
             // A screen the picture does not cover is read as X11 shows it.
             desktop.screens.push_back(
                     sampling ? snapshotFromImage(

@@ -103,7 +103,7 @@ ScreenCopy failedCopy(const QString &why)
 
 } // namespace
 
-bool pictureFitsOutput(QSize size, const core::CompositorOutput &output)
+bool pictureFitsOutput(QSize size, const CompositorOutput &output)
 {
     const auto fits = [](int side, double logical, double scale) {
         return std::abs(side - logical * scale) < 1.0;
@@ -142,7 +142,7 @@ class OutputCapture : public QObject
     Q_OBJECT
 
 public:
-    OutputCapture(const core::CompositorOutput &layout, std::int64_t limitBytes)
+    OutputCapture(const CompositorOutput &layout, std::int64_t limitBytes)
         : m_layout(layout), m_limitBytes(limitBytes)
     {
     }
@@ -153,7 +153,7 @@ public:
             ::close(m_reader);
     }
 
-    const core::CompositorOutput &layout() const { return m_layout; }
+    const CompositorOutput &layout() const { return m_layout; }
     bool done() const { return !m_failure.isEmpty() || (m_answered && m_ended); }
     const QString &failure() const { return m_failure; }
     const QVariantMap &answer() const { return m_answer; }
@@ -261,7 +261,7 @@ private:
         emit finished();
     }
 
-    core::CompositorOutput m_layout;
+    CompositorOutput m_layout;
     std::int64_t m_limitBytes;
     int m_reader = -1;
     QSocketNotifier *m_notifier = nullptr;
@@ -274,7 +274,7 @@ private:
 
 /// The most a picture of one output may take: four bytes a pixel of its device size, and room
 /// for rows padded to twice their width.
-std::int64_t limitBytesOf(const core::CompositorOutput &output)
+std::int64_t limitBytesOf(const CompositorOutput &output)
 {
     const double pixels = std::ceil(output.logical.width * output.scale)
             * std::ceil(output.logical.height * output.scale);
@@ -283,7 +283,7 @@ std::int64_t limitBytesOf(const core::CompositorOutput &output)
 
 } // namespace
 
-ScreenCopy copyKWinOutputs(const std::vector<core::CompositorOutput> &outputs,
+ScreenCopy copyKWinOutputs(const std::vector<CompositorOutput> &outputs,
                            std::chrono::milliseconds timeout)
 {
     if (outputs.empty())
@@ -298,7 +298,7 @@ ScreenCopy copyKWinOutputs(const std::vector<core::CompositorOutput> &outputs,
         return std::all_of(captures.begin(), captures.end(),
                            [](const OutputCapture &c) { return c.done(); });
     };
-    for (const core::CompositorOutput &output : outputs) {
+    for (const CompositorOutput &output : outputs) {
         OutputCapture &capture = captures.emplace_back(output, limitBytesOf(output));
         QObject::connect(&capture, &OutputCapture::finished, &loop, [&] {
             if (allDone())

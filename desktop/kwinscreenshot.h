@@ -33,7 +33,7 @@ KWinPicture pictureFromKWin(const QVariantMap &answer, const QByteArray &bytes,
 /// logical length times its scale, to within the pixel that rounding may take or add. A picture
 /// of another size would be stretched over the output, its pixels not where the screen showed
 /// them.
-bool pictureFitsOutput(QSize size, const core::CompositorOutput &output);
+bool pictureFitsOutput(QSize size, const CompositorOutput &output);
 
 /// Asks KWin itself (org.kde.KWin.ScreenShot2 on the session bus) for a picture of each output
 /// of `outputs` (each one's logical rectangle at its own scale, in device pixels), without the
@@ -43,7 +43,7 @@ bool pictureFitsOutput(QSize size, const core::CompositorOutput &output);
 /// programs whose desktop entry lists the interface), when any answer does not match what came
 /// through its pipe, when a picture is not of its output's device size (pictureFitsOutput()), or
 /// when not every picture arrived within `timeout` or the program is to end first.
-ScreenCopy copyKWinOutputs(const std::vector<core::CompositorOutput> &outputs,
+ScreenCopy copyKWinOutputs(const std::vector<CompositorOutput> &outputs,
                            std::chrono::milliseconds timeout = std::chrono::seconds(3));
 
 } // namespace tintwell::desktop

@@ -43,7 +43,7 @@ constexpr std::chrono::seconds kPortalPictureBound { 20 };
 /// take no other input. The picture is read into memory within `pictureTimeout`, taking at most
 /// `pictureLimitMiB` (see core/portalshotmap.h); the file the portal wrote for it is removed
 /// only when it is plainly the shot just asked for (see portalscreenshotfile.h).
-PortalShot takePortalScreenshot(int pictureLimitMiB = core::kDefaultPictureLimitMiB,
+PortalShot takePortalScreenshot(int pictureLimitMiB = kDefaultPictureLimitMiB,
                                 std::chrono::milliseconds answerTimeout = kPortalAnswerBound,
                                 std::chrono::milliseconds pictureTimeout = kPortalPictureBound);
 

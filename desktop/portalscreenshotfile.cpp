@@ -389,12 +389,12 @@ QImage decode(const QByteArray &bytes, int limitMiB, QString &failure)
 
 } // namespace
 
-ShotFile takeShotFile(const QString &path, int limitMiB, const core::ShotFileExpectation &expected,
+ShotFile takeShotFile(const QString &path, int limitMiB, const ShotFileExpectation &expected,
                       std::chrono::milliseconds timeout)
 {
     ShotFile shot;
     const QByteArray name = QFile::encodeName(path);
-    if (!core::plainShotPath(std::string_view(name.constData(), name.size()))) {
+    if (!plainShotPath(std::string_view(name.constData(), name.size()))) {
         shot.failure = QStringLiteral("its name holds a control character");
         return shot;
     }
@@ -448,7 +448,7 @@ ShotFile takeShotFile(const QString &path, int limitMiB, const core::ShotFileExp
     if (shot.image.isNull())
         return shot;
 
-    core::ShotFileFacts file;
+    ShotFileFacts file;
     file.path = name.toStdString();
     file.decoded = true;
     file.regularFile = true;
@@ -458,7 +458,7 @@ ShotFile takeShotFile(const QString &path, int limitMiB, const core::ShotFileExp
     file.changed = nanoseconds(facts.st_ctim);
     if (report.hasBirthTime)
         file.born = report.birthTime;
-    if (core::mayRemoveShotFile(file, expected)) {
+    if (mayRemoveShotFile(file, expected)) {
         // The removal may hang on the same file system as a read: it is the child's, and it is
         // waited for no longer than the read.
         child.send(kRemove);
@@ -469,9 +469,9 @@ ShotFile takeShotFile(const QString &path, int limitMiB, const core::ShotFileExp
     return shot;
 }
 
-core::ShotFileExpectation shotFileExpectation(std::int64_t requestSent)
+ShotFileExpectation shotFileExpectation(std::int64_t requestSent)
 {
-    core::ShotFileExpectation expected;
+    ShotFileExpectation expected;
     expected.user = ::getuid();
     expected.requestSent = requestSent;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

@@ -20,7 +20,7 @@ struct ShotFile
 
 /// Reads the portal's picture from `path` where a file that never answers cannot hold this
 /// program. A path with a control character is refused before anything is opened
-/// (core::plainShotPath); a child process of its own opens and reads the file, with none of the
+/// (plainShotPath); a child process of its own opens and reads the file, with none of the
 /// program's descriptors (its standard streams on the null device) but the socket it hands the
 /// bytes through, so that a read that never returns (the document portal's files are served by a
 /// process of their own) holds the child alone, and no pipe of the caller's. The file is opened
@@ -32,12 +32,12 @@ struct ShotFile
 /// program is to end (see programending.h), leaving the child killed and never waited for; runs
 /// Qt's event loop meanwhile, user input excluded, so the windows are drawn and the program's
 /// signals are handled.
-ShotFile takeShotFile(const QString &path, int limitMiB, const core::ShotFileExpectation &expected,
+ShotFile takeShotFile(const QString &path, int limitMiB, const ShotFileExpectation &expected,
                       std::chrono::milliseconds timeout);
 
 /// What the portal's file is compared with for a request sent at `requestSent` (ns since the
 /// epoch, wall clock): this user, the pictures folder and the document portal's folder.
-core::ShotFileExpectation shotFileExpectation(std::int64_t requestSent);
+ShotFileExpectation shotFileExpectation(std::int64_t requestSent);
 
 /// The wall clock in nanoseconds since the epoch, read from the clock file times are stamped
 /// with (Linux's coarse real-time clock).

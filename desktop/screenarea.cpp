@@ -6,24 +6,23 @@
 
 namespace tintwell::desktop {
 
-core::Placement screenPlacement()
+Placement screenPlacement()
 {
-    return currentDesktop() == Desktop::NativeWayland ? core::Placement::Logical
-                                                      : core::Placement::Native;
+    return currentDesktop() == Desktop::NativeWayland ? Placement::Logical : Placement::Native;
 }
 
-core::ScreenArea screenAreaOf(const QScreen &screen)
+ScreenArea screenAreaOf(const QScreen &screen)
 {
     const QRect geometry = screen.geometry();
-    return core::screenArea({ static_cast<double>(geometry.x()), static_cast<double>(geometry.y()),
-                              static_cast<double>(geometry.width()),
-                              static_cast<double>(geometry.height()) },
-                            screen.devicePixelRatio(), screenPlacement());
+    return screenArea({ static_cast<double>(geometry.x()), static_cast<double>(geometry.y()),
+                        static_cast<double>(geometry.width()),
+                        static_cast<double>(geometry.height()) },
+                      screen.devicePixelRatio(), screenPlacement());
 }
 
 QRect nativeRectOf(const QScreen &screen)
 {
-    const core::NativeRect native = core::nativeRectOf(screenAreaOf(screen));
+    const NativeRect native = nativeRectOf(screenAreaOf(screen));
     return { native.x, native.y, native.width, native.height };
 }
 

@@ -241,16 +241,16 @@ void destroyProxy(const WaylandClient &client, wl_proxy *proxy, std::uint32_t op
     client.proxyMarshalFlags(proxy, opcode, nullptr, 0, WL_MARSHAL_FLAG_DESTROY);
 }
 
-std::optional<core::CompositorOutput> WaylandOutput::layout() const
+std::optional<CompositorOutput> WaylandOutput::layout() const
 {
     // A quarter turn lays the mode's width along the output's height.
     const bool turned = transform % 2 == 1;
     const std::int32_t across = turned ? modeHeight : modeWidth;
     if (width <= 0 || height <= 0 || across <= 0)
         return std::nullopt;
-    return core::CompositorOutput { { static_cast<double>(x), static_cast<double>(y),
-                                      static_cast<double>(width), static_cast<double>(height) },
-                                    static_cast<double>(across) / width };
+    return CompositorOutput { { static_cast<double>(x), static_cast<double>(y),
+                                static_cast<double>(width), static_cast<double>(height) },
+                              static_cast<double>(across) / width };
 }
 
 void WaylandConnection::onGlobal(void *data, wl_registry *, std::uint32_t name,

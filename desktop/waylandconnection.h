@@ -75,7 +75,7 @@ struct WaylandOutput
 
     /// Where it lies in logical pixels and its device pixels per logical pixel (its current mode
     /// over its logical size, so a fractional scale is exact); none while either is unknown.
-    std::optional<core::CompositorOutput> layout() const;
+    std::optional<CompositorOutput> layout() const;
 };
 
 /// A connection with the compositor's outputs laid out: on construction it connects, lists the

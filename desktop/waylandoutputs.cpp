@@ -6,12 +6,12 @@
 
 namespace tintwell::desktop {
 
-std::vector<core::CompositorOutput> waylandOutputs(std::chrono::milliseconds timeout)
+std::vector<CompositorOutput> waylandOutputs(std::chrono::milliseconds timeout)
 {
     WaylandConnection connection(timeout);
     if (!connection.ready())
         return {};
-    std::vector<core::CompositorOutput> outputs;
+    std::vector<CompositorOutput> outputs;
     for (const WaylandOutput &output : connection.outputs()) {
         if (const auto layout = output.layout())
             outputs.push_back(*layout);
@@ -25,7 +25,7 @@ std::vector<core::CompositorOutput> waylandOutputs(std::chrono::milliseconds tim
 
 namespace tintwell::desktop {
 
-std::vector<core::CompositorOutput> waylandOutputs(std::chrono::milliseconds)
+std::vector<CompositorOutput> waylandOutputs(std::chrono::milliseconds)
 {
     return {};
 }

@@ -13,7 +13,7 @@ namespace tintwell::desktop {
 /// connection of its own, so a program on XWayland, to which X11 tells only logical sizes, learns
 /// them too. Empty when no compositor answers within `timeout` or it does not tell where its
 /// outputs lie.
-std::vector<core::CompositorOutput>
+std::vector<CompositorOutput>
 waylandOutputs(std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
 } // namespace tintwell::desktop

@@ -14,7 +14,7 @@ namespace tintwell::desktop {
 /// and its picture in its own device pixels, turned as the user sees it.
 struct OutputPicture
 {
-    core::CompositorOutput layout;
+    CompositorOutput layout;
     /// Laid out as Format_RGB32, but with the fourth byte of each pixel as the compositor left
     /// it: an XRGB copy's padding holds whatever the windows' buffers held there (0 over an X11
     /// window on sway). Whoever reads every pixel anyway sets it; makeOpaque() sets all of them.
@@ -31,7 +31,7 @@ struct ScreenCopy
     QString failure; ///< empty when `outputs` holds every output
     /// Where the compositor said its outputs lie, also when the copy failed; empty when it did
     /// not say (see waylandoutputs.h).
-    std::vector<core::CompositorOutput> layout;
+    std::vector<CompositorOutput> layout;
 
     bool ok() const { return failure.isEmpty(); }
 };

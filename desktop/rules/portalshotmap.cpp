@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tintwell::core {
+namespace tintwell::desktop {
 
 namespace {
 
@@ -113,4 +113,4 @@ int shotPictureLimitMiB(const std::vector<CompositorOutput> &outputs)
                                        static_cast<double>(kLargestPictureLimitMiB)));
 }
 
-} // namespace tintwell::core
+} // namespace tintwell::desktop

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace tintwell::core {
+namespace tintwell::desktop {
 
 /// One output as the compositor lays it out: its rectangle in the compositor's logical pixels
 /// and how many of its device pixels lie along one logical pixel (2 on a screen scaled 2).
@@ -56,4 +56,4 @@ constexpr int kLargestPictureLimitMiB = 1536;
 /// Qt's default, never more than kLargestPictureLimitMiB.
 int shotPictureLimitMiB(const std::vector<CompositorOutput> &outputs);
 
-} // namespace tintwell::core
+} // namespace tintwell::desktop

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace tintwell::core {
+namespace tintwell::desktop {
 
 namespace {
 
@@ -228,4 +228,4 @@ std::optional<LogicalRect> placeLoupe(const LogicalRect &screen, const LogicalRe
     return loupe;
 }
 
-} // namespace tintwell::core
+} // namespace tintwell::desktop

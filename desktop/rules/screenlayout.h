@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace tintwell::core {
+namespace tintwell::desktop {
 
 struct LogicalPoint
 {
@@ -159,4 +159,4 @@ private:
 std::optional<LogicalRect> placeLoupe(const LogicalRect &screen, const LogicalRect &keepClear,
                                       double width, double height, double gap);
 
-} // namespace tintwell::core
+} // namespace tintwell::desktop

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-namespace tintwell::core {
+namespace tintwell::desktop {
 
 namespace {
 
@@ -94,4 +94,4 @@ bool mayRemoveShotFile(const ShotFileFacts &file, const ShotFileExpectation &exp
             && namedAsAShot(nameOf(file.path));
 }
 
-} // namespace tintwell::core
+} // namespace tintwell::desktop

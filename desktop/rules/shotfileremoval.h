@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace tintwell::core {
+namespace tintwell::desktop {
 
 /// What was learnt of the named file through the descriptor it was read from.
 struct ShotFileFacts
@@ -50,4 +50,4 @@ bool plainShotPath(std::string_view path);
 /// portal's folder, and is named as portals name their shots ("Screenshot….png").
 bool mayRemoveShotFile(const ShotFileFacts &file, const ShotFileExpectation &expected);
 
-} // namespace tintwell::core
+} // namespace tintwell::desktop

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <vector>
 
-using tintwell::core::CompositorOutput;
+using tintwell::desktop::CompositorOutput;
 using tintwell::desktop::copyKWinOutputs;
 using tintwell::desktop::pictureFromKWin;
 using namespace std::chrono_literals;

@@ -108,7 +108,7 @@ private:
 
 PortalShot takeShot(std::chrono::milliseconds timeout)
 {
-    return takePortalScreenshot(tintwell::core::kDefaultPictureLimitMiB, timeout);
+    return takePortalScreenshot(tintwell::desktop::kDefaultPictureLimitMiB, timeout);
 }
 
 class PortalScreenshotTest : public QObject
@@ -139,7 +139,7 @@ private:
 
     /// The portal names `file`, writing `picture` into it first when one is given.
     PortalShot answerWith(const QString &file, QImage picture = {},
-                          int limitMiB = tintwell::core::kDefaultPictureLimitMiB)
+                          int limitMiB = tintwell::desktop::kDefaultPictureLimitMiB)
     {
         m_portal.answer = FakePortal::Answer::Picture;
         m_portal.uri = QUrl::fromLocalFile(file).toString();
@@ -327,7 +327,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const PortalShot shot =
-                takePortalScreenshot(tintwell::core::kDefaultPictureLimitMiB, 30s, 1s);
+                takePortalScreenshot(tintwell::desktop::kDefaultPictureLimitMiB, 30s, 1s);
         QVERIFY2(clock.elapsed() < 20000, "the read is given up after its time");
         QVERIFY(!shot.ok());
         QVERIFY2(shot.failure.contains(QStringLiteral("took longer")), qPrintable(shot.failure));
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(::fcntl(ends[1], F_SETFD, 0), 0); // inherited, were it not closed in the child
         m_portal.uri = QUrl::fromLocalFile(file).toString();
         const PortalShot again =
-                takePortalScreenshot(tintwell::core::kDefaultPictureLimitMiB, 30s, 1s);
+                takePortalScreenshot(tintwell::desktop::kDefaultPictureLimitMiB, 30s, 1s);
         QVERIFY(!again.ok());
         ::close(ends[1]);
         QCOMPARE(::fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
@@ -395,7 +395,7 @@ private slots:
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
             if (made == QStringLiteral("huge"))
-                QVERIFY(out.resize(qint64(tintwell::core::kDefaultPictureLimitMiB + 1) << 20));
+                QVERIFY(out.resize(qint64(tintwell::desktop::kDefaultPictureLimitMiB + 1) << 20));
             if (made == QStringLiteral("text"))
                 out.write("export PATH=$HOME/bin:$PATH\n");
         }

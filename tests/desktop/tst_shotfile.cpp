@@ -39,7 +39,7 @@ class ShotFileTest : public QObject
 private:
     QTemporaryDir m_pictures;
 
-    tintwell::core::ShotFileExpectation expectation(std::int64_t requestSent) const
+    tintwell::desktop::ShotFileExpectation expectation(std::int64_t requestSent) const
     {
         return { static_cast<std::uint32_t>(::getuid()),
                  requestSent,

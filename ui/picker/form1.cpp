@@ -73,22 +73,23 @@ Qt::WindowFlags otherScreenFlags()
 /// Logical pixels between the cursor and the loupe.
 constexpr double kLoupeGap = 16;
 
-core::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
+desktop::ScreenLayout layoutOf(const ScreenSnapshots &snapshots)
 {
     // The arrow keys cross from one screen to the next where the monitors touch: on X11 that is
     // in native pixels, which Qt's logical rectangles of screens at different scales are not.
     const bool onX11 = desktop::desktopCapabilities().screensMeetNatively;
-    std::vector<core::ScreenArea> areas;
+    std::vector<desktop::ScreenArea> areas;
     for (const auto &snapshot : snapshots) {
         const QRectF area = snapshot->logicalArea();
-        const core::LogicalRect logical { area.x(), area.y(), area.width(), area.height() };
+        const desktop::LogicalRect logical { area.x(), area.y(), area.width(), area.height() };
         const QSize device = snapshot->size();
-        areas.push_back(core::screenArea(logical, snapshot->ratio(),
-                                         onX11 && snapshot->screen() ? core::Placement::Native
-                                                                     : core::Placement::Logical,
-                                         { device.width(), device.height() }));
+        areas.push_back(desktop::screenArea(logical, snapshot->ratio(),
+                                            onX11 && snapshot->screen()
+                                                    ? desktop::Placement::Native
+                                                    : desktop::Placement::Logical,
+                                            { device.width(), device.height() }));
     }
-    return core::ScreenLayout(std::move(areas));
+    return desktop::ScreenLayout(std::move(areas));
 }
 
 /// What every picker window shares: no frame, topmost, the pipette at its screen's scale, and a
@@ -190,7 +191,7 @@ Form1::Form1(const ModalOwner &owner, std::vector<PickerScreen> screens,
     : QDialog(owner.window, pickerFlags()),
       m_owner(owner),
       m_screens(std::move(screens)),
-      m_layout(std::vector<core::ScreenArea> {}),
+      m_layout(std::vector<desktop::ScreenArea> {}),
       m_clip(clip),
       m_showLoupe(showLoupe),
       m_canPick(false),
@@ -302,7 +303,7 @@ std::optional<QRect> Form1::loupeRect() const
     return m_showLoupe ? m_loupe : std::nullopt;
 }
 
-std::optional<core::DevicePixel> Form1::pointerPixel() const
+std::optional<desktop::DevicePixel> Form1::pointerPixel() const
 {
     if (m_snapshots.empty())
         return std::nullopt;
@@ -316,19 +317,19 @@ std::optional<core::DevicePixel> Form1::pointerPixel() const
     return m_layout.pixelAt({ static_cast<double>(logical.x()), static_cast<double>(logical.y()) });
 }
 
-std::optional<QRect> Form1::placeLoupeAt(core::DevicePixel pixel) const
+std::optional<QRect> Form1::placeLoupeAt(desktop::DevicePixel pixel) const
 {
-    const core::ScreenArea &area = m_layout.screens().at(static_cast<std::size_t>(pixel.screen));
-    const core::LogicalRect hotSpot = m_layout.areaOf(pixel);
+    const desktop::ScreenArea &area = m_layout.screens().at(static_cast<std::size_t>(pixel.screen));
+    const desktop::LogicalRect hotSpot = m_layout.areaOf(pixel);
     // The cursor is drawn from the hot spot to the lower right; the loupe keeps clear of it.
     const QSize cursor = PickerCursor::pipette().logicalSize();
     const QSize loupe = Loupe::size(m_notice);
-    const std::optional<core::LogicalRect> place =
-            core::placeLoupe({ 0, 0, area.logical.width, area.logical.height },
-                             { hotSpot.x - area.logical.x, hotSpot.y - area.logical.y,
-                               std::max<double>(cursor.width(), hotSpot.width),
-                               std::max<double>(cursor.height(), hotSpot.height) },
-                             loupe.width(), loupe.height(), kLoupeGap);
+    const std::optional<desktop::LogicalRect> place =
+            desktop::placeLoupe({ 0, 0, area.logical.width, area.logical.height },
+                                { hotSpot.x - area.logical.x, hotSpot.y - area.logical.y,
+                                  std::max<double>(cursor.width(), hotSpot.width),
+                                  std::max<double>(cursor.height(), hotSpot.height) },
+                                loupe.width(), loupe.height(), kLoupeGap);
     if (!place)
         return std::nullopt;
     return QRect(static_cast<int>(place->x), static_cast<int>(place->y), loupe.width(),
@@ -616,8 +617,8 @@ void Form1::pointerMoved(int screen, QPointF position)
 {
     if (m_snapshots.empty())
         return;
-    const core::ScreenArea &area = m_layout.screens().at(static_cast<std::size_t>(screen));
-    const core::DevicePixel pixel = m_layout.pixelOn(
+    const desktop::ScreenArea &area = m_layout.screens().at(static_cast<std::size_t>(screen));
+    const desktop::DevicePixel pixel = m_layout.pixelOn(
             screen, { area.logical.x + position.x(), area.logical.y + position.y() });
     // The motion a key's move of the pointer causes arrives later; the aim is there already.
     if (const auto echo = std::find(m_pendingMoves.begin(), m_pendingMoves.end(), pixel);
@@ -639,7 +640,7 @@ void Form1::pointerMoved(int screen, QPointF position)
     }
 }
 
-void Form1::setAim(core::DevicePixel pixel)
+void Form1::setAim(desktop::DevicePixel pixel)
 {
     if (m_aim == pixel)
         return;
@@ -657,19 +658,19 @@ void Form1::moveAimBy(int dx, int dy)
 {
     if (!m_aim)
         return;
-    const core::DevicePixel target = m_layout.step(*m_aim, dx, dy);
+    const desktop::DevicePixel target = m_layout.step(*m_aim, dx, dy);
     setAim(target);
     QScreen *screen = m_snapshots[static_cast<std::size_t>(target.screen)]->screen();
     if (!screen)
         return;
-    const core::NativePoint native = m_layout.nativePointOf(target);
+    const desktop::NativePoint native = m_layout.nativePointOf(target);
     if (moveNativePointer({ native.x, native.y })) {
         m_pendingMoves.push_back(target);
         return;
     }
     // Only whole logical pixels: the pointer goes to the one holding the aim, which the
     // motion that follows must not take from the aim.
-    const core::LogicalRect pixel = m_layout.areaOf(target);
+    const desktop::LogicalRect pixel = m_layout.areaOf(target);
     const QPoint logical(static_cast<int>(std::floor(pixel.x)),
                          static_cast<int>(std::floor(pixel.y)));
     QCursor::setPos(screen, logical);
@@ -681,7 +682,7 @@ void Form1::Form_MouseDown(int Button, int /*Shift*/, int screen, QPointF positi
 {
     if (Button == 1 && holdsSnapshot() && m_canPick) {
         // The pixel under the hot spot is the device pixel the logical point falls in.
-        const core::ScreenArea &area = m_layout.screens().at(static_cast<std::size_t>(screen));
+        const desktop::ScreenArea &area = m_layout.screens().at(static_cast<std::size_t>(screen));
         pick(m_layout.pixelOn(screen,
                               { area.logical.x + position.x(), area.logical.y + position.y() }));
         return;
@@ -689,7 +690,7 @@ void Form1::Form_MouseDown(int Button, int /*Shift*/, int screen, QPointF positi
     reject();
 }
 
-void Form1::pick(core::DevicePixel pixel)
+void Form1::pick(desktop::DevicePixel pixel)
 {
     const QRgb rgb =
             m_snapshots.at(static_cast<std::size_t>(pixel.screen))->pixel({ pixel.x, pixel.y });

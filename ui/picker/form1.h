@@ -91,7 +91,7 @@ public:
     std::optional<core::Rgb> picked() const { return m_picked; }
 
     /// The device pixel under the hot spot, the one Enter picks and the loupe magnifies.
-    std::optional<core::DevicePixel> aim() const { return m_aim; }
+    std::optional<desktop::DevicePixel> aim() const { return m_aim; }
     /// The colour of that pixel, as the loupe shows it.
     std::optional<QColor> aimColor() const;
     /// Where the loupe is, in the logical pixels of the window of the aim's screen; none while
@@ -131,18 +131,18 @@ private:
     void pointerMoved(int screen, QPointF position);
     /// Hears where the pointer enters `window` (a window of the picker) from its native window.
     void watchPointerEntering(QWidget &window);
-    void setAim(core::DevicePixel pixel);
+    void setAim(desktop::DevicePixel pixel);
     /// Enter, Space or an arrow key (`step` pixels), from the aim.
     void actOnKey(int key, int step);
     void moveAimBy(int dx, int dy);
     void zoomBy(int steps);
-    void pick(core::DevicePixel pixel);
-    std::optional<QRect> placeLoupeAt(core::DevicePixel pixel) const;
+    void pick(desktop::DevicePixel pixel);
+    std::optional<QRect> placeLoupeAt(desktop::DevicePixel pixel) const;
     void readAimSurroundings();
     /// Tells assistive tools the colour under the hot spot, as the aim moves.
     void announceAim();
     void attachSnapshot(int screen, QWidget &window) const;
-    std::optional<core::DevicePixel> pointerPixel() const;
+    std::optional<desktop::DevicePixel> pointerPixel() const;
     /// Aims at the pointer, once the windows are on their way to the screen: asking the server
     /// where the pointer is waits for its answer, which the map need not.
     void aimAtPointer();
@@ -155,7 +155,7 @@ private:
     ModalOwner m_owner;
     std::vector<PickerScreen> m_screens; ///< what the windows were made for
     ScreenSnapshots m_snapshots;
-    core::ScreenLayout m_layout;
+    desktop::ScreenLayout m_layout;
     std::vector<std::unique_ptr<PickerScreenWindow>> m_otherScreens;
     std::unique_ptr<KeyboardSink> m_keyboardSink; ///< on XWayland, see keyboardgrab.h
     bool m_mapSinkAtOpen = false;
@@ -165,7 +165,7 @@ private:
     bool m_canPick;
     std::optional<core::Rgb> m_contrastWith;
     ui::OnTop m_OnTop;
-    std::optional<core::DevicePixel> m_aim;
+    std::optional<desktop::DevicePixel> m_aim;
     std::optional<core::Rgb> m_picked;
     std::optional<QRect> m_loupe; ///< where the loupe was last drawn, on the aim's screen
     int m_loupeZoom = Loupe::kCell;
@@ -177,7 +177,7 @@ private:
     QImage m_aimSurroundings;
     QPoint m_aimInSurroundings; ///< where the aim lies in m_aimSurroundings
     /// Pixels the keyboard moved the pointer to whose motion events are still to come.
-    std::deque<core::DevicePixel> m_pendingMoves;
+    std::deque<desktop::DevicePixel> m_pendingMoves;
     /// Whether the aim can be the pointer's. Natively on Wayland the picker learns where the
     /// pointer is only from its first event over one of the picker's windows: until then there
     /// is no aim, so the loupe shows none, and the keys that act from the aim wait in

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace tintwell::core {
+namespace tintwell::desktop {
 namespace {
 
 // A screen scaled 1 with one scaled 2 right of it, as the portal of wlroots gives them: the
@@ -168,4 +168,4 @@ TEST(ShotPictureLimit, NeverBelowQtsDefaultNorAboveTheCeiling)
 }
 
 } // namespace
-} // namespace tintwell::core
+} // namespace tintwell::desktop

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace tintwell::core {
+namespace tintwell::desktop {
 
 // Failures name a pixel by its screen and place.
 void PrintTo(const DevicePixel &pixel, std::ostream *out)
@@ -538,4 +538,4 @@ INSTANTIATE_TEST_SUITE_P(
         [](const auto &info) { return info.param.name; });
 
 } // namespace
-} // namespace tintwell::core
+} // namespace tintwell::desktop

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace tintwell::core {
+namespace tintwell::desktop {
 namespace {
 
 constexpr std::int64_t kSecond = 1'000'000'000;
@@ -166,4 +166,4 @@ TEST(ShotFileRemoval, NoFolderOfTheUsersMeansNothingIsRemoved)
 }
 
 } // namespace
-} // namespace tintwell::core
+} // namespace tintwell::desktop

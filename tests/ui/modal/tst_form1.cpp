@@ -351,7 +351,7 @@ void TestForm1::keysPickAndMoveByDevicePixels()
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     moveTo(picker, QPointF(3.5, 2));
-    QVERIFY(picker.aim() == (tintwell::core::DevicePixel { 0, 7, 4 }));
+    QVERIFY(picker.aim() == (tintwell::desktop::DevicePixel { 0, 7, 4 }));
     for (int key : keys) {
         QTest::keyClick(&picker, static_cast<Qt::Key>(std::abs(key)),
                         key < 0 ? Qt::ShiftModifier : Qt::NoModifier);
@@ -441,9 +441,9 @@ void TestForm1::twoScreensOfDifferentScale()
         TwoScreenPicker two;
         QVERIFY(QTest::qWaitForWindowExposed(two.picker->screenWindow(1)));
         moveTo(*two.picker, QPointF(15.5, 3.2));
-        QVERIFY(two.picker->aim() == (tintwell::core::DevicePixel { 0, 15, 3 }));
+        QVERIFY(two.picker->aim() == (tintwell::desktop::DevicePixel { 0, 15, 3 }));
         QTest::keyClick(two.picker.get(), Qt::Key_Right);
-        QVERIFY(two.picker->aim() == (tintwell::core::DevicePixel { 1, 0, 6 }));
+        QVERIFY(two.picker->aim() == (tintwell::desktop::DevicePixel { 1, 0, 6 }));
         QTest::keyClick(two.picker.get(), Qt::Key_Return);
         QCOMPARE(two.picked(), u"000601"_s);
     }
@@ -452,10 +452,10 @@ void TestForm1::twoScreensOfDifferentScale()
         TwoScreenPicker two;
         QVERIFY(QTest::qWaitForWindowExposed(two.picker->screenWindow(1)));
         moveTo(*two.picker->screenWindow(1), QPointF(3.5, 1));
-        QVERIFY(two.picker->aim() == (tintwell::core::DevicePixel { 1, 7, 2 }));
+        QVERIFY(two.picker->aim() == (tintwell::desktop::DevicePixel { 1, 7, 2 }));
         for (int i = 0; i < 8; ++i)
             QTest::keyClick(two.picker.get(), Qt::Key_Left);
-        QVERIFY(two.picker->aim() == (tintwell::core::DevicePixel { 0, 15, 1 }));
+        QVERIFY(two.picker->aim() == (tintwell::desktop::DevicePixel { 0, 15, 1 }));
         QTest::keyClick(two.picker.get(), Qt::Key_Space);
         QCOMPARE(two.picked(), u"0F0100"_s);
     }
