@@ -2,6 +2,7 @@
 
 #include "app/arguments.h"
 #include "app/sessionend.h"
+#include "app/standardstreams.h"
 #include "app/startup.h"
 #include "clip/cliptext.h"
 #include "core/colortext.h"
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -38,19 +38,14 @@ void printError(const QString &what)
                  what.toLocal8Bit().constData());
 }
 
-/// Writes the colour's line and makes sure it left the program: a full disk or a closed pipe
-/// shows only at the flush or the close.
+/// Writes the colour's line and makes sure it left the program (see writeAndClose).
 int printColour(const std::string &line)
 {
-    errno = 0;
-    const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
-    const bool flushed = std::fflush(stdout) == 0;
-    const int failure = errno;
-    const bool closed = std::fclose(stdout) == 0;
-    if (written && flushed && closed)
+    const int failure = writeAndClose(stdout, line);
+    if (failure == 0)
         return kDone;
     printError(CommandLine::tr("cannot write the colour: %1")
-                       .arg(QString::fromLocal8Bit(std::strerror(failure != 0 ? failure : errno))));
+                       .arg(QString::fromLocal8Bit(std::strerror(failure))));
     return kCannotWork;
 }
 
