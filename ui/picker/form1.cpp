@@ -104,13 +104,21 @@ void placePickerWindow(QWidget &window, const PickerScreen &covers, bool first)
     if (QScreen *screen = covers.screen) {
         window.setScreen(screen);
         window.move(screen->geometry().topLeft());
-        window.setFixedSize(covers.size.isEmpty() ? screen->geometry().size() : covers.size);
-        // A Wayland program cannot place its windows: each one asks to fill its own screen.
-        // Nor can one lie over the shell's chrome on the primary screen of GNOME unless full
-        // screen.
+        const QSize size = covers.size.isEmpty() ? screen->geometry().size() : covers.size;
+        // A Wayland program cannot place its windows: each one asks to fill its own screen, and
+        // takes the size the compositor gives it. GNOME sizes a new window at the scale of the
+        // monitor under the pointer until it lies on its own: a fixed size would stay at that
+        // scale, twice too large over both monitors. Nor can a window lie over the shell's
+        // chrome on the primary screen of GNOME unless full screen.
         const desktop::DesktopCapabilities &can = desktop::desktopCapabilities();
-        if (!can.placesWindows || (first && can.fillsScreenOverShell))
+        if (!can.placesWindows) {
+            window.resize(size);
             window.setWindowState(Qt::WindowFullScreen);
+        } else {
+            window.setFixedSize(size);
+            if (first && can.fillsScreenOverShell)
+                window.setWindowState(Qt::WindowFullScreen);
+        }
     }
 }
 
@@ -352,6 +360,16 @@ void Form1::paintScreen(int screen, QWidget &window, const QRegion &region)
         return;
     }
     const ScreenSnapshot &snapshot = *m_snapshots[static_cast<std::size_t>(screen)];
+    if (window.size() != snapshot.logicalArea().size().toSize()) {
+        // A compositor may size a new window otherwise for a moment: GNOME gives it the scale of
+        // the monitor under the pointer first, and the window's own monitor's once it is there.
+        // Until then the compositor stretches it over its monitor, and so is the whole picture.
+        QPainter painter(&window);
+        QRect covered;
+        painter.drawImage(window.rect(),
+                          snapshot.pixels(QRect(QPoint(0, 0), snapshot.size()), covered));
+        return;
+    }
     const bool withLoupe = m_showLoupe && m_aim && m_aim->screen == screen && m_loupe;
     snapshot.paint(window, window.windowHandle(), region, withLoupe ? *m_loupe : QRect(),
                    [this](QPainter &painter) {

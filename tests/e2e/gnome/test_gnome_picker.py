@@ -384,32 +384,22 @@ class GnomePickerAtTheEdgesInTheLogicalLayout(GnomePickerAtTheEdges):
 
 
 class GnomePickerAtTheEdgesNatively(GnomePickerAtTheEdges):
-    """Natively in the physical layout: the first monitor's edges and the seam from its side.
-    The second monitor is tested apart, below."""
+    """Natively in the physical layout, where GNOME tells Wayland programs that the monitor of
+    scale 2 is 2560 x 1440 large, in its device pixels, which Qt takes for logical ones: the
+    picker's window there is as large as the monitor all the same, and its picks exact. The
+    edge tests open the picker with the pointer on the monitor they pick from: GNOME first sizes
+    every new window at that monitor's scale, the first monitor's window too."""
 
     NATIVE = True
-    UNJUDGED = ("Meta-1",)  # its picture is exact, but see below
 
-    def test_the_monitor_of_scale_2_in_the_physical_layout(self):
-        """GNOME's physical layout tells Wayland programs that the monitor of scale 2 is 2560 x
-        1440 large, in its device pixels, which Qt takes for logical ones: the picker's window
-        there is as large as the monitor all the same, and its picks exact. The picker opens
-        with the pointer on the first monitor (see below)."""
+    def test_the_monitor_of_scale_2_when_the_picker_opens_on_the_first(self):
+        """Opened with the pointer on the first monitor, the window over the second starts at
+        the first one's scale."""
         for pixel in ((0, 480), (2559, 480), (853, 0), (853, 1439)):
             with self.subTest(pixel=pixel):
                 self.pointer.move(*self.point_of(self.first, (960, 200)))
                 self.assertEqual(self.pick(self.point_of(self.second, pixel), native=True),
                                  (0, hex_of(EDGE["Meta-1"])))
-
-    @unittest.expectedFailure
-    def test_the_monitor_of_scale_2_when_the_picker_opens_there(self):
-        """Opened with the pointer on the monitor of scale 2, the shell shows the picker's
-        window on the first monitor (1920 x 1080, at a buffer scale of 1) twice too large,
-        3840 x 2160 pixels of the layout, over the second monitor's left half: a pick at the
-        second monitor's first column gets the first monitor's inner colour (F0960A)."""
-        self.pointer.move(*self.point_of(self.second, (1280, 200)))
-        self.assertEqual(self.pick(self.point_of(self.second, (0, 480)), native=True),
-                         (0, hex_of(EDGE["Meta-1"])))
 
 
 class GnomePickerAtTheEdgesNativelyInTheLogicalLayout(GnomePickerAtTheEdgesInTheLogicalLayout):
