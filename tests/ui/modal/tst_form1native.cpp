@@ -75,6 +75,7 @@ private slots:
     void theKeysWaitForThePointer();
     void escapeCancelsBeforeThePointerIsKnown();
     void theKeysActFromWhereThePointerEntered();
+    void aWindowSizedOtherwiseShowsItsWholeScreen();
 };
 
 void TestForm1Native::initTestCase()
@@ -127,6 +128,26 @@ void TestForm1Native::theKeysActFromWhereThePointerEntered()
     QEnterEvent enter(entered, entered, picker.mapToGlobal(entered));
     QApplication::sendEvent(picker.windowHandle(), &enter);
     QCOMPARE(picker.picked(), std::optional(gridColour(QPoint(7, 4))));
+}
+
+void TestForm1Native::aWindowSizedOtherwiseShowsItsWholeScreen()
+{
+    // A compositor that shows a new window at another monitor's scale for a moment configures it
+    // at half its size, and stretches it over its monitor: the window shows all of its screen.
+    NativePicker native;
+    Form1 &picker = *native.picker;
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    picker.resize(4, 4);
+    const QImage shown = picker.grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QRgb lastCorner = shown.pixel(shown.width() - 1, shown.height() - 1);
+    QCOMPARE(shown.size(), QSize(4, 4) * ratio);
+    QVERIFY2(qRed(lastCorner) >= 12 && qGreen(lastCorner) >= 12,
+             qPrintable(QStringLiteral("the screen's last corner shows pixel (%1, %2)")
+                                .arg(qRed(lastCorner))
+                                .arg(qGreen(lastCorner))));
+    QCOMPARE(qRgb(qRed(shown.pixel(0, 0)), qGreen(shown.pixel(0, 0)), 7), shown.pixel(0, 0));
+    QVERIFY(qRed(shown.pixel(0, 0)) < 4 && qGreen(shown.pixel(0, 0)) < 4);
 }
 
 QTEST_MAIN(TestForm1Native)
