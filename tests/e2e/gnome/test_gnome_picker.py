@@ -136,6 +136,7 @@ class PickCommand:
     """`tintwell --pick` run as from a shell: its standard output is what it picked."""
 
     def __init__(self, test, native=False, copy=False):
+        self.test = test
         self.session = test.session
         self.program = test.new_program()
         self.program.write_dat(["", "", "", ""])
@@ -146,7 +147,14 @@ class PickCommand:
         self.program.process = self.process
 
     def result(self, timeout=15):
-        status = self.process.wait(timeout * gnomesession.PATIENCE)
+        try:
+            status = self.process.wait(timeout * gnomesession.PATIENCE)
+        except subprocess.TimeoutExpired:
+            # What the desktop showed, and what the program said, for the failure's reader.
+            self.test.look(f"{self.program.folder.name}-still-running")
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError(f"--pick did not end; it printed:\n{self.session.log(self.log)}")
         printed = self.session.log(self.log)
         lines = re.findall(r"^[0-9A-F]{6}$", printed, re.M)
         return status, lines[-1] if lines else printed
@@ -441,10 +449,18 @@ class GnomePickerAsksFirst(GnomeTestCase):
             with self.subTest(native=native):
                 self.session.set_screenshot_permission(None)
                 self.pointer.move(*self.POINT)
+                desktop = self.session.screenshot()
                 picker = PickCommand(self, native)
                 self.answer(["Tab", "Return"])
+                # As a user does: the click once the dialog has gone and the loupe is there (a
+                # click while the shell still fades the dialog out, or before it shows the
+                # picker's windows, is the shell's).
+                self.session.wait_for(lambda: not self.dialog_shown(), 30,
+                                      what="the shell's question to go")
                 self.wait_picker_shown(picker.program, native)
-                self.pointer.move(self.POINT[0] + 1, self.POINT[1])
+                point = (self.POINT[0] + 1, self.POINT[1])
+                self.pointer.move(*point)
+                self.wait_loupe_near(desktop, point)
                 self.pointer.click()
                 self.assertEqual(picker.result(), (0, hex_of(BACKGROUND)))
 
