@@ -42,8 +42,14 @@ class PortalPickerCase(swaytestcase.SwayTestCase):
         cls.first, cls.second = first, second
         # swaybg paints a moment after it starts: a picker opened before would freeze an output
         # still black.
+        cls.wait_painted()
+
+    @classmethod
+    def wait_painted(cls):
+        """Waits until both outputs show their colours (again: a native picker's full-screen
+        windows that just closed leave sway showing black for a frame or two)."""
         cls.session.wait_for(lambda: [cls.session.screenshot(o.name).pixel(0, 0)
-                                      for o in (first, second)] == [RED, BLUE], 20,
+                                      for o in (cls.first, cls.second)] == [RED, BLUE], 20,
                              what="both outputs painted")
 
     def start(self):
@@ -290,6 +296,8 @@ class PickCommand:
     def __init__(self, test, platform="xcb"):
         self.test = test
         self.session = test.session
+        if platform == "wayland":
+            test.wait_painted()
         program = test.new_program()
         program.write_dat(["", "", "", ""])
         self.session.env["QT_QPA_PLATFORM"] = platform
