@@ -285,8 +285,9 @@ class GnomePickerAtTheEdges(GnomeTestCase):
     OUTPUTS = PHYSICAL
     BAND = 1  # pixels of the layout
     NATIVE = False
-    UNJUDGED = ()  # monitors whose edges the shell's own picture does not show exactly
-    SEAM_RIGHT_JUDGED = True  # whether the second monitor's first column shows its band
+    # Monitors whose edges the shell shows blended with what lies beyond them: a pick there is
+    # judged against the shell's own picture of that device pixel.
+    BLENDED = ()
 
     @classmethod
     def picture(cls):
@@ -294,8 +295,8 @@ class GnomePickerAtTheEdges(GnomeTestCase):
 
     def edges(self):
         """(output, device pixel, the device pixel a band inside it, colour) for each edge. The
-        primary's first row is the top bar's: its colour there is None, the shell's own picture
-        of that pixel."""
+        primary's first row is the top bar's, and a blended monitor's edges are as the shell
+        blends them: their colour is None, the shell's own picture of that pixel."""
         found = []
         for output in self.session.outputs:
             band = self.BAND * output.x11_scale
@@ -305,15 +306,18 @@ class GnomePickerAtTheEdges(GnomeTestCase):
                                   ((last_x, middle_y), (last_x - band, middle_y)),
                                   ((middle_x, 0), (middle_x, band)),
                                   ((middle_x, last_y), (middle_x, last_y - band))):
-                if output.name in self.UNJUDGED:
-                    continue
                 under_top_bar = output is self.first and pixel[1] < gnomesession.TOP_BAR
-                found.append((output, pixel, inside, None if under_top_bar else EDGE[output.name]))
+                as_shown = under_top_bar or output.name in self.BLENDED
+                found.append((output, pixel, inside, None if as_shown else EDGE[output.name]))
         return found
 
     def shown_at(self, output, pixel, colour):
-        """`colour` as a pick's answer, or for None what the shell shows at `pixel` now."""
+        """`colour` as a pick's answer, or for None what the shell shows at `pixel` now: through
+        XWayland, where an X11 pixel of a monitor of scale 2 covers two by two device pixels,
+        at the one under its centre, which the picker reads."""
         if colour is None:
+            step = 1 if self.NATIVE else output.x11_scale
+            pixel = tuple(p // step * step + step // 2 for p in pixel)
             colour = self.session.screenshot(output.name).pixel(*pixel)
         return hex_of(colour)
 
@@ -361,17 +365,16 @@ class GnomePickerAtTheEdges(GnomeTestCase):
 
     def test_arrow_keys_cross_the_seam(self):
         """From the first monitor's last column one key right is the second's first, and one
-        back left the first's last again (where the second monitor's picture is not exact,
-        only the way back is judged)."""
+        back left the first's last again."""
         left = (self.first.width - 1, 300)
-        cases = [(["Right", "Left"], EDGE["Meta-0"])]
-        if self.SEAM_RIGHT_JUDGED:
-            cases.append((["Right"], EDGE["Meta-1"]))
-        for keys, colour in cases:
+        right = None if self.second.name in self.BLENDED else EDGE[self.second.name]
+        for keys, output, pixel, colour in ((["Right", "Left"], self.first, left, EDGE["Meta-0"]),
+                                            (["Right"], self.second, (0, 300), right)):
             with self.subTest(keys=keys):
+                expected = self.shown_at(output, pixel, colour)
                 self.pointer.move(*self.point_of(self.first, left))
                 self.assertEqual(self.pick(keys=keys + ["Return"], native=self.NATIVE),
-                                 (0, hex_of(colour)))
+                                 (0, expected))
 
 
 class GnomePickerAtTheEdgesInTheLogicalLayout(GnomePickerAtTheEdges):
@@ -383,12 +386,10 @@ class GnomePickerAtTheEdgesInTheLogicalLayout(GnomePickerAtTheEdges):
     # twice and smooths it, blending each pixel with its neighbours: its band is two pixels
     # wide, so that its edge pixel is read unblended. The monitor of scale 2 the shell draws
     # from the spanned picture resampled, its edges blended with what lies beyond them (its first
-    # column seen as (58, 25, 170) where the picture has (10, 30, 220)): no picture of the tests'
-    # shows its edges exactly, so only the first monitor's edges and the seam from its side are
-    # picked here.
+    # column seen as (58, 25, 170) where the picture has (10, 30, 220)): its picks are judged
+    # against the shell's own picture of each pixel.
     BAND = 2
-    UNJUDGED = ("Meta-1",)
-    SEAM_RIGHT_JUDGED = False
+    BLENDED = ("Meta-1",)
 
 
 class GnomePickerAtTheEdgesNatively(GnomePickerAtTheEdges):

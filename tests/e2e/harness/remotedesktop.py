@@ -82,6 +82,9 @@ def with_sizes(bus, state):
         if layout == 1:
             width, height = round(width / lm[2]), round(height / lm[2])
         entry["rect"] += [width, height]
+        # A stream's coordinates are the monitor's device pixels where the stage is drawn at
+        # each monitor's scale (the logical layout): mutter divides them by the scale.
+        entry["stream-scale"] = lm[2] if layout == 1 else 1.0
     state["layout"] = "logical" if layout == 1 else "physical"
     return state
 
@@ -108,7 +111,8 @@ class Served:
         self.bus = bus
         self.loop = GLib.MainLoop()
         state = with_sizes(bus, monitors(bus))
-        self.rects = [(lm["connectors"][0], lm["rect"]) for lm in state["logical"]]
+        self.rects = [(lm["connectors"][0], lm["rect"], lm["stream-scale"])
+                      for lm in state["logical"]]
         path = call(bus, MUTTER + ".RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
                     MUTTER + ".RemoteDesktop", "CreateSession", None, "(o)").unpack()[0]
         self.session = path
@@ -122,7 +126,7 @@ class Served:
                     GLib.Variant("(a{sv})", ({"remote-desktop-session-id":
                                               GLib.Variant("s", session_id)},)), "(o)").unpack()[0]
         self.streams = {}
-        for connector, _ in self.rects:
+        for connector, _, _ in self.rects:
             self.streams[connector] = call(
                 bus, MUTTER + ".ScreenCast", cast, MUTTER + ".ScreenCast.Session",
                 "RecordMonitor", GLib.Variant("(sa{sv})", (connector, {
@@ -142,11 +146,11 @@ class Served:
         kind = words[0]
         if kind == "move":
             x, y = float(words[1]), float(words[2])
-            for connector, (left, top, width, height) in self.rects:
+            for connector, (left, top, width, height), scale in self.rects:
                 if left <= x < left + width and top <= y < top + height:
                     self.remote(self.session, "NotifyPointerMotionAbsolute",
-                                GLib.Variant("(sdd)", (self.streams[connector], x - left,
-                                                       y - top)))
+                                GLib.Variant("(sdd)", (self.streams[connector],
+                                                       (x - left) * scale, (y - top) * scale)))
                     return
             raise ValueError(f"({x}, {y}) lies on no monitor")
         if kind == "button":
