@@ -95,7 +95,7 @@ class GnomeTestCase(desktoptestcase.DesktopTestCase):
         else:
             self.session.xdotool("key", "--delay", "30", *keys)
 
-    def wait_loupe_near(self, desktop, point):
+    def wait_loupe_near(self, desktop, point, native=False):
         """Waits until the shell shows the picker's loupe beside `point` (layout pixels): the
         picker is then on the screen and aims there. `desktop` is the shell's picture from
         before the picker opened, which the picker's own matches but for the loupe."""
@@ -104,10 +104,21 @@ class GnomeTestCase(desktoptestcase.DesktopTestCase):
         x, y = int(point[0] * per_unit) - reach, int(point[1] * per_unit) - reach
         around = desktop.crop(x, y, 2 * reach, 2 * reach)
 
+        tries = []
+
         def shown():
             # Only beside the point: the top bar's clock may have changed meanwhile.
             now = self.session.screenshot().crop(x, y, 2 * reach, 2 * reach)
-            return now.changed_box(around) is not None
+            if now.changed_box(around) is not None:
+                return True
+            # A native picker hears of the pointer only from a motion over its windows: one
+            # that came as the shell listed them but before it showed them went to the desktop
+            # under them, and a user who sees no loupe moves the mouse again.
+            tries.append(None)
+            if native and len(tries) % 20 == 0:
+                self.pointer.move(point[0] + (1 if point[0] < 100 else -1), point[1])
+                self.pointer.move(*point)
+            return False
 
         self.session.wait_for(shown, 30, what=f"the loupe beside {point}")
 
@@ -122,7 +133,7 @@ class GnomeTestCase(desktoptestcase.DesktopTestCase):
         self.wait_picker_shown(picker.program, native)
         if point is not None:
             self.pointer.move(*point)
-            self.wait_loupe_near(desktop, point)
+            self.wait_loupe_near(desktop, point, native)
         elif not native:
             self.wait_loupe_near(desktop, self.pointer.position)
         if keys:
@@ -461,7 +472,7 @@ class GnomePickerAsksFirst(GnomeTestCase):
                 self.wait_picker_shown(picker.program, native)
                 point = (self.POINT[0] + 1, self.POINT[1])
                 self.pointer.move(*point)
-                self.wait_loupe_near(desktop, point)
+                self.wait_loupe_near(desktop, point, native)
                 self.pointer.click()
                 self.assertEqual(picker.result(), (0, hex_of(BACKGROUND)))
 

@@ -7,7 +7,11 @@ KEEPER_ARGUMENT = b"--internal-clipboard-keeper"
 
 
 def keeper_processes(display):
-    """Process ids of the keepers whose DISPLAY is `display` (tests run displays in parallel)."""
+    """Process ids of the keepers whose DISPLAY is `display` (tests run displays in parallel).
+    A display's name means a display only within one mount namespace, whose /tmp holds its
+    socket: a GNOME test's private XWayland is ":0" too, so keepers of other namespaces are not
+    this display's."""
+    ours = os.readlink("/proc/self/ns/mnt")
     found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -19,8 +23,9 @@ def keeper_processes(display):
                 continue
             with open(f"/proc/{entry}/environ", "rb") as environ:
                 variables = environ.read().split(b"\0")
+            namespace = os.readlink(f"/proc/{entry}/ns/mnt")
         except OSError:
             continue  # gone meanwhile, or not ours to read
-        if f"DISPLAY={display}".encode() in variables:
+        if namespace == ours and f"DISPLAY={display}".encode() in variables:
             found.append(int(entry))
     return sorted(found)
