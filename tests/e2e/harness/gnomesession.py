@@ -186,6 +186,10 @@ class GnomeSession(SwaySession):
         if missing:
             raise GnomeUnavailable("not installed: " + ", ".join(missing))
         self.root = Path(tempfile.mkdtemp(prefix="tintwell-gnome-"))
+        # The session's processes see a /tmp of their own, where a checkout in /tmp is not:
+        # the tool they run lies in the session's folder, which is bound back.
+        self.remote_desktop_tool = self.root / REMOTE_DESKTOP_TOOL.name
+        shutil.copyfile(REMOTE_DESKTOP_TOOL, self.remote_desktop_tool)
         self.env, home, runtime = private_environment(self.root)
         self.env.update({
             "USER": pwd.getpwuid(self.uid).pw_name,
@@ -335,14 +339,15 @@ class GnomeSession(SwaySession):
 
     def display_config(self):
         """mutter's DisplayConfig.GetCurrentState, as JSON through the system's Python."""
-        return json.loads(self.run(SYSTEM_PYTHON, REMOTE_DESKTOP_TOOL, "monitors", timeout=30))
+        return json.loads(self.run(SYSTEM_PYTHON, self.remote_desktop_tool, "monitors",
+                                   timeout=30))
 
     def _configure_monitors(self):
         """Lays the monitors out as the test file asks (scales, places, the layout mode)."""
         wanted = json.dumps({"layout": self.layout,
                              "monitors": [[o.name, o.width, o.height, o.x, o.y, o.scale]
                                           for o in self.outputs]})
-        self.run(SYSTEM_PYTHON, REMOTE_DESKTOP_TOOL, "configure", wanted, timeout=30)
+        self.run(SYSTEM_PYTHON, self.remote_desktop_tool, "configure", wanted, timeout=30)
 
         def laid_out():
             state = self.display_config()
@@ -457,7 +462,8 @@ class RemoteDesktopInput:
         self.session = session
         with open(session.root / "remotedesktop.log", "ab") as log:
             self.process = subprocess.Popen(
-                [str(SYSTEM_PYTHON), str(REMOTE_DESKTOP_TOOL), "serve"], env=session.env,
+                [str(SYSTEM_PYTHON), str(session.remote_desktop_tool), "serve"],
+                env=session.env,
                 cwd=session.root, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log,
                 start_new_session=True, preexec_fn=session.preexec)
         session._processes.append(self.process)
