@@ -143,9 +143,10 @@ def _make_namespaces(root, uid, gid):
     return preexec
 
 
-def _join_namespaces(holder_pid, uid, gid):
+def _join_namespaces(holder_pid, uid, gid, root):
     """A preexec function: the holder's namespaces, the working folder again (joining a mount
-    namespace leaves it at the root), then uid and gid, and death with the parent."""
+    namespace leaves it at the root; one in /tmp, which the session covers, becomes the
+    session's folder), then uid and gid, and death with the parent."""
 
     def preexec():
         folder = os.getcwd()
@@ -154,7 +155,10 @@ def _join_namespaces(holder_pid, uid, gid):
             fd = os.open(f"/proc/{holder_pid}/ns/{kind}", os.O_RDONLY)
             _check(_libc.setns(fd, flag), f"setns {kind}")
             os.close(fd)
-        os.chdir(folder)
+        try:
+            os.chdir(folder)
+        except OSError:
+            os.chdir(root)
         if os.getuid() != uid:
             os.setgroups([])
             os.setgid(gid)
@@ -293,7 +297,7 @@ class GnomeSession(SwaySession):
         finally:
             self.preexec = plain
         self.wait_for(lambda: self._in_namespaces(), 10, what="the session's namespaces")
-        self.preexec = _join_namespaces(self._holder.pid, self.uid, self.gid)
+        self.preexec = _join_namespaces(self._holder.pid, self.uid, self.gid, self.root)
 
     def _in_namespaces(self):
         try:
