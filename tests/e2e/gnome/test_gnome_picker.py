@@ -12,11 +12,11 @@ first row of the primary monitor is under the shell's top bar (its top 32 pixels
 Activities button and the screen-sharing indicator of the input device): the edge picks there get
 the bar's own colour, and every other test keeps clear of it."""
 
+import itertools
 import re
 import subprocess
 import sys
 import time
-import unittest
 
 import desktoptestcase
 import gnomesession
@@ -104,7 +104,7 @@ class GnomeTestCase(desktoptestcase.DesktopTestCase):
         x, y = int(point[0] * per_unit) - reach, int(point[1] * per_unit) - reach
         around = desktop.crop(x, y, 2 * reach, 2 * reach)
 
-        tries = []
+        looks = itertools.count(1)
 
         def shown():
             # Only beside the point: the top bar's clock may have changed meanwhile.
@@ -114,8 +114,7 @@ class GnomeTestCase(desktoptestcase.DesktopTestCase):
             # A native picker hears of the pointer only from a motion over its windows: one
             # that came as the shell listed them but before it showed them went to the desktop
             # under them, and a user who sees no loupe moves the mouse again.
-            tries.append(None)
-            if native and len(tries) % 20 == 0:
+            if native and next(looks) % 20 == 0:
                 self.pointer.move(point[0] + (1 if point[0] < 100 else -1), point[1])
                 self.pointer.move(*point)
             return False
